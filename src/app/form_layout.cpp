@@ -1,0 +1,154 @@
+#include "app/form_layout.h"
+
+#include "app/number_format.h"
+#include <string>
+
+namespace profiler {
+namespace {
+
+constexpr Rgb kDarkRed{192, 0, 0};
+constexpr Rgb kLightYellow{255, 255, 192};
+
+ControlSpec control(ControlKind kind, std::string name, int tab, int left, int top, int width,
+                    int height, std::string text = {}) {
+  ControlSpec spec;
+  spec.kind = kind;
+  spec.name = std::move(name);
+  spec.tab = tab;
+  spec.left = left;
+  spec.top = top;
+  spec.width = width;
+  spec.height = height;
+  spec.text = std::move(text);
+  return spec;
+}
+
+// The caption and value labels of the System Info tab: bold, transparent, sized to their text.
+ControlSpec infoLabel(std::string name, int tab, int left, int top, std::string text,
+                      bool value) {
+  ControlSpec spec = control(ControlKind::Label, std::move(name), tab, left, top, 0, 240,
+                             std::move(text));
+  spec.font = FontSpec{"MS Sans Serif", 9.75, true};
+  spec.autoSize = true;
+  spec.transparent = true;
+  if (value) spec.foreground = kDarkRed;
+  return spec;
+}
+
+ControlSpec multiLineTextBox(std::string name, int left, int top, int width, int height) {
+  ControlSpec spec = control(ControlKind::TextBox, std::move(name), kTabReportTrouble, left, top,
+                             width, height);
+  spec.multiLine = true;
+  spec.scrollBars = true;
+  return spec;
+}
+
+FormLayout buildLayout() {
+  FormLayout form;
+  form.caption = kBaseCaption;
+  form.outerWidth = 10740;
+  form.outerHeight = 7005;
+  form.tabLeft = 150;
+  form.tabTop = 60;
+  form.tabWidth = 10545;
+  form.tabHeight = 6705;
+  form.tabCaptions = {"Computer Profile",     "System Info",          "Drives Space",
+                      "Processes",            "Bios Info",            "Mixer",
+                      "Quellar 1.X Registry", "Quellar 2.X Registry", "About",
+                      "Report Trouble"};
+  form.selectedTab = kTabReportTrouble;
+  auto& c = form.controls;
+
+  // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
+  ControlSpec list1 = control(ControlKind::ListBox, "List1", kTabComputerProfile, 330, 1200, 8895, 5310);
+  list1.font = FontSpec{"Courier New", 9.75, false};
+  list1.background = kLightYellow;
+  c.push_back(list1);
+
+  // Tab 1: fourteen caption labels, each with its value label on the same row.
+  struct InfoRow {
+    int top;
+    const char* caption;
+    const char* valueName;
+    const char* initial;
+  };
+  const InfoRow rows[] = {
+      {1350, "Processor :", "processorlbl", ""},
+      {1710, "Number of processors :", "numberofprocessorslbl", ""},
+      {2070, "System Drive :", "systemdrivelbl", ""},
+      {2430, "Wan Ip Address :", "wanIPADDRESSlbl", kWanLabelInitialText},
+      {2790, "Network Ip Address :", "networkipaddresslBl", ""},
+      {3150, "Screen Resolution :", "ScreenResolutionLBL", ""},
+      {3480, "Operating System :", "WinOSlbl", ""},
+      {3870, "Total Physical Memory (RAM) :", "ramlbl", ""},
+      {4230, "Free Physical Memory (RAM) :", "ramfreelbl", ""},
+      {4590, "Total Paging File :", "totalpagingfilelbl", ""},
+      {4950, "Free Paging File :", "freepagingfilelbl", ""},
+      {5310, "Number of running programs :", "runningprogramslbl", ""},
+      {5670, "Printer :", "printerlbl", ""},
+      {6030, "DirectX Version :", "DXVERSIONlbl", ""},
+  };
+  int captionIndex = 0;
+  for (const InfoRow& row : rows) {
+    c.push_back(infoLabel("InfoCaption" + decimal(captionIndex++), kTabSystemInfo, 600,
+                          row.top, row.caption, false));
+    c.push_back(infoLabel(row.valueName, kTabSystemInfo, 4080, row.top, row.initial, true));
+  }
+
+  // Tabs 2 to 4: the inventory list views.
+  c.push_back(control(ControlKind::ListView, "lvwHD", kTabDrivesSpace, 330, 1200, 9855, 5160));
+  c.push_back(control(ControlKind::ListView, "LvW", kTabProcesses, 330, 1200, 9855, 4560));
+  c.push_back(infoLabel("LabelProcesses", kTabProcesses, 600, 6000, "Total Processes :", false));
+  c.push_back(infoLabel("Processeslbl", kTabProcesses, 2880, 6000, "", true));
+  c.push_back(control(ControlKind::ListView, "ListView1", kTabBiosInfo, 330, 1200, 9855, 5160));
+
+  // Tab 5: the mixer panel.
+  ControlSpec devMode = control(ControlKind::ComboBox, "cboDevMode", kTabMixer, 3000, 1530, 1215, 315);
+  devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
+  c.push_back(devMode);
+  c.push_back(control(ControlKind::ComboBox, "cboDev", kTabMixer, 4290, 1530, 4065, 315));
+  c.push_back(control(ControlKind::ListBox, "ListM", kTabMixer, 2970, 1950, 5340, 3960));
+
+  // Tabs 6 and 7: the companion product's stored settings.
+  c.push_back(control(ControlKind::ListBox, "ListSP1", kTabQuellar1Registry, 330, 1200, 9855, 5160));
+  c.push_back(control(ControlKind::ListBox, "ListSP2", kTabQuellar2Registry, 330, 1200, 9855, 5160));
+
+  // Tab 8: About.
+  ControlSpec about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
+                              "Use thiis program to report problems with Quellar 2.X software.");
+  about.font = FontSpec{"MS Sans Serif", 9.75, true};
+  c.push_back(about);
+  c.push_back(control(ControlKind::Label, "Label20", kTabAbout, 1050, 2550, 8400, 255,
+                      "Copyright (C) 2009 Veldmark Dedovidazu. All rights reserved."));
+  c.push_back(control(ControlKind::Label, "Label21", kTabAbout, 1050, 3000, 8400, 255,
+                      "http://www.veldmark.example/"));
+
+  // Tab 9: Report Trouble.
+  c.push_back(control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
+  c.push_back(control(ControlKind::TextBox, "txtName", kTabReportTrouble, 1620, 750, 3015, 315));
+  c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
+                      "Describe the problem symptoms as fully as possible."));
+  c.push_back(multiLineTextBox("txtProblem", 1080, 1470, 8415, 1155));
+  c.push_back(control(
+      ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
+      "What actions seem to trigger the problem?  What mode is the program in? "));
+  c.push_back(multiLineTextBox("txtTriggers", 1080, 3090, 8505, 1305));
+  ControlSpec create = control(ControlKind::Button, "cmdCreate", kTabReportTrouble, 1050, 4620,
+                               3555, 435, "Create Problem File");
+  create.font = FontSpec{"MS Sans Serif", 13.5, false};
+  c.push_back(create);
+  ControlSpec problemFile = control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050,
+                                    5250, 8475, 1065);
+  problemFile.multiLine = true;
+  c.push_back(problemFile);
+  return form;
+}
+
+}  // namespace
+
+const FormLayout& form1Layout() {
+  static const FormLayout layout = buildLayout();
+  return layout;
+}
+
+}  // namespace profiler

@@ -1,0 +1,150 @@
+#include "app/headless_report.h"
+
+#include <istream>
+#include <optional>
+#include <ostream>
+
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "app/number_format.h"
+#include "app/settings.h"
+#include "app/toolkit/memory_toolkit.h"
+#include "app/version.h"
+
+namespace profiler {
+namespace {
+
+struct HeadlessArguments {
+  std::optional<std::string> name;
+  std::optional<std::string> problem;
+  std::string triggers;
+  std::optional<std::string> outputFolder;
+  bool verbose = false;
+};
+
+// Accepts "--option value" and "--option=value".
+bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
+                    std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::optional<std::string> inlineValue;
+    if (size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+      inlineValue = option.substr(equals + 1);
+      option = option.substr(0, equals);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      error = option + " needs a value";
+      return std::nullopt;
+    };
+    if (option == "--report") {
+      continue;
+    } else if (option == "--verbose") {
+      parsed.verbose = true;
+    } else if (option == "--name") {
+      if (!(parsed.name = value())) return false;
+    } else if (option == "--problem") {
+      if (!(parsed.problem = value())) return false;
+    } else if (option == "--triggers") {
+      auto v = value();
+      if (!v) return false;
+      parsed.triggers = *v;
+    } else if (option == "--output-dir") {
+      if (!(parsed.outputFolder = value())) return false;
+    } else {
+      error = "unknown argument: " + args[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ask(ConsoleStreams& console, const char* prompt, std::optional<std::string>& answer) {
+  if (answer) return true;
+  if (!console.inIsTerminal) return false;
+  console.err << prompt << std::flush;
+  std::string line;
+  if (!std::getline(console.in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  answer = line;
+  return true;
+}
+
+// A multi-line text box joins its lines with CR LF; a command line usually brings bare LFs.
+std::string asTextBoxLines(const std::string& text) {
+  std::string joined;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) joined.push_back('\r');
+    joined.push_back(text[i]);
+  }
+  return joined;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage:\n"
+         "  computer-profiler                      open the window\n"
+         "  computer-profiler --report --name NAME --problem TEXT [--triggers TEXT]\n"
+         "                    [--output-dir FOLDER] [--verbose]\n"
+         "                                         create the problem report without a window\n"
+         "  computer-profiler --help | --version\n"
+         "\n"
+         "The report is written to the program's folder, or to your documents folder when the\n"
+         "program's folder is not writable; --output-dir chooses another folder. Its path is\n"
+         "printed on standard output. On a terminal, a missing name or problem is asked for.\n"
+         "Exit status: 0 report written, 1 report not written, 2 wrong usage.\n";
+}
+
+std::string versionText() {
+  const ProgramVersion& v = kProgramVersion;
+  return "computer-profiler " + decimal(v.major) + "." + decimal(v.minor) + "." +
+         decimal(v.revision) + "\n";
+}
+
+int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
+                      ConsoleStreams console) {
+  HeadlessArguments parsed;
+  std::string error;
+  if (!parseArguments(args, parsed, error)) {
+    console.err << "computer-profiler: " << error << "\n\n" << usageText();
+    return kExitUsage;
+  }
+  if (!ask(console, "Name: ", parsed.name) ||
+      !ask(console, "Describe the problem: ", parsed.problem)) {
+    console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
+    return kExitUsage;
+  }
+
+  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
+    console.err << message.text << "\n";
+  });
+  toolkit.build(form1Layout());
+
+  Form1Options options;
+  options.outputFolder = parsed.outputFolder;
+  options.openViewer = false;  // scripts and terminals read the path from standard output
+  if (parsed.verbose) {
+    options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
+  }
+  Form1 form(toolkit, platform, Settings::fromEnvironment(*platform.environment), options);
+  form.Load();
+  toolkit.textBox("txtName").setText(*parsed.name);
+  toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));
+  toolkit.textBox("txtTriggers").setText(asTextBoxLines(parsed.triggers));
+  toolkit.button("cmdCreate").click();
+
+  switch (form.outcome()) {
+    case ReportOutcome::Written:
+      console.out << form.reportPath() << "\n";
+      return kExitWritten;
+    case ReportOutcome::Failed:
+      return kExitNotWritten;
+    case ReportOutcome::NotRun:
+      break;
+  }
+  return kExitUsage;  // the input checks refused the name or the description
+}
+
+}  // namespace profiler

@@ -1,0 +1,29 @@
+#pragma once
+// The headless face: the same Form1 on the in-memory toolkit, driven from the command line.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace profiler {
+
+struct ConsoleStreams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool inIsTerminal = false;  ///< a missing name or problem is asked for only on a terminal
+};
+
+enum ExitCode { kExitWritten = 0, kExitNotWritten = 1, kExitUsage = 2 };
+
+/// The text of --help.
+std::string usageText();
+std::string versionText();
+
+/// Runs `--report` with the arguments that follow the program name.
+int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
+                      ConsoleStreams console);
+
+}  // namespace profiler

@@ -1,0 +1,212 @@
+#include "app/main_window.h"
+
+#include "app/form_layout.h"
+#include "app/number_format.h"
+#include "app/version.h"
+#include "platform/app_runtime.h"
+#include "platform/text_file.h"
+#include "platform/viewer.h"
+
+namespace profiler {
+
+Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Options options)
+    : toolkit_(toolkit),
+      platform_(platform),
+      settings_(std::move(settings)),
+      options_(std::move(options)),
+      txtName_(toolkit.textBox("txtName")),
+      txtProblem_(toolkit.textBox("txtProblem")),
+      txtTriggers_(toolkit.textBox("txtTriggers")),
+      cmdCreate_(toolkit.button("cmdCreate")),
+      LBLProblemFile_(toolkit.label("LBLProblemFile")),
+      List1_(toolkit.listBox("List1")),
+      ListM_(toolkit.listBox("ListM")),
+      ListView1_(toolkit.listView("ListView1")) {
+  cmdCreate_.onClick([this] { cmdCreate_Click(); });
+  toolkit_.tabs().onClick([this] { SSTab1_Click(); });
+}
+
+Form1::~Form1() = default;
+
+std::string captionWithVersion(int major, int minor, int revision) {
+  return std::string(kBaseCaption) + "  " + formatHashHash(major) + "." + formatHashZero(minor) +
+         "." + formatHashZero(revision);
+}
+
+void Form1::Load() {
+  const ProgramVersion& v = kProgramVersion;
+  toolkit_.setWindowCaption(captionWithVersion(v.major, v.minor, v.revision));
+}
+
+void Form1::SSTab1_Click() {
+  // Changing tabs never fills, clears or refreshes a panel.
+}
+
+void Form1::cmdCreate_Click() {
+  if (txtName_.text().empty()) {
+    toolkit_.messageBox({"Please enter a name.", settings_.applicationTitle, MessageIcon::None});
+  } else if (!txtProblem_.text().empty()) {
+    CreateProblemFile();
+  } else {
+    toolkit_.messageBox(
+        {"Please enter a problem description.", settings_.applicationTitle, MessageIcon::None});
+  }
+}
+
+std::string Form1::chooseReportFolder() {
+  if (options_.outputFolder) return *options_.outputFolder;
+  AppRuntime& runtime = *platform_.runtime;
+  auto programFolder = runtime.executableFolder();
+  if (programFolder && runtime.isWritableFolder(*programFolder)) return *programFolder;
+  // An installed program's folder is usually not writable: the report goes to the user's
+  // documents instead, and the closing text names where it went.
+  if (auto documents = runtime.documentsFolder()) return *documents;
+  return programFolder.valueOr(".");
+}
+
+void Form1::CreateProblemFile() {
+  const DebugLog& log = options_.log;
+
+  // 1. A name of blanks only passes the click checks but names no one.
+  std::string trimmedName = trimBlanks(txtName_.text());
+  if (trimmedName.empty()) {
+    toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
+    return;
+  }
+
+  // 2. The report path.
+  runStep(log, "report path", [&] {
+    std::string folder = chooseReportFolder();
+    reportPath_ = folder + platform_.runtime->pathSeparator() +
+                  reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName));
+  });
+
+  // 3 and 4. The mixer access object and the Mixer tab's listing of the first mixer.
+
+  // 5. Open the report.
+  runStep(log, "open report", [&] {
+    if (!reportFile_.open(*platform_.files, reportPath_)) {
+      failureReason_ = reportFile_.failureReason();
+      if (log) log("the report cannot be created: " + failureReason_);
+    }
+  });
+
+  // 6. Section 1: who reports what.
+  runStep(log, "header", [&] {
+    PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
+    PrintReportLine("Name:\t" + txtName_.text());
+    PrintReportLine("Description:\t" + txtProblem_.text());
+    PrintReportLine("Triggers:\t" + txtTriggers_.text());
+  });
+
+  // 7. Sections 2 to 4: the companion product's stored settings.
+  runStep(log, "companion settings", [&] { WriteCompanionSettings(); });
+
+  // 8. Section 5: the mixer listing, when there is one.
+  runStep(log, "mixer section", [&] {
+    if (ListM_.count() > 0) {
+      PrintReportLine(framedBanner(banner::kSoundCardMixer));
+      for (int i = 0; i < ListM_.count(); ++i) PrintReportLine(ListM_.item(i));
+    }
+  });
+
+  // 9. Section 6: the Computer Profile list.
+  runStep(log, "computer profile", [&] { WriteComputerProfile(); });
+
+  // 10. Section 7: the System Info values.
+  runStep(log, "system info", [&] { WriteSystemInfo(); });
+
+  // 11. The drive list (shown only, never written).
+  runStep(log, "drive list", [&] { FillListview(); });
+
+  // 12 and 13. Section 8: the running processes.
+  runStep(log, "processes banner", [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+  runStep(log, "process list", [&] { ProcessesListing(); });
+
+  // 14 to 17. Section 9: the BIOS properties.
+  runStep(log, "BIOS list view", [&] { PrepareBiosListView(); });
+  runStep(log, "BIOS banner", [&] { PrintReportLine(framedBanner(banner::kBios)); });
+  runStep(log, "BIOS listing", [&] { BiosListing(); });
+  runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
+
+  // 18 to 21.
+  FinishReport();
+}
+
+void Form1::FinishReport() {
+  const DebugLog& log = options_.log;
+  bool written = false;
+  runStep(log, "close report", [&] {
+    if (reportFile_.isOpen()) {
+      written = reportFile_.close();
+      if (!written) failureReason_ = reportFile_.failureReason();
+    }
+  });
+  outcome_ = written ? ReportOutcome::Written : ReportOutcome::Failed;
+
+  runStep(log, "closing text", [&] {
+    std::string text;
+    if (written) {
+      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " + settings_.supportEmail +
+             ".\r\nYou can view the contents in notepad.exe or on these panels.";
+    } else {
+      text = reportPath_ + " could not be created (" + failureReason_ +
+             ").\r\n\r\nThe panels of this window still show what was found.";
+    }
+    LBLProblemFile_.setCaption(text);
+  });
+
+  if (written) {
+    if (options_.openViewer) {
+      runStep(log, "viewer", [&] {
+        Status opened = platform_.viewer->open(reportPath_);
+        if (!opened && log) log("the viewer did not start: " + opened.error().message);
+      });
+    }
+  } else {
+    // A report that is not on disk is never announced as created.
+    toolkit_.messageBox({"The problem report could not be created.\r\n" + reportPath_ + "\r\n" +
+                             failureReason_,
+                         settings_.applicationTitle, MessageIcon::Critical});
+  }
+
+  cmdCreate_.setEnabled(false);
+}
+
+void Form1::PrintReportLine(std::string_view text) { reportFile_.printLine(text); }
+
+void Form1::AutoSizeListViewColumns(ListView& listView) {
+  for (int column = 0; column < listView.columnCount(); ++column) listView.autoSizeColumn(column);
+}
+
+void Form1::PrepareBiosListView() {
+  ListView1_.clearRows();
+  ListView1_.clearColumns();
+  ListView1_.addColumn({"", "WMI Property", std::nullopt});
+  ListView1_.addColumn({"", "Value(s)", std::nullopt});
+  ListView1_.setView(3);
+  ListView1_.setSorted(false);
+  ListView1_.clearRows();
+}
+
+// ---- Collector steps ------------------------------------------------------------------------
+
+void Form1::WriteCompanionSettings() {
+  PrintReportLine(framedBanner(banner::kQuellarIISettings));
+  PrintReportLine(framedBanner(banner::kQuellar1Settings));
+}
+
+void Form1::WriteComputerProfile() {
+  PrintReportLine(framedBanner(banner::kComputerProfile));
+  for (int i = 0; i < List1_.count(); ++i) PrintReportLine(List1_.item(i));
+}
+
+void Form1::WriteSystemInfo() { PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo)); }
+
+void Form1::FillListview() {}
+
+void Form1::ProcessesListing() {}
+
+void Form1::BiosListing() {}
+
+}  // namespace profiler

@@ -1,0 +1,81 @@
+#pragma once
+// Form1: the one window, its state and the run that creates the problem report.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/problem_report.h"
+#include "app/run_step.h"
+#include "app/settings.h"
+#include "app/toolkit/toolkit.h"
+#include "platform/platform.h"
+
+namespace profiler {
+
+struct Form1Options {
+  /// Where the report goes; unset: the program's folder, or the documents folder when the
+  /// program's folder is not writable.
+  std::optional<std::string> outputFolder;
+  /// Open the finished report in the platform's viewer.
+  bool openViewer = true;
+  /// Receives a line for every skipped step (the --verbose log).
+  DebugLog log;
+};
+
+/// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
+std::string captionWithVersion(int major, int minor, int revision);
+
+enum class ReportOutcome { NotRun, Written, Failed };
+
+class Form1 {
+ public:
+  Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Options options = {});
+  ~Form1();
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  /// Sets the caption with the program's version; no collector runs.
+  void Load();
+  void cmdCreate_Click();
+  void CreateProblemFile();
+  void PrintReportLine(std::string_view text);
+  void AutoSizeListViewColumns(ListView& listView);
+
+  ReportOutcome outcome() const { return outcome_; }
+  const std::string& reportPath() const { return reportPath_; }
+  const std::string& failureReason() const { return failureReason_; }
+
+ private:
+  void SSTab1_Click();
+  std::string chooseReportFolder();
+  void WriteCompanionSettings();
+  void WriteComputerProfile();
+  void WriteSystemInfo();
+  void FillListview();
+  void ProcessesListing();
+  void PrepareBiosListView();
+  void BiosListing();
+  void FinishReport();
+
+  Toolkit& toolkit_;
+  Platform& platform_;
+  Settings settings_;
+  Form1Options options_;
+
+  TextBox& txtName_;
+  TextBox& txtProblem_;
+  TextBox& txtTriggers_;
+  Button& cmdCreate_;
+  Label& LBLProblemFile_;
+  ListBox& List1_;
+  ListBox& ListM_;
+  ListView& ListView1_;
+
+  ReportFile reportFile_;
+  std::string reportPath_;
+  ReportOutcome outcome_ = ReportOutcome::NotRun;
+  std::string failureReason_;
+};
+
+}  // namespace profiler

@@ -1,0 +1,18 @@
+#pragma once
+// Number-to-text conversions that never depend on the process-wide C locale.
+
+#include <cstdint>
+#include <string>
+
+namespace profiler {
+
+/// Plain decimal digits with a leading '-' when negative.
+std::string decimal(std::int64_t value);
+
+/// The "##" format: the digits, nothing at all for zero.
+std::string formatHashHash(std::int64_t value);
+
+/// The "#0" format: at least one digit.
+std::string formatHashZero(std::int64_t value);
+
+}  // namespace profiler

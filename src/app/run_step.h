@@ -1,0 +1,14 @@
+#pragma once
+// "Skip and go on": a step that fails is logged for support and the next step runs.
+
+#include <functional>
+#include <string_view>
+
+namespace profiler {
+
+using DebugLog = std::function<void(std::string_view)>;
+
+/// Runs the step; a failure inside it ends only that step. Returns false when it failed.
+bool runStep(const DebugLog& log, std::string_view name, const std::function<void()>& step);
+
+}  // namespace profiler

@@ -1,0 +1,30 @@
+#pragma once
+// The platform services the system asks, bundled. The portable core sees only these interfaces;
+// platform_posix.cpp and platform_win32.cpp put the host's implementations behind them.
+
+#include <memory>
+
+namespace profiler {
+
+class AppRuntime;
+class TextFiles;
+class Viewer;
+class Environment;
+
+struct Platform {
+  AppRuntime* runtime = nullptr;
+  TextFiles* files = nullptr;
+  Viewer* viewer = nullptr;
+  Environment* environment = nullptr;
+};
+
+/// Owns the host's service implementations.
+class HostPlatform {
+ public:
+  virtual ~HostPlatform() = default;
+  virtual Platform& services() = 0;
+};
+
+std::unique_ptr<HostPlatform> makeHostPlatform();
+
+}  // namespace profiler

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "app/toolkit/memory_toolkit.h"
+#include "fakes/fake_platform.h"
+
+namespace profiler {
+namespace {
+
+constexpr const char* kReportPath = "C:\\Program Files\\Profiler\\090305_Jane_Q_Doe_Trouble.txt";
+
+struct FormFixture {
+  FormFixture() {
+    toolkit.build(form1Layout());
+    form = std::make_unique<Form1>(toolkit, fake.services, Settings{});
+    form->Load();
+  }
+  void type(const std::string& name, const std::string& problem, const std::string& triggers) {
+    toolkit.textBox("txtName").setText(name);
+    toolkit.textBox("txtProblem").setText(problem);
+    toolkit.textBox("txtTriggers").setText(triggers);
+  }
+  std::vector<std::string> messageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : toolkit.messages()) texts.push_back(m.text);
+    return texts;
+  }
+  fakes::FakePlatform fake;
+  MemoryToolkit toolkit;
+  std::unique_ptr<Form1> form;
+};
+
+TEST(CreateProblemFile, WritesTheWorkedBeginningByteForByte) {
+  FormFixture f;
+  f.type("Jane Q Doe", "Crashes", "Start");
+  f.toolkit.button("cmdCreate").click();
+  ASSERT_EQ(f.fake.files.written.count(kReportPath), 1u);
+  const std::string& report = f.fake.files.written[kReportPath];
+  const std::string expected =
+      "***** Veldmark Problem Report ******\r\n"
+      "\r\n"
+      "\r\n"
+      "Name:\tJane Q Doe\r\n"
+      "Description:\tCrashes\r\n"
+      "Triggers:\tStart\r\n"
+      "\r\n"
+      "\r\n"
+      "***** Quellar II Settings ******\r\n"
+      "\r\n"
+      "\r\n";
+  EXPECT_EQ(report.substr(0, expected.size()), expected);
+}
+
+TEST(CreateProblemFile, FramesTheComputerProfileAndSystemInfoBanners) {
+  FormFixture f;
+  f.toolkit.listBox("List1").addItem("line one");
+  f.type("Jane Q Doe", "Crashes", "Start");
+  f.toolkit.button("cmdCreate").click();
+  const std::string& report = f.fake.files.written[kReportPath];
+  // Section 6 has two empty lines on each side; section 7 follows its last line directly.
+  EXPECT_NE(report.find("\r\n\r\n\r\n***** Computer Profile ******\r\n\r\n\r\n"), std::string::npos);
+  size_t systemInfo = report.find("***** System Info ******\r\n\r\n\r\n");
+  ASSERT_NE(systemInfo, std::string::npos);
+  size_t processes = report.find("\r\n\r\n\r\n***** Running Processes ******\r\n\r\n\r\n");
+  size_t bios = report.find("\r\n\r\n\r\n***** BIOS ******\r\n\r\n\r\n");
+  EXPECT_LT(systemInfo, processes);
+  EXPECT_LT(processes, bios);
+  EXPECT_EQ(report.find("***** Sound Card Mixer Settings ******"), std::string::npos);
+}
+
+TEST(CreateProblemFile, CopiesMultiLineTextsUnchanged) {
+  FormFixture f;
+  f.type("Jane", "first line\r\nsecond line", "");
+  f.toolkit.button("cmdCreate").click();
+  const std::string& report = f.fake.files.written.begin()->second;
+  EXPECT_NE(report.find("Description:\tfirst line\r\nsecond line\r\nTriggers:\t\r\n"),
+            std::string::npos);
+}
+
+TEST(CreateButton, ChecksTheInputInOrder) {
+  struct Case {
+    const char* name;
+    std::string typedName;
+    std::string problem;
+    std::vector<std::string> messages;
+    bool written;
+  };
+  const Case cases[] = {
+      {"empty name", "", "Crashes", {"Please enter a name."}, false},
+      {"empty name and problem", "", "", {"Please enter a name."}, false},
+      {"no problem", "Jane", "", {"Please enter a problem description."}, false},
+      {"blanks only", "   ", "Crashes", {"You must Enter a name."}, false},
+      {"triggers not needed", "Jane", "Crashes", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormFixture f;
+    f.type(c.typedName, c.problem, "");
+    f.toolkit.button("cmdCreate").click();
+    EXPECT_EQ(f.messageTexts(), c.messages);
+    EXPECT_EQ(f.fake.files.written.size(), c.written ? 1u : 0u);
+    EXPECT_EQ(f.toolkit.button("cmdCreate").enabled(), !c.written);
+    for (const auto& m : f.toolkit.messages()) {
+      EXPECT_EQ(m.title, Settings{}.applicationTitle);
+      EXPECT_EQ(m.icon, MessageIcon::None);
+    }
+  }
+}
+
+TEST(CreateProblemFile, AnnouncesTheReportOpensItAndDisablesTheButton) {
+  FormFixture f;
+  f.type("  Jane Q  Doe ", "Crashes", "");
+  f.toolkit.button("cmdCreate").click();
+  const std::string path = "C:\\Program Files\\Profiler\\090305_Jane_Q__Doe_Trouble.txt";
+  ASSERT_EQ(f.fake.files.written.count(path), 1u);
+  EXPECT_NE(f.fake.files.written[path].find("Name:\t  Jane Q  Doe \r\n"), std::string::npos);
+  EXPECT_EQ(f.toolkit.label("LBLProblemFile").caption(),
+            path + " has been created.\r\n\r\nEmail this file to support@veldmark.example." +
+                "\r\nYou can view the contents in notepad.exe or on these panels.");
+  EXPECT_EQ(f.fake.viewer.opened, std::vector<std::string>{path});
+  EXPECT_FALSE(f.toolkit.button("cmdCreate").enabled());
+  EXPECT_EQ(f.form->outcome(), ReportOutcome::Written);
+}
+
+TEST(CreateProblemFile, UsesTheDocumentsFolderWhenTheProgramFolderIsNotWritable) {
+  FormFixture f;
+  f.fake.runtime.unwritableFolder = f.fake.runtime.programFolder;
+  f.type("Jane", "Crashes", "");
+  f.toolkit.button("cmdCreate").click();
+  const std::string path = "C:\\Users\\jane\\Documents\\090305_Jane_Trouble.txt";
+  EXPECT_EQ(f.fake.files.written.count(path), 1u);
+  EXPECT_EQ(f.toolkit.label("LBLProblemFile").caption().rfind(path + " has been created.", 0), 0u);
+}
+
+TEST(CreateProblemFile, NeverAnnouncesAReportThatIsNotOnDisk) {
+  struct Case {
+    const char* name;
+    bool refuseCreate;
+    bool failClose;
+  };
+  for (const Case& c : {Case{"cannot create", true, false}, Case{"cannot write", false, true}}) {
+    SCOPED_TRACE(c.name);
+    FormFixture f;
+    if (c.refuseCreate) f.fake.files.refused[kReportPath] = "Access is denied.";
+    if (c.failClose) f.fake.files.closeFailure = "Access is denied.";
+    f.toolkit.listBox("List1").addItem("kept");
+    f.type("Jane Q Doe", "Crashes", "");
+    f.toolkit.button("cmdCreate").click();
+
+    EXPECT_TRUE(f.fake.files.written.empty());
+    EXPECT_TRUE(f.fake.viewer.opened.empty());
+    EXPECT_EQ(f.form->outcome(), ReportOutcome::Failed);
+    const std::string closing = f.toolkit.label("LBLProblemFile").caption();
+    EXPECT_EQ(closing.find("has been created"), std::string::npos);
+    EXPECT_NE(closing.find("could not be created (Access is denied.)"), std::string::npos);
+    ASSERT_EQ(f.toolkit.messages().size(), 1u);
+    EXPECT_NE(f.toolkit.messages()[0].text.find("Access is denied."), std::string::npos);
+    EXPECT_EQ(f.toolkit.messages()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(f.toolkit.listBox("List1").count(), 1);
+    EXPECT_FALSE(f.toolkit.button("cmdCreate").enabled());
+  }
+}
+
+TEST(CreateProblemFile, AProgramFolderAtARootKeepsBothSeparators) {
+  FormFixture f;
+  f.fake.runtime.programFolder = "C:\\";
+  f.type("Jane", "Crashes", "");
+  f.toolkit.button("cmdCreate").click();
+  EXPECT_EQ(f.fake.files.written.count("C:\\\\090305_Jane_Trouble.txt"), 1u);
+}
+
+TEST(Form1Load, SetsTheCaptionAndLeavesEveryPanelEmpty) {
+  FormFixture f;
+  EXPECT_EQ(f.toolkit.windowCaption(),
+            "Veldmark Dedovidazu Computer Profiler for Troubleshooting  1.0.2");
+  EXPECT_EQ(f.toolkit.tabs().selectedTab(), kTabReportTrouble);
+  EXPECT_EQ(f.toolkit.label("wanIPADDRESSlbl").caption(), "Info can't get your Wan Ip Address.");
+  EXPECT_EQ(f.toolkit.label("processorlbl").caption(), "");
+  EXPECT_EQ(f.toolkit.listBox("List1").count(), 0);
+  EXPECT_EQ(f.toolkit.listView("LvW").rowCount(), 0);
+  f.toolkit.tabs().selectTab(kTabComputerProfile);
+  EXPECT_EQ(f.toolkit.listBox("List1").count(), 0);
+}
+
+TEST(CaptionWithVersion, FormatsMajorAsHashHashAndTheRestAsHashZero) {
+  struct Case {
+    int major, minor, revision;
+    const char* ending;
+  };
+  const Case cases[] = {{1, 0, 2, "  1.0.2"}, {1, 0, 12, "  1.0.12"}, {0, 3, 7, "  .3.7"},
+                        {10, 0, 0, "  10.0.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    EXPECT_EQ(captionWithVersion(c.major, c.minor, c.revision),
+              std::string(kBaseCaption) + c.ending);
+  }
+}
+
+}  // namespace
+}  // namespace profiler

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The built program end to end: the worked example's first lines, byte for byte.
+set -euo pipefail
+program=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+path=$("$program" --report --name "Jane Q Doe" --problem Crashes --triggers Start --output-dir "$dir")
+expected="$dir/$(date +%y%m%d)_Jane_Q_Doe_Trouble.txt"
+[ "$path" = "$expected" ] || { echo "printed '$path', expected '$expected'"; exit 1; }
+printf '***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\nDescription:\tCrashes\r\nTriggers:\tStart\r\n\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n' > "$dir/expected"
+head -c "$(stat -c %s "$dir/expected")" "$expected" | cmp - "$dir/expected"
+
+# Wrong usage exits 2, a folder that cannot hold the report exits 1 and names the reason.
+set +e
+"$program" --report --name x </dev/null >/dev/null 2>&1; [ $? -eq 2 ] || { echo "usage: not 2"; exit 1; }
+err=$("$program" --report --name x --problem y --output-dir "$dir/missing" 2>&1 >/dev/null); code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "missing folder: exit $code"; exit 1; }
+grep -q "No such file or directory" <<<"$err" || { echo "no reason in: $err"; exit 1; }
+[ ! -e "$dir/missing" ]
+
+# Without a display and without --report it points to --report.
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); code=$?
+set -e
+[ "$code" -eq 2 ] && grep -q -- "--report" <<<"$err" || { echo "no-display: $code $err"; exit 1; }
+echo "headless program: ok"
