@@ -9,6 +9,10 @@ namespace profiler {
 /// Plain decimal digits with a leading '-' when negative.
 std::string decimal(std::int64_t value);
 
+/// Plain decimal digits of an unsigned number.
+std::string decimal(std::uint64_t value);
+inline std::string decimal(int value) { return decimal(static_cast<std::int64_t>(value)); }
+
 /// The "##" format: the digits, nothing at all for zero.
 std::string formatHashHash(std::int64_t value);
 
