@@ -10,12 +10,14 @@ class AppRuntime;
 class TextFiles;
 class Viewer;
 class Environment;
+class Registry;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
   TextFiles* files = nullptr;
   Viewer* viewer = nullptr;
   Environment* environment = nullptr;
+  Registry* registry = nullptr;
 };
 
 /// Owns the host's service implementations.

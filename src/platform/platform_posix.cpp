@@ -3,6 +3,7 @@
 #include "platform/app_runtime_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/platform.h"
+#include "platform/registry_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -16,6 +17,7 @@ class PosixPlatform final : public HostPlatform {
     services_.files = &files_;
     services_.viewer = &viewer_;
     services_.environment = &environment_;
+    services_.registry = &registry_;
   }
   Platform& services() override { return services_; }
 
@@ -24,6 +26,7 @@ class PosixPlatform final : public HostPlatform {
   PosixTextFiles files_;
   PosixViewer viewer_;
   PosixEnvironment environment_;
+  PosixRegistry registry_;
   Platform services_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/app_runtime.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
 
@@ -85,6 +86,16 @@ class FakeEnvironment final : public Environment {
   std::map<std::string, std::string> variables;
 };
 
+class FakeRegistry final : public Registry {
+ public:
+  std::optional<RegistryData> read(std::string_view fullPath) override {
+    auto it = values.find(std::string(fullPath));
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, RegistryData> values;
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -92,11 +103,13 @@ struct FakePlatform {
     services.files = &files;
     services.viewer = &viewer;
     services.environment = &environment;
+    services.registry = &registry;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
   FakeViewer viewer;
   FakeEnvironment environment;
+  FakeRegistry registry;
   Platform services;
 };
 
