@@ -305,6 +305,13 @@ void QtToolkit::build(const FormLayout& layout) {
 
   auto* tabWidget = new QTabWidget(window.get());
   tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth), px(layout.tabHeight));
+  // Ten captions share one row of the window's width: tight padding keeps them all visible.
+  tabWidget->setStyleSheet(QStringLiteral(
+      "QTabBar::tab { padding: 4px 2px; margin-right: 0px; font-size: 8pt; border: 1px solid palette(mid);"
+      " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+      " background: palette(button); }"
+      "QTabBar::tab:selected { background: palette(window); }"));
+  tabWidget->tabBar()->setUsesScrollButtons(false);
   tabWidget->tabBar()->setExpanding(false);
   tabWidget->tabBar()->setElideMode(Qt::ElideNone);
   std::vector<QWidget*> pages;
