@@ -1,3 +1,5 @@
+#include "platform/environment_posix.h"
+
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -5,8 +7,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
-
-#include "platform/environment_posix.h"
 
 extern char** environ;
 

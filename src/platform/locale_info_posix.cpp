@@ -31,12 +31,23 @@ std::string expandComposites(std::string_view picture, std::string_view ampmPict
     char next = picture[i + 1];
     std::string_view expansion;
     switch (next) {
-      case 'D': expansion = "%m/%d/%y"; break;
-      case 'F': expansion = "%Y-%m-%d"; break;
-      case 'T': expansion = "%H:%M:%S"; break;
-      case 'R': expansion = "%H:%M"; break;
-      case 'r': expansion = ampmPicture.empty() ? "%I:%M:%S %p" : ampmPicture; break;
-      default: break;
+      case 'D':
+        expansion = "%m/%d/%y";
+        break;
+      case 'F':
+        expansion = "%Y-%m-%d";
+        break;
+      case 'T':
+        expansion = "%H:%M:%S";
+        break;
+      case 'R':
+        expansion = "%H:%M";
+        break;
+      case 'r':
+        expansion = ampmPicture.empty() ? "%I:%M:%S %p" : ampmPicture;
+        break;
+      default:
+        break;
     }
     if (expansion.empty() || depth > 2) {
       out += picture.substr(i, 2);  // also keeps "%%" whole
@@ -178,21 +189,31 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
       if (position > 4) return std::nullopt;
       return digits(position);
     }
-    case kNegativeSign: return langinfo(NEGATIVE_SIGN);
-    case kPositiveSign: return langinfo(POSITIVE_SIGN);
-    case kTimeFormat: return langinfo(T_FMT);
-    case kShortDate: return langinfo(D_FMT);
-    case kTimeSeparator: return separatorFromPicture(langinfo(T_FMT), langinfo(T_FMT_AMPM));
-    case kDateSeparator: return separatorFromPicture(langinfo(D_FMT), langinfo(T_FMT_AMPM));
-    case kLeadingZero: return "1";  // printf and strfmon always write the 0 before the radix
+    case kNegativeSign:
+      return langinfo(NEGATIVE_SIGN);
+    case kPositiveSign:
+      return langinfo(POSITIVE_SIGN);
+    case kTimeFormat:
+      return langinfo(T_FMT);
+    case kShortDate:
+      return langinfo(D_FMT);
+    case kTimeSeparator:
+      return separatorFromPicture(langinfo(T_FMT), langinfo(T_FMT_AMPM));
+    case kDateSeparator:
+      return separatorFromPicture(langinfo(D_FMT), langinfo(T_FMT_AMPM));
+    case kLeadingZero:
+      return "1";  // printf and strfmon always write the 0 before the radix
     case kDigits: {
       unsigned fraction = byteOf(FRAC_DIGITS);
       if (fraction >= 127) return std::nullopt;
       return digits(fraction);
     }
-    case kGrouping: return windowsGrouping(langinfo(GROUPING));
-    case kThousand: return langinfo(THOUSEP);
-    case kCurrency: return langinfo(CURRENCY_SYMBOL);
+    case kGrouping:
+      return windowsGrouping(langinfo(GROUPING));
+    case kThousand:
+      return langinfo(THOUSEP);
+    case kCurrency:
+      return langinfo(CURRENCY_SYMBOL);
     case kEnglishLanguage:
     case kEnglishCountry: {
       // C and POSIX name no language; C's territory "ISO" is no country.
@@ -201,8 +222,10 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
       return langinfo(lcType == kEnglishLanguage ? _NL_IDENTIFICATION_LANGUAGE
                                                  : _NL_IDENTIFICATION_TERRITORY);
     }
-    case kDecimal: return langinfo(RADIXCHAR);
-    default: return std::nullopt;  // the long date picture among them: glibc has none
+    case kDecimal:
+      return langinfo(RADIXCHAR);
+    default:
+      return std::nullopt;  // the long date picture among them: glibc has none
   }
 }
 

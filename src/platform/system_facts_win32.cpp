@@ -14,16 +14,15 @@ std::wstring toWide(const std::string& text, UINT codePage) {
       MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return std::wstring();
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                      length);
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
 std::string ansiToUtf8(const std::string& ansi) {
   std::wstring wide = toWide(ansi, CP_ACP);
   if (wide.empty()) return std::string();
-  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                   nullptr, 0, nullptr, nullptr);
+  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, nullptr);
   if (length <= 0) return std::string();
   std::string utf8(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
@@ -33,14 +32,14 @@ std::string ansiToUtf8(const std::string& ansi) {
 
 PlatformError lastError(const std::string& what) {
   DWORD code = GetLastError();
-  ErrorKind kind = code == ERROR_ACCESS_DENIED     ? ErrorKind::Denied
-                   : code == ERROR_PATH_NOT_FOUND  ? ErrorKind::NotFound
-                   : code == ERROR_FILE_NOT_FOUND  ? ErrorKind::NotFound
-                                                   : ErrorKind::Failed;
+  ErrorKind kind = code == ERROR_ACCESS_DENIED    ? ErrorKind::Denied
+                   : code == ERROR_PATH_NOT_FOUND ? ErrorKind::NotFound
+                   : code == ERROR_FILE_NOT_FOUND ? ErrorKind::NotFound
+                                                  : ErrorKind::Failed;
   char* text = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
   std::string message = what;
   if (text != nullptr) {
     message += ": " + ansiToUtf8(text);
@@ -75,7 +74,8 @@ Expected<std::uint64_t> Win32SystemFacts::millisecondsSinceBoot() {
 }
 
 Status Win32SystemFacts::createDirectory(const std::string& path) {
-  if (!CreateDirectoryW(toWide(path, CP_UTF8).c_str(), nullptr)) return lastError("CreateDirectory");
+  if (!CreateDirectoryW(toWide(path, CP_UTF8).c_str(), nullptr))
+    return lastError("CreateDirectory");
   return Done{};
 }
 

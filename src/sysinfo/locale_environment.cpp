@@ -40,12 +40,20 @@ std::string GetInfomation::variable(std::string_view name) const {
   return environment_.get(name).value_or(std::string());
 }
 
-std::string GetInfomation::GetPositiveSignPosition() const { return localeItem(kPositiveSignPosition); }
-std::string GetInfomation::GetNegativeSignPosition() const { return localeItem(kNegativeSignPosition); }
+std::string GetInfomation::GetPositiveSignPosition() const {
+  return localeItem(kPositiveSignPosition);
+}
+std::string GetInfomation::GetNegativeSignPosition() const {
+  return localeItem(kNegativeSignPosition);
+}
 std::string GetInfomation::GetNegativeSign() const { return localeItem(kNegativeSign); }
 std::string GetInfomation::GetPositiveSign() const { return localeItem(kPositiveSign); }
-std::string GetInfomation::GetShortMonthName12() const { return localeItem(kAbbrevMonthName1 + 11); }
-std::string GetInfomation::GetShortMonthName11() const { return localeItem(kAbbrevMonthName1 + 10); }
+std::string GetInfomation::GetShortMonthName12() const {
+  return localeItem(kAbbrevMonthName1 + 11);
+}
+std::string GetInfomation::GetShortMonthName11() const {
+  return localeItem(kAbbrevMonthName1 + 10);
+}
 std::string GetInfomation::GetShortMonthName10() const { return localeItem(kAbbrevMonthName1 + 9); }
 std::string GetInfomation::GetShortMonthName9() const { return localeItem(kAbbrevMonthName1 + 8); }
 std::string GetInfomation::GetShortMonthName8() const { return localeItem(kAbbrevMonthName1 + 7); }

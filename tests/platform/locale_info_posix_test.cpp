@@ -26,40 +26,85 @@ std::string answer(PosixLocaleInfo& locale, std::uint32_t lcType) {
 
 TEST(PosixLocaleInfo, AnswersEachLocalesItemsFromGlibc) {
   const std::map<std::uint32_t, const char*> c = {
-      {kEnglishLanguage, "<nothing>"}, {kEnglishCountry, "<nothing>"},
-      {kDecimal, "."}, {kThousand, ""}, {kGrouping, "0"}, {kCurrency, ""},
-      {kNegativeSign, ""}, {kPositiveSign, ""},
-      {kPositiveSignPosition, "<nothing>"}, {kNegativeSignPosition, "<nothing>"},
-      {kDigits, "<nothing>"}, {kLeadingZero, "1"},
-      {kShortDate, "%m/%d/%y"}, {kDateSeparator, "/"}, {kTimeFormat, "%H:%M:%S"},
-      {kTimeSeparator, ":"}, {kLongDate, "<nothing>"},
-      {kDayName1, "Monday"}, {kDayName1 + 6, "Sunday"}, {kAbbrevDayName1, "Mon"},
-      {kAbbrevDayName1 + 6, "Sun"}, {kMonthName1 + 2, "March"}, {kAbbrevMonthName1 + 2, "Mar"},
-      {kMonthName1 + 11, "December"}, {kAbbrevMonthName1 + 11, "Dec"}, {0x9999, "<nothing>"},
+      {kEnglishLanguage, "<nothing>"},
+      {kEnglishCountry, "<nothing>"},
+      {kDecimal, "."},
+      {kThousand, ""},
+      {kGrouping, "0"},
+      {kCurrency, ""},
+      {kNegativeSign, ""},
+      {kPositiveSign, ""},
+      {kPositiveSignPosition, "<nothing>"},
+      {kNegativeSignPosition, "<nothing>"},
+      {kDigits, "<nothing>"},
+      {kLeadingZero, "1"},
+      {kShortDate, "%m/%d/%y"},
+      {kDateSeparator, "/"},
+      {kTimeFormat, "%H:%M:%S"},
+      {kTimeSeparator, ":"},
+      {kLongDate, "<nothing>"},
+      {kDayName1, "Monday"},
+      {kDayName1 + 6, "Sunday"},
+      {kAbbrevDayName1, "Mon"},
+      {kAbbrevDayName1 + 6, "Sun"},
+      {kMonthName1 + 2, "March"},
+      {kAbbrevMonthName1 + 2, "Mar"},
+      {kMonthName1 + 11, "December"},
+      {kAbbrevMonthName1 + 11, "Dec"},
+      {0x9999, "<nothing>"},
   };
   std::map<std::uint32_t, const char*> enUS = {
-      {kEnglishLanguage, "American English"}, {kEnglishCountry, "United States"},
-      {kDecimal, "."}, {kThousand, ","}, {kGrouping, "3;0"}, {kCurrency, "$"},
-      {kNegativeSign, "-"}, {kPositiveSign, ""},
-      {kPositiveSignPosition, "1"}, {kNegativeSignPosition, "1"},
-      {kDigits, "2"}, {kLeadingZero, "1"},
-      {kShortDate, "%m/%d/%Y"}, {kDateSeparator, "/"}, {kTimeFormat, "%r"},
-      {kTimeSeparator, ":"}, {kLongDate, "<nothing>"},
-      {kDayName1, "Monday"}, {kDayName1 + 5, "Saturday"}, {kDayName1 + 6, "Sunday"},
-      {kAbbrevDayName1, "Mon"}, {kAbbrevDayName1 + 6, "Sun"},
-      {kMonthName1, "January"}, {kMonthName1 + 2, "March"}, {kAbbrevMonthName1 + 2, "Mar"},
+      {kEnglishLanguage, "American English"},
+      {kEnglishCountry, "United States"},
+      {kDecimal, "."},
+      {kThousand, ","},
+      {kGrouping, "3;0"},
+      {kCurrency, "$"},
+      {kNegativeSign, "-"},
+      {kPositiveSign, ""},
+      {kPositiveSignPosition, "1"},
+      {kNegativeSignPosition, "1"},
+      {kDigits, "2"},
+      {kLeadingZero, "1"},
+      {kShortDate, "%m/%d/%Y"},
+      {kDateSeparator, "/"},
+      {kTimeFormat, "%r"},
+      {kTimeSeparator, ":"},
+      {kLongDate, "<nothing>"},
+      {kDayName1, "Monday"},
+      {kDayName1 + 5, "Saturday"},
+      {kDayName1 + 6, "Sunday"},
+      {kAbbrevDayName1, "Mon"},
+      {kAbbrevDayName1 + 6, "Sun"},
+      {kMonthName1, "January"},
+      {kMonthName1 + 2, "March"},
+      {kAbbrevMonthName1 + 2, "Mar"},
   };
   std::map<std::uint32_t, const char*> deDE = {
-      {kEnglishLanguage, "German"}, {kEnglishCountry, "Germany"},
-      {kDecimal, ","}, {kThousand, "."}, {kGrouping, "3;0"}, {kCurrency, "\xE2\x82\xAC"},
-      {kNegativeSign, "-"}, {kPositiveSign, ""},
-      {kPositiveSignPosition, "1"}, {kNegativeSignPosition, "1"},
-      {kDigits, "2"}, {kLeadingZero, "1"},
-      {kShortDate, "%d.%m.%Y"}, {kDateSeparator, "."}, {kTimeFormat, "%T"},
-      {kTimeSeparator, ":"}, {kLongDate, "<nothing>"},
-      {kDayName1, "Montag"}, {kDayName1 + 6, "Sonntag"}, {kAbbrevDayName1, "Mo"},
-      {kAbbrevDayName1 + 6, "So"}, {kMonthName1 + 2, "M\xC3\xA4rz"},
-      {kAbbrevMonthName1 + 2, "M\xC3\xA4r"}, {kMonthName1 + 11, "Dezember"},
+      {kEnglishLanguage, "German"},
+      {kEnglishCountry, "Germany"},
+      {kDecimal, ","},
+      {kThousand, "."},
+      {kGrouping, "3;0"},
+      {kCurrency, "\xE2\x82\xAC"},
+      {kNegativeSign, "-"},
+      {kPositiveSign, ""},
+      {kPositiveSignPosition, "1"},
+      {kNegativeSignPosition, "1"},
+      {kDigits, "2"},
+      {kLeadingZero, "1"},
+      {kShortDate, "%d.%m.%Y"},
+      {kDateSeparator, "."},
+      {kTimeFormat, "%T"},
+      {kTimeSeparator, ":"},
+      {kLongDate, "<nothing>"},
+      {kDayName1, "Montag"},
+      {kDayName1 + 6, "Sonntag"},
+      {kAbbrevDayName1, "Mo"},
+      {kAbbrevDayName1 + 6, "So"},
+      {kMonthName1 + 2, "M\xC3\xA4rz"},
+      {kAbbrevMonthName1 + 2, "M\xC3\xA4r"},
+      {kMonthName1 + 11, "Dezember"},
   };
   // Latin-1 has no euro sign; the rest is the same text, converted to UTF-8.
   std::map<std::uint32_t, const char*> deLatin1 = deDE;
@@ -99,10 +144,16 @@ class ScopedVariable {
  public:
   ScopedVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedVariable() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

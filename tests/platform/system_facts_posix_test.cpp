@@ -66,8 +66,8 @@ TEST(PosixSystemFacts, MillisecondsSinceBootAgreeWithProcUptime) {
 }
 
 TEST(PosixSystemFacts, CreateDirectoryMakesOneLevel) {
-  std::filesystem::path base = std::filesystem::temp_directory_path() /
-                               ("profiler-mkdir-" + std::to_string(getpid()));
+  std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("profiler-mkdir-" + std::to_string(getpid()));
   std::filesystem::remove_all(base);
   PosixSystemFacts facts;
   EXPECT_TRUE(facts.createDirectory(base.string()).ok());

@@ -17,9 +17,12 @@ struct ProfileFixture {
                                  0x20u, 0x50u, 0x51u, 0x52u, 0x53u, 0x1001u, 0x1002u, 0x1003u}) {
       fake.locale.items[lcType] = hex(lcType);
     }
-    for (std::uint32_t lcType = 0x2A; lcType <= 0x4F; ++lcType) fake.locale.items[lcType] = hex(lcType);
-    fake.environment.variables = {{"username", "jane"},  {"systemdrive", "C:"},
-                                  {"windir", "C:\\WINDOWS"}, {"temp", "C:\\TEMP\\"},
+    for (std::uint32_t lcType = 0x2A; lcType <= 0x4F; ++lcType)
+      fake.locale.items[lcType] = hex(lcType);
+    fake.environment.variables = {{"username", "jane"},
+                                  {"systemdrive", "C:"},
+                                  {"windir", "C:\\WINDOWS"},
+                                  {"temp", "C:\\TEMP\\"},
                                   {"os", "Windows_NT"}};
   }
   static std::string hex(std::uint32_t value) {
@@ -32,8 +35,8 @@ struct ProfileFixture {
     return "0x" + text;
   }
   void run() {
-    TAB1INFOS(list(), provider, computerName,
-              {fake.locale, fake.environment, fake.system, toolkit}, nullptr);
+    TAB1INFOS(list(), provider, computerName, {fake.locale, fake.environment, fake.system, toolkit},
+              nullptr);
   }
   ListBox& list() { return toolkit.listBox("List1"); }
   std::vector<std::string> items() {
@@ -145,8 +148,8 @@ TEST(TAB1INFOS, AsksTheLocaleInLineOrder) {
   f.run();
   const std::vector<std::uint32_t> firstAsked(f.fake.locale.asked.begin(),
                                               f.fake.locale.asked.begin() + 8);
-  EXPECT_EQ(firstAsked, (std::vector<std::uint32_t>{0x1002, 0x1001, 0x14, 0x1D, 0x0E, 0x10, 0x12,
-                                                    0x20}));
+  EXPECT_EQ(firstAsked,
+            (std::vector<std::uint32_t>{0x1002, 0x1001, 0x14, 0x1D, 0x0E, 0x10, 0x12, 0x20}));
   EXPECT_EQ(f.fake.locale.asked.size(), 55u);
   EXPECT_EQ(f.fake.locale.asked.back(), 0x1Eu);
 }
