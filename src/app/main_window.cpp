@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
+#include <stdexcept>
+
 #include "app/form_layout.h"
 #include "app/number_format.h"
 #include "app/version.h"
 #include "platform/app_runtime.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
+#include "sysinfo/computer_profile.h"
 
 namespace profiler {
 
@@ -196,8 +199,23 @@ void Form1::WriteCompanionSettings() {
   PrintReportLine(framedBanner(banner::kQuellar1Settings));
 }
 
+void Form1::TAB1INFOS() {
+  if (!platform_.locale || !platform_.environment || !platform_.system) {
+    throw std::logic_error("the platform lacks the locale, environment or system service");
+  }
+  profiler::TAB1INFOS(List1_, provider_, computerName_,
+                      {*platform_.locale, *platform_.environment, *platform_.system, toolkit_},
+                      options_.log);
+}
+
+void Form1::NameOfTheComputer(std::string& MachineName) {
+  if (!platform_.system) throw std::logic_error("the platform lacks the system service");
+  profiler::NameOfTheComputer(*platform_.system, MachineName);
+}
+
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));
+  runStep(options_.log, "computer profile list", [&] { TAB1INFOS(); });
   for (int i = 0; i < List1_.count(); ++i) PrintReportLine(List1_.item(i));
 }
 

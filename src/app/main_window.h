@@ -1,6 +1,7 @@
 #pragma once
 // Form1: the one window, its state and the run that creates the problem report.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "platform/platform.h"
 
 namespace profiler {
+
+class GetInfomation;
 
 struct Form1Options {
   /// Where the report goes; unset: the program's folder, or the documents folder when the
@@ -41,6 +44,10 @@ class Form1 {
   void CreateProblemFile();
   void PrintReportLine(std::string_view text);
   void AutoSizeListViewColumns(ListView& listView);
+  /// Appends the 63 Computer Profile lines to List1.
+  void TAB1INFOS();
+  /// Fills MachineName with the platform's buffer: the name and a NUL, or 16 blanks.
+  void NameOfTheComputer(std::string& MachineName);
 
   ReportOutcome outcome() const { return outcome_; }
   const std::string& reportPath() const { return reportPath_; }
@@ -71,6 +78,9 @@ class Form1 {
   ListBox& List1_;
   ListBox& ListM_;
   ListView& ListView1_;
+
+  std::unique_ptr<GetInfomation> provider_;  // the last TAB1INFOS run's, kept until the next
+  std::string computerName_;
 
   ReportFile reportFile_;
   std::string reportPath_;

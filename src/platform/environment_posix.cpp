@@ -1,7 +1,12 @@
+#include "platform/environment_posix.h"
+
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdlib>
 #include <string>
-
-#include "platform/environment_posix.h"
 
 extern char** environ;
 
@@ -19,6 +24,41 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<std::string> nonEmptyVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+// What Windows keeps in these variables, from where Linux keeps it.
+std::optional<std::string> windowsStandIn(std::string_view name) {
+  if (sameIgnoringCase(name, "temp")) return nonEmptyVariable("TMPDIR").value_or("/tmp");
+  if (sameIgnoringCase(name, "os")) {
+    utsname host{};
+    if (uname(&host) != 0) return std::nullopt;
+    return std::string(host.sysname);
+  }
+  if (sameIgnoringCase(name, "username")) {
+    if (auto user = nonEmptyVariable("USER")) return user;
+    if (auto user = nonEmptyVariable("LOGNAME")) return user;
+    // getlogin() needs a terminal; the account of the effective user does not.
+    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name) {
+      return std::string(account->pw_name);
+    }
+    return std::nullopt;
+  }
+  if (sameIgnoringCase(name, "systemdrive")) return "/";
+  if (sameIgnoringCase(name, "windir")) return "/usr";  // the vendor's operating system
+  if (sameIgnoringCase(name, "number_of_processors")) {
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (online < 1) return std::nullopt;
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, online).ptr;
+    return std::string(digits, end);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> PosixEnvironment::get(std::string_view name) {
@@ -31,7 +71,7 @@ std::optional<std::string> PosixEnvironment::get(std::string_view name) {
     if (equals == std::string_view::npos) continue;
     if (sameIgnoringCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
   }
-  return std::nullopt;
+  return windowsStandIn(name);
 }
 
 }  // namespace profiler

@@ -11,6 +11,8 @@ class TextFiles;
 class Viewer;
 class Environment;
 class Registry;
+class LocaleInfo;
+class SystemFacts;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -18,6 +20,8 @@ struct Platform {
   Viewer* viewer = nullptr;
   Environment* environment = nullptr;
   Registry* registry = nullptr;
+  LocaleInfo* locale = nullptr;
+  SystemFacts* system = nullptr;
 };
 
 /// Owns the host's service implementations.

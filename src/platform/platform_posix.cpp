@@ -2,8 +2,10 @@
 
 #include "platform/app_runtime_posix.h"
 #include "platform/environment_posix.h"
+#include "platform/locale_info_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
+#include "platform/system_facts_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -18,6 +20,8 @@ class PosixPlatform final : public HostPlatform {
     services_.viewer = &viewer_;
     services_.environment = &environment_;
     services_.registry = &registry_;
+    services_.locale = &locale_;
+    services_.system = &system_;
   }
   Platform& services() override { return services_; }
 
@@ -27,6 +31,8 @@ class PosixPlatform final : public HostPlatform {
   PosixViewer viewer_;
   PosixEnvironment environment_;
   PosixRegistry registry_;
+  PosixLocaleInfo locale_;
+  PosixSystemFacts system_;
   Platform services_;
 };
 

@@ -157,7 +157,9 @@ TEST(CreateProblemFile, NeverAnnouncesAReportThatIsNotOnDisk) {
     ASSERT_EQ(f.toolkit.messages().size(), 1u);
     EXPECT_NE(f.toolkit.messages()[0].text.find("Access is denied."), std::string::npos);
     EXPECT_EQ(f.toolkit.messages()[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(f.toolkit.listBox("List1").count(), 1);
+    // The panels still fill: what was in List1 stays, the Computer Profile follows it.
+    EXPECT_EQ(f.toolkit.listBox("List1").count(), 1 + 63);
+    EXPECT_EQ(f.toolkit.listBox("List1").item(0), "kept");
     EXPECT_FALSE(f.toolkit.button("cmdCreate").enabled());
   }
 }

@@ -9,8 +9,10 @@
 
 #include "platform/app_runtime.h"
 #include "platform/environment.h"
+#include "platform/locale_info.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "platform/system_facts.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
 
@@ -96,6 +98,44 @@ class FakeRegistry final : public Registry {
   std::map<std::string, RegistryData> values;
 };
 
+class FakeLocaleInfo final : public LocaleInfo {
+ public:
+  std::optional<std::string> item(std::uint32_t lcType) override {
+    asked.push_back(lcType);
+    auto it = items.find(lcType);
+    if (it == items.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::uint32_t, std::string> items;
+  std::vector<std::uint32_t> asked;
+};
+
+class FakeSystemFacts final : public SystemFacts {
+ public:
+  Expected<std::optional<std::string>> systemDirectory() override {
+    if (systemDirectoryFails) return failure(ErrorKind::Failed, "no system directory");
+    return systemFolder;
+  }
+  Expected<std::string> computerName() override {
+    if (!name) return failure(ErrorKind::Failed, "no computer name");
+    return *name;
+  }
+  Expected<std::uint64_t> millisecondsSinceBoot() override {
+    if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
+    return *upMilliseconds;
+  }
+  Status createDirectory(const std::string& path) override {
+    created.push_back(path);
+    return Done{};
+  }
+
+  std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
+  bool systemDirectoryFails = false;
+  std::optional<std::string> name = std::string("WORKSTATION");
+  std::optional<std::uint64_t> upMilliseconds = 90000;
+  std::vector<std::string> created;
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -104,12 +144,16 @@ struct FakePlatform {
     services.viewer = &viewer;
     services.environment = &environment;
     services.registry = &registry;
+    services.locale = &locale;
+    services.system = &system;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
   FakeViewer viewer;
   FakeEnvironment environment;
   FakeRegistry registry;
+  FakeLocaleInfo locale;
+  FakeSystemFacts system;
   Platform services;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// The Computer Profile list: 63 lines about the computer, its user and the regional settings.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/run_step.h"
+#include "sysinfo/locale_environment.h"
+
+namespace profiler {
+
+class ListBox;
+class LocaleInfo;
+class Environment;
+class SystemFacts;
+class Toolkit;
+
+/// What the list asks: the provider's services, the machine's facts, and the toolkit for the
+/// provider's message box.
+struct ComputerProfileServices {
+  LocaleInfo& locale;
+  Environment& environment;
+  SystemFacts& system;
+  Toolkit& toolkit;
+};
+
+/// The line's label: the name left-aligned in 26 characters, then "= ".
+std::string profileLabel(std::string_view name);
+
+/// The up-time as whole minutes, an exact half going to the even neighbour: "2 Minutes".
+std::string upTimeText(std::uint64_t millisecondsSinceBoot);
+
+/// Sets MachineName to 16 blanks and lets the platform write the computer's name and a NUL
+/// terminator over them; the blanks stay when it writes nothing.
+void NameOfTheComputer(SystemFacts& system, std::string& MachineName);
+
+/// Appends the 63 lines to List1 (never clearing it). A new provider replaces `provider`;
+/// `computerName` receives NameOfTheComputer's buffer. A line whose value fails is left out and
+/// the next one follows.
+void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::string& computerName,
+               const ComputerProfileServices& services, const DebugLog& log);
+
+}  // namespace profiler

@@ -1,0 +1,84 @@
+#include "platform/system_facts_posix.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace profiler {
+namespace {
+
+TEST(ShortHostName, CutsAtTheFirstDotAndKeepsLongNamesWhole) {
+  struct Case {
+    const char* name;
+    const char* host;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain", "vm", "vm"},
+      {"fully qualified", "build.example.org", "build"},
+      {"longer than Windows allows", "continuous-integration-runner-07",
+       "continuous-integration-runner-07"},
+      {"case kept", "MyLaptop.local", "MyLaptop"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shortHostName(c.host), c.expected);
+  }
+}
+
+TEST(PosixSystemFacts, SystemDirectoryIsTheCLibrarysFolder) {
+  PosixSystemFacts facts;
+  auto folder = facts.systemDirectory();
+  ASSERT_TRUE(folder.ok()) << folder.error().message;
+  ASSERT_TRUE(folder->has_value());
+  const std::string& path = **folder;
+  EXPECT_EQ(path.front(), '/');
+  EXPECT_NE(path.back(), '/');
+  EXPECT_LT(path.size(), kSystemDirectoryBuffer);
+  EXPECT_TRUE(std::filesystem::exists(path + "/libc.so.6")) << path;
+}
+
+TEST(PosixSystemFacts, ComputerNameIsTheHostNameUpToItsFirstDot) {
+  PosixSystemFacts facts;
+  auto name = facts.computerName();
+  ASSERT_TRUE(name.ok()) << name.error().message;
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  EXPECT_EQ(*name, shortHostName(host));
+  EXPECT_FALSE(name->empty());
+  EXPECT_EQ(name->find('.'), std::string::npos);
+}
+
+TEST(PosixSystemFacts, MillisecondsSinceBootAgreeWithProcUptime) {
+  std::ifstream uptime("/proc/uptime");
+  double seconds = 0;
+  ASSERT_TRUE(uptime >> seconds);
+  PosixSystemFacts facts;
+  auto milliseconds = facts.millisecondsSinceBoot();
+  ASSERT_TRUE(milliseconds.ok());
+  // /proc/uptime counts in hundredths and was read first.
+  EXPECT_GE(*milliseconds + 10, static_cast<std::uint64_t>(seconds * 1000));
+  EXPECT_LT(*milliseconds, static_cast<std::uint64_t>(seconds * 1000) + 60000);
+}
+
+TEST(PosixSystemFacts, CreateDirectoryMakesOneLevel) {
+  std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("profiler-mkdir-" + std::to_string(getpid()));
+  std::filesystem::remove_all(base);
+  PosixSystemFacts facts;
+  EXPECT_TRUE(facts.createDirectory(base.string()).ok());
+  EXPECT_TRUE(std::filesystem::is_directory(base));
+  Status again = facts.createDirectory(base.string());
+  EXPECT_FALSE(again.ok());
+  Status nested = facts.createDirectory((base / "missing" / "child").string());
+  ASSERT_FALSE(nested.ok());
+  EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
+  std::filesystem::remove_all(base);
+}
+
+}  // namespace
+}  // namespace profiler
