@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/companion_settings.h"
+#include "app/directx_version.h"
 #include "app/form_layout.h"
 #include "app/number_format.h"
 #include "app/version.h"
@@ -21,6 +23,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       LBLProblemFile_(toolkit.label("LBLProblemFile")),
       List1_(toolkit.listBox("List1")),
       ListM_(toolkit.listBox("ListM")),
+      ListSP2_(toolkit.listBox("ListSP2")),
+      ListSP1_(toolkit.listBox("ListSP1")),
       ListView1_(toolkit.listView("ListView1")) {
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
@@ -120,7 +124,8 @@ void Form1::CreateProblemFile() {
   runStep(log, "drive list", [&] { FillListview(); });
 
   // 12 and 13. Section 8: the running processes.
-  runStep(log, "processes banner", [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+  runStep(log, "processes banner",
+          [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
   // 14 to 17. Section 9: the BIOS properties.
@@ -147,7 +152,8 @@ void Form1::FinishReport() {
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
-      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " + settings_.supportEmail +
+      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " +
+             settings_.supportEmail +
              ".\r\nYou can view the contents in notepad.exe or on these panels.";
     } else {
       text = reportPath_ + " could not be created (" + failureReason_ +
@@ -165,9 +171,9 @@ void Form1::FinishReport() {
     }
   } else {
     // A report that is not on disk is never announced as created.
-    toolkit_.messageBox({"The problem report could not be created.\r\n" + reportPath_ + "\r\n" +
-                             failureReason_,
-                         settings_.applicationTitle, MessageIcon::Critical});
+    toolkit_.messageBox(
+        {"The problem report could not be created.\r\n" + reportPath_ + "\r\n" + failureReason_,
+         settings_.applicationTitle, MessageIcon::Critical});
   }
 
   cmdCreate_.setEnabled(false);
@@ -192,9 +198,12 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  PrintReportLine(framedBanner(banner::kQuellarIISettings));
-  PrintReportLine(framedBanner(banner::kQuellar1Settings));
+  writeCompanionSettings(
+      *platform_.settingsStore, ListSP2_, ListSP1_,
+      [this](std::string_view line) { PrintReportLine(line); }, options_.log);
 }
+
+std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(*platform_.registry); }
 
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));

@@ -41,6 +41,8 @@ class Form1 {
   void CreateProblemFile();
   void PrintReportLine(std::string_view text);
   void AutoSizeListViewColumns(ListView& listView);
+  /// The installed DirectX release's name ("9.0c"); "" when it cannot be told.
+  std::string GetDirectXVersion();
 
   ReportOutcome outcome() const { return outcome_; }
   const std::string& reportPath() const { return reportPath_; }
@@ -70,6 +72,8 @@ class Form1 {
   Label& LBLProblemFile_;
   ListBox& List1_;
   ListBox& ListM_;
+  ListBox& ListSP2_;
+  ListBox& ListSP1_;
   ListView& ListView1_;
 
   ReportFile reportFile_;

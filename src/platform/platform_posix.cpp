@@ -4,6 +4,7 @@
 #include "platform/environment_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
+#include "platform/settings_store_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -18,6 +19,7 @@ class PosixPlatform final : public HostPlatform {
     services_.viewer = &viewer_;
     services_.environment = &environment_;
     services_.registry = &registry_;
+    services_.settingsStore = &settingsStore_;
   }
   Platform& services() override { return services_; }
 
@@ -27,6 +29,7 @@ class PosixPlatform final : public HostPlatform {
   PosixViewer viewer_;
   PosixEnvironment environment_;
   PosixRegistry registry_;
+  PosixSettingsStore settingsStore_{userConfigRoot()};
   Platform services_;
 };
 
