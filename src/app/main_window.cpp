@@ -124,8 +124,7 @@ void Form1::CreateProblemFile() {
   runStep(log, "drive list", [&] { FillListview(); });
 
   // 12 and 13. Section 8: the running processes.
-  runStep(log, "processes banner",
-          [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+  runStep(log, "processes banner", [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
   // 14 to 17. Section 9: the BIOS properties.
@@ -152,8 +151,7 @@ void Form1::FinishReport() {
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
-      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " +
-             settings_.supportEmail +
+      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " + settings_.supportEmail +
              ".\r\nYou can view the contents in notepad.exe or on these panels.";
     } else {
       text = reportPath_ + " could not be created (" + failureReason_ +
@@ -171,9 +169,9 @@ void Form1::FinishReport() {
     }
   } else {
     // A report that is not on disk is never announced as created.
-    toolkit_.messageBox(
-        {"The problem report could not be created.\r\n" + reportPath_ + "\r\n" + failureReason_,
-         settings_.applicationTitle, MessageIcon::Critical});
+    toolkit_.messageBox({"The problem report could not be created.\r\n" + reportPath_ + "\r\n" +
+                             failureReason_,
+                         settings_.applicationTitle, MessageIcon::Critical});
   }
 
   cmdCreate_.setEnabled(false);
