@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/companion_settings.h"
+#include "app/directx_version.h"
 #include "app/form_layout.h"
 #include "app/number_format.h"
 #include "app/version.h"
@@ -24,6 +26,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       LBLProblemFile_(toolkit.label("LBLProblemFile")),
       List1_(toolkit.listBox("List1")),
       ListM_(toolkit.listBox("ListM")),
+      ListSP2_(toolkit.listBox("ListSP2")),
+      ListSP1_(toolkit.listBox("ListSP1")),
       ListView1_(toolkit.listView("ListView1")) {
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
@@ -195,8 +199,9 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  PrintReportLine(framedBanner(banner::kQuellarIISettings));
-  PrintReportLine(framedBanner(banner::kQuellar1Settings));
+  writeCompanionSettings(
+      *platform_.settingsStore, ListSP2_, ListSP1_,
+      [this](std::string_view line) { PrintReportLine(line); }, options_.log);
 }
 
 void Form1::TAB1INFOS() {
@@ -212,6 +217,7 @@ void Form1::NameOfTheComputer(std::string& MachineName) {
   if (!platform_.system) throw std::logic_error("the platform lacks the system service");
   profiler::NameOfTheComputer(*platform_.system, MachineName);
 }
+std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(*platform_.registry); }
 
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));

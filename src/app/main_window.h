@@ -48,6 +48,8 @@ class Form1 {
   void TAB1INFOS();
   /// Fills MachineName with the platform's buffer: the name and a NUL, or 16 blanks.
   void NameOfTheComputer(std::string& MachineName);
+  /// The installed DirectX release's name ("9.0c"); "" when it cannot be told.
+  std::string GetDirectXVersion();
 
   ReportOutcome outcome() const { return outcome_; }
   const std::string& reportPath() const { return reportPath_; }
@@ -77,6 +79,8 @@ class Form1 {
   Label& LBLProblemFile_;
   ListBox& List1_;
   ListBox& ListM_;
+  ListBox& ListSP2_;
+  ListBox& ListSP1_;
   ListView& ListView1_;
 
   std::unique_ptr<GetInfomation> provider_;  // the last TAB1INFOS run's, kept until the next

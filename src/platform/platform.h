@@ -13,6 +13,7 @@ class Environment;
 class Registry;
 class LocaleInfo;
 class SystemFacts;
+class SettingsStore;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -22,6 +23,7 @@ struct Platform {
   Registry* registry = nullptr;
   LocaleInfo* locale = nullptr;
   SystemFacts* system = nullptr;
+  SettingsStore* settingsStore = nullptr;
 };
 
 /// Owns the host's service implementations.

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
 #include "platform/system_facts_posix.h"
+#include "platform/settings_store_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -22,6 +23,7 @@ class PosixPlatform final : public HostPlatform {
     services_.registry = &registry_;
     services_.locale = &locale_;
     services_.system = &system_;
+    services_.settingsStore = &settingsStore_;
   }
   Platform& services() override { return services_; }
 
@@ -33,6 +35,7 @@ class PosixPlatform final : public HostPlatform {
   PosixRegistry registry_;
   PosixLocaleInfo locale_;
   PosixSystemFacts system_;
+  PosixSettingsStore settingsStore_{userConfigRoot()};
   Platform services_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/system_facts.h"
+#include "platform/settings_store.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
 
@@ -136,6 +137,47 @@ class FakeSystemFacts final : public SystemFacts {
   std::vector<std::string> created;
 };
 
+/// Application -> section -> settings in order. Application and section names are compared without
+/// regard to ASCII case, as the real stores do; `failure` makes every read fail.
+class FakeSettingsStore final : public SettingsStore {
+ public:
+  Expected<std::string> readSetting(std::string_view application, std::string_view section,
+                                    std::string_view name, std::string_view defaultText) override {
+    if (failure) return profiler::failure(ErrorKind::Denied, *failure);
+    for (const StoredSetting& setting : find(application, section)) {
+      if (setting.name == name) return setting.value;
+    }
+    return std::string(defaultText);
+  }
+  Expected<std::vector<StoredSetting>> readSection(std::string_view application,
+                                                   std::string_view section) override {
+    if (failure) return profiler::failure(ErrorKind::Denied, *failure);
+    return find(application, section);
+  }
+
+  std::map<std::string, std::map<std::string, std::vector<StoredSetting>>> applications;
+  std::optional<std::string> failure;
+
+ private:
+  static bool same(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+  }
+  std::vector<StoredSetting> find(std::string_view application, std::string_view section) const {
+    for (const auto& [appName, sections] : applications) {
+      if (!same(appName, application)) continue;
+      for (const auto& [sectionName, settings] : sections) {
+        if (same(sectionName, section)) return settings;
+      }
+    }
+    return {};
+  }
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -146,6 +188,7 @@ struct FakePlatform {
     services.registry = &registry;
     services.locale = &locale;
     services.system = &system;
+    services.settingsStore = &settingsStore;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
@@ -154,6 +197,7 @@ struct FakePlatform {
   FakeRegistry registry;
   FakeLocaleInfo locale;
   FakeSystemFacts system;
+  FakeSettingsStore settingsStore;
   Platform services;
 };
 

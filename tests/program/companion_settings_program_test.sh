@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The built program end to end: sections 2 to 4 of the report from the companion product's
+# settings files, and without them.
+set -euo pipefail
+program=$1
+fixtures=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# Sections 2 to 4 of a report: from the line after the header to the next section's banner.
+companion_sections() {
+  sed -n '/^\*\*\*\*\* Quellar II Settings/,$p' "$1" |
+    sed '/^\*\*\*\*\* \(Sound Card Mixer\|Computer Profile\)/,$d'
+}
+
+run_report() {  # configuration root, output folder
+  mkdir -p "$2"
+  XDG_CONFIG_HOME=$1 "$program" --report --name Jane --problem Crashes --output-dir "$2"
+}
+
+check() {  # name, report, expected bytes (printf format)
+  printf "$3" > "$dir/expected"
+  companion_sections "$2" > "$dir/actual"
+  cmp "$dir/actual" "$dir/expected" || {
+    echo "$1: sections 2 to 4 differ"; diff <(cat -A "$dir/actual") <(cat -A "$dir/expected"); exit 1; }
+}
+
+report=$(run_report "$fixtures" "$dir/with")
+check "with settings" "$report" '***** Quellar II Settings ******\r
+\r
+\r
+Version\t2.0.3\r
+SoundCardName\tSB Live! Wave Device\r
+RecordPath\tC:\\Quellar\\Takes\r
+soundcardname\tNot a sound card setting\r
+Comment\tfirst\tsecond\r
+\r
+\r
+***** Quellar II Sound Card Settings ******\r
+\r
+\r
+SampleRate\t44100\r
+Channels\t2\r
+Notes\tline one\r
+line two\r
+\r
+\r
+***** Quellar 1.x Settings ******\r
+\r
+\r
+Treg\tQL1-4471-2209\r
+Skin\tClassic\r
+LastFile\tC:\\My Documents\\song.qlr\r
+\r
+\r
+'
+
+mkdir "$dir/empty-config"
+report=$(run_report "$dir/empty-config" "$dir/without")
+check "without settings" "$report" '***** Quellar II Settings ******\r
+\r
+\r
+\r
+\r
+***** Quellar 1.x Settings ******\r
+\r
+\r
+Not present.\r
+\r
+\r
+'
+echo "companion settings program: ok"
