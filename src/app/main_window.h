@@ -41,6 +41,8 @@ class Form1 {
   void CreateProblemFile();
   void PrintReportLine(std::string_view text);
   void AutoSizeListViewColumns(ListView& listView);
+  /// The installed DirectX release as text; "" when there is none.
+  std::string GetDirectXVersion();
 
   ReportOutcome outcome() const { return outcome_; }
   const std::string& reportPath() const { return reportPath_; }

@@ -11,6 +11,10 @@ class TextFiles;
 class Viewer;
 class Environment;
 class Registry;
+class Download;
+class Sockets;
+class SystemMetrics;
+class Display;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -18,6 +22,11 @@ struct Platform {
   Viewer* viewer = nullptr;
   Environment* environment = nullptr;
   Registry* registry = nullptr;
+  Download* download = nullptr;
+  Sockets* sockets = nullptr;
+  SystemMetrics* systemMetrics = nullptr;
+  /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
+  Display* display = nullptr;
 };
 
 /// Owns the host's service implementations.

@@ -1,9 +1,13 @@
 #include <memory>
 
 #include "platform/app_runtime_posix.h"
+#include "platform/display_posix.h"
+#include "platform/download_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
+#include "platform/sockets_posix.h"
+#include "platform/system_metrics_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -18,6 +22,10 @@ class PosixPlatform final : public HostPlatform {
     services_.viewer = &viewer_;
     services_.environment = &environment_;
     services_.registry = &registry_;
+    services_.download = &download_;
+    services_.sockets = &sockets_;
+    services_.systemMetrics = &systemMetrics_;
+    services_.display = &display_;
   }
   Platform& services() override { return services_; }
 
@@ -27,6 +35,10 @@ class PosixPlatform final : public HostPlatform {
   PosixViewer viewer_;
   PosixEnvironment environment_;
   PosixRegistry registry_;
+  PosixDownload download_;
+  PosixSockets sockets_;
+  PosixSystemMetrics systemMetrics_;
+  HeadlessDisplay display_;
   Platform services_;
 };
 
