@@ -59,8 +59,7 @@ std::optional<std::string> operatingSystemText(const OsVersion& version) {
 }
 
 std::string memoryText(std::uint64_t bytes, const NumberSeparators& separators) {
-  return formatShortest15(static_cast<double>(bytes) / 1024.0, separators.decimalSeparator) +
-         " KB";
+  return formatShortest15(static_cast<double>(bytes) / 1024.0, separators.decimalSeparator) + " KB";
 }
 
 std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separators) {
@@ -76,9 +75,8 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
     runStep(log, lineLabel, [&] { printReportLine(withTab(lineLabel, label)); });
   };
 
-  runStep(log, "processor", [&] {
-    l.processorlbl.setCaption(ReadRegValue(sources.registry, kProcessorPath));
-  });
+  runStep(log, "processor",
+          [&] { l.processorlbl.setCaption(ReadRegValue(sources.registry, kProcessorPath)); });
   write("Processor:", l.processorlbl);
 
   runStep(log, "number of processors", [&] {
@@ -158,9 +156,8 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
 
   runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
 
-  runStep(log, "printer", [&] {
-    l.printerlbl.setCaption(ReadRegValue(sources.registry, kPrinterPath));
-  });
+  runStep(log, "printer",
+          [&] { l.printerlbl.setCaption(ReadRegValue(sources.registry, kPrinterPath)); });
   runStep(log, "running programs", [&] {
     l.runningprogramslbl.setCaption(ReadRegValue(sources.registry, kProgramCountPath));
   });

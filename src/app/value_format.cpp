@@ -52,8 +52,8 @@ std::string formatShortest15(double value, std::string_view decimalSeparator) {
   // Scientific form with 15 significant digits rounds the exact binary value correctly (ties to
   // even); the digits are then laid out without an exponent.
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                              14);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   if (result.ec != std::errc()) return {};
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   bool negative = !text.empty() && text.front() == '-';

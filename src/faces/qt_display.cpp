@@ -9,8 +9,8 @@ namespace profiler {
 Expected<DisplayMode> QtDisplay::currentMode() {
   QString platformName = QGuiApplication::platformName();
   if (platformName == "offscreen" || platformName == "minimal") {
-    return failure(ErrorKind::NotSupported, "the " + platformName.toStdString() +
-                                                " platform has no real screen");
+    return failure(ErrorKind::NotSupported,
+                   "the " + platformName.toStdString() + " platform has no real screen");
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return failure(ErrorKind::NotFound, "no primary screen");

@@ -7,7 +7,8 @@ namespace profiler {
 
 class QtDisplay final : public Display {
  public:
-  /// Fails without a screen, and on Qt's offscreen and minimal platforms, whose screens are made up.
+  /// Fails without a screen, and on Qt's offscreen and minimal platforms, whose screens are made
+  /// up.
   Expected<DisplayMode> currentMode() override;
 };
 

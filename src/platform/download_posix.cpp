@@ -36,7 +36,7 @@ bool lookUp(void* library, const char* name, F& function) {
 }
 
 const Curl* loadCurl() {
-  static const Curl* loaded = [] () -> const Curl* {
+  static const Curl* loaded = []() -> const Curl* {
     void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return nullptr;
     static Curl curl{};

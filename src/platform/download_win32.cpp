@@ -1,7 +1,7 @@
 #include "platform/download_win32.h"
 
-#include <windows.h>
 #include <urlmon.h>
+#include <windows.h>
 #include <wininet.h>
 
 namespace profiler {

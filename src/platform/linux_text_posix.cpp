@@ -56,16 +56,14 @@ std::string hex(std::uint64_t value, int minimumDigits) {
 /// arm64 kernels write no name: vendor and part numbers stand for it.
 std::string armName(std::string_view implementer, std::string_view part) {
   static const std::map<std::uint64_t, const char*> vendors = {
-      {0x41, "ARM"},    {0x42, "Broadcom"}, {0x43, "Cavium"}, {0x48, "HiSilicon"},
-      {0x4e, "NVIDIA"}, {0x50, "APM"},      {0x51, "Qualcomm"}, {0x61, "Apple"},
-      {0xc0, "Ampere"}};
+      {0x41, "ARM"}, {0x42, "Broadcom"}, {0x43, "Cavium"}, {0x48, "HiSilicon"}, {0x4e, "NVIDIA"},
+      {0x50, "APM"}, {0x51, "Qualcomm"}, {0x61, "Apple"},  {0xc0, "Ampere"}};
   static const std::map<std::uint64_t, const char*> armParts = {
-      {0xd03, "Cortex-A53"},  {0xd04, "Cortex-A35"},  {0xd05, "Cortex-A55"},
-      {0xd07, "Cortex-A57"},  {0xd08, "Cortex-A72"},  {0xd09, "Cortex-A73"},
-      {0xd0a, "Cortex-A75"},  {0xd0b, "Cortex-A76"},  {0xd0c, "Neoverse-N1"},
-      {0xd0d, "Cortex-A77"},  {0xd40, "Neoverse-V1"}, {0xd41, "Cortex-A78"},
-      {0xd44, "Cortex-X1"},   {0xd46, "Cortex-A510"}, {0xd47, "Cortex-A710"},
-      {0xd48, "Cortex-X2"},   {0xd49, "Neoverse-N2"}, {0xd4f, "Neoverse-V2"}};
+      {0xd03, "Cortex-A53"},  {0xd04, "Cortex-A35"},  {0xd05, "Cortex-A55"},  {0xd07, "Cortex-A57"},
+      {0xd08, "Cortex-A72"},  {0xd09, "Cortex-A73"},  {0xd0a, "Cortex-A75"},  {0xd0b, "Cortex-A76"},
+      {0xd0c, "Neoverse-N1"}, {0xd0d, "Cortex-A77"},  {0xd40, "Neoverse-V1"}, {0xd41, "Cortex-A78"},
+      {0xd44, "Cortex-X1"},   {0xd46, "Cortex-A510"}, {0xd47, "Cortex-A710"}, {0xd48, "Cortex-X2"},
+      {0xd49, "Neoverse-N2"}, {0xd4f, "Neoverse-V2"}};
   std::optional<std::uint64_t> vendor = parseHex(implementer);
   std::optional<std::uint64_t> partNumber = parseHex(part);
   if (!vendor || !partNumber) return {};
@@ -127,9 +125,9 @@ std::optional<MemoryStatus> parseMeminfo(std::string_view content) {
     status.availPhys = *available * kKilo;
   } else {
     // Kernels before 3.14 have no estimate of their own.
-    status.availPhys = (get("MemFree").value_or(0) + get("Buffers").value_or(0) +
-                        get("Cached").value_or(0)) *
-                       kKilo;
+    status.availPhys =
+        (get("MemFree").value_or(0) + get("Buffers").value_or(0) + get("Cached").value_or(0)) *
+        kKilo;
   }
   std::uint64_t commitLimit = *total + get("SwapTotal").value_or(0);
   std::uint64_t committed = get("Committed_AS").value_or(0);

@@ -17,11 +17,9 @@ Expected<OsVersion> Win32SystemMetrics::osVersion() {
   // manifest; ntdll's RtlGetVersion tells the truth.
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  auto rtlGetVersion =
-      ntdll != nullptr
-          ? reinterpret_cast<RtlGetVersionFn>(
-                reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
-          : nullptr;
+  auto rtlGetVersion = ntdll != nullptr ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(
+                                              GetProcAddress(ntdll, "RtlGetVersion")))
+                                        : nullptr;
   OsVersion version;
   if (rtlGetVersion != nullptr) {
     OSVERSIONINFOW info{};

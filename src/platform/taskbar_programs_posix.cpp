@@ -100,9 +100,9 @@ std::optional<std::uint64_t> countTaskbarPrograms() {
   Atom skipTaskbar = x->internAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
   Atom windowType = x->internAtom(display, "_NET_WM_WINDOW_TYPE", False);
   std::set<unsigned long> hiddenTypes;
-  for (const char* type : {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_DESKTOP",
-                           "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_MENU",
-                           "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"}) {
+  for (const char* type :
+       {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_SPLASH",
+        "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"}) {
     hiddenTypes.insert(x->internAtom(display, type, False));
   }
 
@@ -111,8 +111,8 @@ std::optional<std::uint64_t> countTaskbarPrograms() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool listed = x->getWindowProperty(display, root, clientList, 0, 0, False, XA_WINDOW,
-                                     &actualType, &format, &count, &after, &data) == Success &&
+  bool listed = x->getWindowProperty(display, root, clientList, 0, 0, False, XA_WINDOW, &actualType,
+                                     &format, &count, &after, &data) == Success &&
                 actualType == XA_WINDOW;
   if (data != nullptr) x->free(data);
 

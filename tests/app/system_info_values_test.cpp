@@ -32,8 +32,7 @@ struct Machine {
     fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
         "<script>var ip = '203.0.113.7';</script>";
     fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
-    fake.systemMetrics.memoryStatus =
-        MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
+    fake.systemMetrics.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
     toolkit.build(form1Layout());
   }
   std::string run() {
@@ -108,13 +107,20 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   Label& wan = toolkit.label("wanIPADDRESSlbl");
   Label& os = toolkit.label("WinOSlbl");
   os.setCaption("earlier");
-  SystemInfoLabels labels{toolkit.label("processorlbl"),  toolkit.label("numberofprocessorslbl"),
-                          toolkit.label("systemdrivelbl"), wan,
-                          toolkit.label("networkipaddresslBl"), toolkit.label("ScreenResolutionLBL"),
-                          os,                             toolkit.label("ramlbl"),
-                          toolkit.label("ramfreelbl"),    toolkit.label("totalpagingfilelbl"),
-                          toolkit.label("freepagingfilelbl"), toolkit.label("runningprogramslbl"),
-                          toolkit.label("DXVERSIONlbl"),  toolkit.label("printerlbl")};
+  SystemInfoLabels labels{toolkit.label("processorlbl"),
+                          toolkit.label("numberofprocessorslbl"),
+                          toolkit.label("systemdrivelbl"),
+                          wan,
+                          toolkit.label("networkipaddresslBl"),
+                          toolkit.label("ScreenResolutionLBL"),
+                          os,
+                          toolkit.label("ramlbl"),
+                          toolkit.label("ramfreelbl"),
+                          toolkit.label("totalpagingfilelbl"),
+                          toolkit.label("freepagingfilelbl"),
+                          toolkit.label("runningprogramslbl"),
+                          toolkit.label("DXVERSIONlbl"),
+                          toolkit.label("printerlbl")};
   fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   SystemInfoSources sources{fake.environment,
                             fake.registry,

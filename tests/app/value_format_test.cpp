@@ -60,10 +60,17 @@ TEST(FormatGrouped, GroupsByThreesAndShowsNothingForZero) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, ",", ""},         {1, ",", "1"},           {999, ",", "999"},
-      {1000, ",", "1,000"}, {1234567, ".", "1.234.567"}, {999999999999999ULL, ",", "999,999,999,999,999"},
+      {0, ",", ""},
+      {1, ",", "1"},
+      {999, ",", "999"},
+      {1000, ",", "1,000"},
+      {1234567, ".", "1.234.567"},
+      {999999999999999ULL, ",", "999,999,999,999,999"},
       {1234567890123456789ULL, ",", "1,234,567,890,123,456,789"},
-      {1234567, "\xC2\xA0", "1\xC2\xA0" "234\xC2\xA0" "567"},
+      {1234567, "\xC2\xA0",
+       "1\xC2\xA0"
+       "234\xC2\xA0"
+       "567"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -76,8 +83,8 @@ TEST(RoundedKilobytes, RoundsHalvesToEven) {
     std::uint64_t bytes;
     std::uint64_t expected;
   };
-  const Case cases[] = {{0, 0},       {511, 0},     {512, 0},     {513, 1},    {1536, 2},
-                        {2560, 2},    {2561, 3},    {3583, 3},    {3584, 4}};
+  const Case cases[] = {{0, 0},    {511, 0},  {512, 0},  {513, 1}, {1536, 2},
+                        {2560, 2}, {2561, 3}, {3583, 3}, {3584, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(roundedKilobytes(c.bytes), c.expected);

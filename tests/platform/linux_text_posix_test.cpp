@@ -55,7 +55,8 @@ TEST(OsReleasePrettyName, UndoesTheQuoting) {
     const char* expected;
   };
   const Case cases[] = {
-      {"NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+      {"NAME=x\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+       "Debian GNU/Linux 12 (bookworm)"},
       {"PRETTY_NAME='Fedora Linux 39'\n", "Fedora Linux 39"},
       {"PRETTY_NAME=Alpine\n", "Alpine"},
       {"PRETTY_NAME=\"A \\\"quoted\\\" \\$name\\\\\"\n", "A \"quoted\" $name\\"},
@@ -123,7 +124,9 @@ TEST(DefaultPrinterByHand, FollowsCupsOrder) {
   const Case cases[] = {
       {"LPDEST first", {{"LPDEST", "desk"}, {"PRINTER", "hall"}}, "desk"},
       {"then PRINTER", {{"PRINTER", "hall"}}, "hall"},
-      {"PRINTER=lp is ignored", {{"PRINTER", "lp"}, {"HOME", "/nonexistent"}}, "office-laser/duplex"},
+      {"PRINTER=lp is ignored",
+       {{"PRINTER", "lp"}, {"HOME", "/nonexistent"}},
+       "office-laser/duplex"},
       {"the user's lpoptions", {{"HOME", kFixtures + "arm64-box/home/jane"}}, "my-inkjet"},
       {"the system's lpoptions", {}, "office-laser/duplex"},
   };
@@ -159,9 +162,9 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
     EXPECT_FALSE(registry.read("HKEY_CURRENT_USER\\SessionInformation\\ProgramCount"));
   }
   PosixRegistry empty(kFixtures + "no-such-machine", false);
-  EXPECT_FALSE(empty.read(
-      "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-      "Processornamestring"));
+  EXPECT_FALSE(
+      empty.read("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
+                 "Processornamestring"));
 }
 
 TEST(PosixSystemMetrics, ReadsTheFixtureTree) {

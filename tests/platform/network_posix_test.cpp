@@ -2,14 +2,13 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
@@ -71,9 +70,10 @@ class PageServer {
         while (!stop_) ::usleep(20000);
       } else {
         std::string status = answer_ == Answer::Page ? "200 OK" : "404 Not Found";
-        std::string response = "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\n" +
-                               "Content-Length: " + decimal(static_cast<std::uint64_t>(body_.size())) +
-                               "\r\nConnection: close\r\n\r\n" + body_;
+        std::string response =
+            "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\n" +
+            "Content-Length: " + decimal(static_cast<std::uint64_t>(body_.size())) +
+            "\r\nConnection: close\r\n\r\n" + body_;
         size_t sent = 0;
         while (sent < response.size() && !stop_) {
           ssize_t n = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);

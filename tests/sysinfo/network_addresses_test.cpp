@@ -85,18 +85,51 @@ struct SocketsCase {
 
 TEST(FetchLanAddress, FormatsTheFirstAddressAndShowsEachFailure) {
   const SocketsCase cases[] = {
-      {"address", [](fakes::FakeSockets& s) { s.address = {{192, 168, 1, 20}}; }, "192.168.1.20",
+      {"address",
+       [](fakes::FakeSockets& s) {
+         s.address = {{192, 168, 1, 20}};
+       },
+       "192.168.1.20",
        {}},
-      {"zero bytes", [](fakes::FakeSockets& s) { s.address = {{10, 0, 0, 0}}; }, "10.0.0.0", {}},
-      {"startup refused", [](fakes::FakeSockets& s) { s.startupFails = true; }, "",
+      {"zero bytes",
+       [](fakes::FakeSockets& s) {
+         s.address = {{10, 0, 0, 0}};
+       },
+       "10.0.0.0",
+       {}},
+      {"startup refused",
+       [](fakes::FakeSockets& s) { s.startupFails = true; },
+       "",
        {"The 32-bit Windows Socket is not responding."}},
-      {"version 1.0", [](fakes::FakeSockets& s) { s.grant = {1, 0, 100}; }, "",
+      {"version 1.0",
+       [](fakes::FakeSockets& s) {
+         s.grant = {1, 0, 100};
+       },
+       "",
        {"Sockets version 1.0 is not supported by 32-bit Windows Sockets."}},
-      {"version 0.9", [](fakes::FakeSockets& s) { s.grant = {0, 9, 100}; }, "",
+      {"version 0.9",
+       [](fakes::FakeSockets& s) {
+         s.grant = {0, 9, 100};
+       },
+       "",
        {"Sockets version 0.9 is not supported by 32-bit Windows Sockets."}},
-      {"version 2.0", [](fakes::FakeSockets& s) { s.grant = {2, 0, 100}; }, "10.0.0.5", {}},
-      {"version 2.2", [](fakes::FakeSockets& s) { s.grant = {2, 2, 100}; }, "10.0.0.5", {}},
-      {"no sockets", [](fakes::FakeSockets& s) { s.grant = {1, 1, 0}; }, "",
+      {"version 2.0",
+       [](fakes::FakeSockets& s) {
+         s.grant = {2, 0, 100};
+       },
+       "10.0.0.5",
+       {}},
+      {"version 2.2",
+       [](fakes::FakeSockets& s) {
+         s.grant = {2, 2, 100};
+       },
+       "10.0.0.5",
+       {}},
+      {"no sockets",
+       [](fakes::FakeSockets& s) {
+         s.grant = {1, 1, 0};
+       },
+       "",
        {"This application requires a minimum of 1 supported sockets."}},
       {"host name fails",
        [](fakes::FakeSockets& s) {
@@ -110,10 +143,15 @@ TEST(FetchLanAddress, FormatsTheFirstAddressAndShowsEachFailure) {
          s.host.reset();
          s.error = -1;
        },
-       "", {"Windows Sockets error -1 has occurred. Unable to successfully get Host Name."}},
-      {"name does not resolve", [](fakes::FakeSockets& s) { s.address.reset(); }, "",
+       "",
+       {"Windows Sockets error -1 has occurred. Unable to successfully get Host Name."}},
+      {"name does not resolve",
+       [](fakes::FakeSockets& s) { s.address.reset(); },
+       "",
        {"Windows Sockets are not responding. Unable to successfully get Host Name."}},
-      {"cleanup fails", [](fakes::FakeSockets& s) { s.cleanupSucceeds = false; }, "10.0.0.5",
+      {"cleanup fails",
+       [](fakes::FakeSockets& s) { s.cleanupSucceeds = false; },
+       "10.0.0.5",
        {"Socket error occurred in Cleanup."}},
       {"version 1.0 and cleanup fails",
        [](fakes::FakeSockets& s) {
