@@ -123,8 +123,7 @@ void Form1::CreateProblemFile() {
   runStep(log, "drive list", [&] { FillListview(); });
 
   // 12 and 13. Section 8: the running processes.
-  runStep(log, "processes banner",
-          [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+  runStep(log, "processes banner", [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
   // 14 to 17. Section 9: the BIOS properties.
@@ -151,8 +150,7 @@ void Form1::FinishReport() {
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
-      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " +
-             settings_.supportEmail +
+      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " + settings_.supportEmail +
              ".\r\nYou can view the contents in notepad.exe or on these panels.";
     } else {
       text = reportPath_ + " could not be created (" + failureReason_ +
@@ -170,9 +168,9 @@ void Form1::FinishReport() {
     }
   } else {
     // A report that is not on disk is never announced as created.
-    toolkit_.messageBox(
-        {"The problem report could not be created.\r\n" + reportPath_ + "\r\n" + failureReason_,
-         settings_.applicationTitle, MessageIcon::Critical});
+    toolkit_.messageBox({"The problem report could not be created.\r\n" + reportPath_ + "\r\n" +
+                             failureReason_,
+                         settings_.applicationTitle, MessageIcon::Critical});
   }
 
   cmdCreate_.setEnabled(false);
@@ -209,20 +207,13 @@ void Form1::WriteComputerProfile() {
 void Form1::WriteSystemInfo() {
   PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo));
   Toolkit& t = toolkit_;
-  SystemInfoLabels labels{t.label("processorlbl"),
-                          t.label("numberofprocessorslbl"),
-                          t.label("systemdrivelbl"),
-                          t.label("wanIPADDRESSlbl"),
-                          t.label("networkipaddresslBl"),
-                          t.label("ScreenResolutionLBL"),
-                          t.label("WinOSlbl"),
-                          t.label("ramlbl"),
-                          t.label("ramfreelbl"),
-                          t.label("totalpagingfilelbl"),
-                          t.label("freepagingfilelbl"),
-                          t.label("runningprogramslbl"),
-                          t.label("DXVERSIONlbl"),
-                          t.label("printerlbl")};
+  SystemInfoLabels labels{t.label("processorlbl"),       t.label("numberofprocessorslbl"),
+                          t.label("systemdrivelbl"),     t.label("wanIPADDRESSlbl"),
+                          t.label("networkipaddresslBl"), t.label("ScreenResolutionLBL"),
+                          t.label("WinOSlbl"),           t.label("ramlbl"),
+                          t.label("ramfreelbl"),         t.label("totalpagingfilelbl"),
+                          t.label("freepagingfilelbl"),  t.label("runningprogramslbl"),
+                          t.label("DXVERSIONlbl"),       t.label("printerlbl")};
   ShowMessage showMessage = [this](const std::string& text) {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
@@ -235,8 +226,8 @@ void Form1::WriteSystemInfo() {
       [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
-  WriteSystemInfoValues(
-      labels, sources, [this](std::string_view line) { PrintReportLine(line); }, options_.log);
+  WriteSystemInfoValues(labels, sources, [this](std::string_view line) { PrintReportLine(line); },
+                        options_.log);
 }
 
 // Stand-in until the DirectX detection lands; Linux has no DirectX, so "" is its answer there.
