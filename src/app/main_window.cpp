@@ -6,11 +6,14 @@
 #include "app/directx_version.h"
 #include "app/form_layout.h"
 #include "app/number_format.h"
+#include "app/number_separators.h"
+#include "app/system_info_values.h"
 #include "app/version.h"
 #include "platform/app_runtime.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
 #include "sysinfo/computer_profile.h"
+#include "sysinfo/network_addresses.h"
 
 namespace profiler {
 
@@ -225,7 +228,31 @@ void Form1::WriteComputerProfile() {
   for (int i = 0; i < List1_.count(); ++i) PrintReportLine(List1_.item(i));
 }
 
-void Form1::WriteSystemInfo() { PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo)); }
+void Form1::WriteSystemInfo() {
+  PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo));
+  Toolkit& t = toolkit_;
+  SystemInfoLabels labels{t.label("processorlbl"),       t.label("numberofprocessorslbl"),
+                          t.label("systemdrivelbl"),     t.label("wanIPADDRESSlbl"),
+                          t.label("networkipaddresslBl"), t.label("ScreenResolutionLBL"),
+                          t.label("WinOSlbl"),           t.label("ramlbl"),
+                          t.label("ramfreelbl"),         t.label("totalpagingfilelbl"),
+                          t.label("freepagingfilelbl"),  t.label("runningprogramslbl"),
+                          t.label("DXVERSIONlbl"),       t.label("printerlbl")};
+  ShowMessage showMessage = [this](const std::string& text) {
+    toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
+  };
+  SystemInfoSources sources{
+      *platform_.environment,
+      *platform_.registry,
+      *platform_.systemMetrics,
+      platform_.display,
+      [this] { return FetchWanAddress(*platform_.download, settings_.publicIpHost); },
+      [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
+      [this] { return GetDirectXVersion(); },
+      userNumberSeparators(platform_)};
+  WriteSystemInfoValues(labels, sources, [this](std::string_view line) { PrintReportLine(line); },
+                        options_.log);
+}
 
 void Form1::FillListview() {}
 

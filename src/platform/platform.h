@@ -14,6 +14,10 @@ class Registry;
 class LocaleInfo;
 class SystemFacts;
 class SettingsStore;
+class Download;
+class Sockets;
+class SystemMetrics;
+class Display;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -24,6 +28,11 @@ struct Platform {
   LocaleInfo* locale = nullptr;
   SystemFacts* system = nullptr;
   SettingsStore* settingsStore = nullptr;
+  Download* download = nullptr;
+  Sockets* sockets = nullptr;
+  SystemMetrics* systemMetrics = nullptr;
+  /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
+  Display* display = nullptr;
 };
 
 /// Owns the host's service implementations.

@@ -1,12 +1,16 @@
 #include <memory>
 
 #include "platform/app_runtime_posix.h"
+#include "platform/display_posix.h"
+#include "platform/download_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/locale_info_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
 #include "platform/system_facts_posix.h"
 #include "platform/settings_store_posix.h"
+#include "platform/sockets_posix.h"
+#include "platform/system_metrics_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
 
@@ -24,6 +28,10 @@ class PosixPlatform final : public HostPlatform {
     services_.locale = &locale_;
     services_.system = &system_;
     services_.settingsStore = &settingsStore_;
+    services_.download = &download_;
+    services_.sockets = &sockets_;
+    services_.systemMetrics = &systemMetrics_;
+    services_.display = &display_;
   }
   Platform& services() override { return services_; }
 
@@ -36,6 +44,10 @@ class PosixPlatform final : public HostPlatform {
   PosixLocaleInfo locale_;
   PosixSystemFacts system_;
   PosixSettingsStore settingsStore_{userConfigRoot()};
+  PosixDownload download_;
+  PosixSockets sockets_;
+  PosixSystemMetrics systemMetrics_;
+  HeadlessDisplay display_;
   Platform services_;
 };
 

@@ -1,9 +1,61 @@
 #include "platform/registry_posix.h"
 
-namespace profiler {
+#include <cstdlib>
 
-std::optional<RegistryData> PosixRegistry::read(std::string_view) {
-  // No path is answered yet.
+#include "platform/default_printer_posix.h"
+#include "platform/linux_text_posix.h"
+#include "platform/read_file_posix.h"
+#include "platform/taskbar_programs_posix.h"
+
+namespace profiler {
+namespace {
+
+bool samePath(std::string_view a, std::string_view b) {
+  // Registry key and value names compare without case.
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> processEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::optional<RegistryData> PosixRegistry::read(std::string_view fullPath) {
+  std::string base = root_;
+  if (base.empty() || base.back() != '/') base.push_back('/');
+
+  if (samePath(fullPath,
+               "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
+               "Processornamestring")) {
+    Expected<std::string> cpuinfo = readWholeFile(base + "proc/cpuinfo");
+    if (!cpuinfo) return std::nullopt;
+    std::string name = cpuinfoProcessorName(*cpuinfo);
+    if (name.empty()) return std::nullopt;
+    return RegistryData(name);
+  }
+  if (samePath(fullPath, "HKEY_CURRENT_USER\\Printers\\DeviceOld")) {
+    std::optional<std::string> printer = liveSystem_
+                                             ? defaultPrinter(processEnvironment, root_)
+                                             : defaultPrinterByHand(processEnvironment, root_);
+    if (!printer) return std::nullopt;
+    return RegistryData(*printer);
+  }
+  if (samePath(fullPath, "HKEY_CURRENT_USER\\SessionInformation\\ProgramCount")) {
+    if (!liveSystem_) return std::nullopt;
+    std::optional<std::uint64_t> count = countTaskbarPrograms();
+    if (!count) return std::nullopt;
+    return RegistryData(*count);
+  }
   return std::nullopt;
 }
 

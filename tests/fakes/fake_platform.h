@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/number_format.h"
 #include "platform/app_runtime.h"
+#include "platform/display.h"
+#include "platform/download.h"
 #include "platform/environment.h"
 #include "platform/locale_info.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/system_facts.h"
 #include "platform/settings_store.h"
+#include "platform/sockets.h"
+#include "platform/system_metrics.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
 
@@ -178,6 +183,96 @@ class FakeSettingsStore final : public SettingsStore {
   }
 };
 
+/// Pages by URL kept in memory; temporary copies live in `files` while they exist.
+class FakeDownload final : public Download {
+ public:
+  void deleteUrlCacheEntry(const std::string& url) override { cacheDeleted.push_back(url); }
+  Expected<std::string> createPrivateTempFile() override {
+    if (tempFolderUnwritable) return failure(ErrorKind::Denied, "temp folder not writable");
+    std::string path = "/tmp/copy" + decimal(++created);
+    files[path] = "";
+    return path;
+  }
+  Status downloadToFile(const std::string& url, const std::string& path) override {
+    requested.push_back(url);
+    auto page = pages.find(url);
+    if (page == pages.end()) return failure(ErrorKind::Failed, "no such page");
+    files[path] = page->second;
+    return Done{};
+  }
+  Expected<std::string> readWholeFile(const std::string& path) override {
+    auto file = files.find(path);
+    if (unreadable || file == files.end()) return failure(ErrorKind::Failed, "cannot read");
+    return file->second;
+  }
+  Status removeFile(const std::string& path) override {
+    files.erase(path);
+    return Done{};
+  }
+
+  std::map<std::string, std::string> pages;  ///< url -> page text
+  std::map<std::string, std::string> files;  ///< temporary copies not yet removed
+  std::vector<std::string> cacheDeleted;
+  std::vector<std::string> requested;
+  bool tempFolderUnwritable = false;
+  bool unreadable = false;
+  int created = 0;
+};
+
+class FakeSockets final : public Sockets {
+ public:
+  Expected<SocketsGrant> startup(std::uint16_t requestedVersion) override {
+    ++starts;
+    requested = requestedVersion;
+    if (startupFails) return failure(ErrorKind::Failed, "10091");
+    return grant;
+  }
+  std::optional<std::string> hostName() override { return host; }
+  int lastError() override { return error; }
+  std::optional<std::vector<std::uint8_t>> firstAddress(const std::string& name) override {
+    resolved.push_back(name);
+    return address;
+  }
+  bool cleanup() override {
+    ++cleanups;
+    return cleanupSucceeds;
+  }
+
+  SocketsGrant grant{1, 1, 32767};
+  bool startupFails = false;
+  std::optional<std::string> host = "testhost";
+  int error = 0;
+  std::optional<std::vector<std::uint8_t>> address = std::vector<std::uint8_t>{10, 0, 0, 5};
+  bool cleanupSucceeds = true;
+  std::uint16_t requested = 0;
+  int starts = 0;
+  int cleanups = 0;
+  std::vector<std::string> resolved;
+};
+
+class FakeSystemMetrics final : public SystemMetrics {
+ public:
+  Expected<MemoryStatus> memory() override {
+    if (!memoryStatus) return failure(ErrorKind::Failed, "no memory status");
+    return *memoryStatus;
+  }
+  Expected<OsVersion> osVersion() override {
+    if (!version) return failure(ErrorKind::Failed, "no version");
+    return *version;
+  }
+  std::optional<MemoryStatus> memoryStatus = MemoryStatus{};
+  std::optional<OsVersion> version = OsVersion{OsPlatform::WindowsNT, 6, 1, ""};
+};
+
+class FakeDisplay final : public Display {
+ public:
+  Expected<DisplayMode> currentMode() override {
+    if (!mode) return failure(ErrorKind::NotSupported, "no display");
+    return *mode;
+  }
+  std::optional<DisplayMode> mode = DisplayMode{1024, 768, 32, 60};
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -189,6 +284,10 @@ struct FakePlatform {
     services.locale = &locale;
     services.system = &system;
     services.settingsStore = &settingsStore;
+    services.download = &download;
+    services.sockets = &sockets;
+    services.systemMetrics = &systemMetrics;
+    services.display = &display;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
@@ -198,6 +297,10 @@ struct FakePlatform {
   FakeLocaleInfo locale;
   FakeSystemFacts system;
   FakeSettingsStore settingsStore;
+  FakeDownload download;
+  FakeSockets sockets;
+  FakeSystemMetrics systemMetrics;
+  FakeDisplay display;
   Platform services;
 };
 

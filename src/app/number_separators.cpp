@@ -1,0 +1,21 @@
+#include "app/number_separators.h"
+
+#include "platform/locale_info.h"
+#include "platform/platform.h"
+
+namespace profiler {
+
+NumberSeparators userNumberSeparators(Platform& platform) {
+  NumberSeparators separators;
+  if (platform.locale == nullptr) return separators;
+  // A locale may have no thousands separator at all (C, pt_PT): that is an answer, kept as "".
+  if (auto decimal = platform.locale->item(lctype::kDecimal); decimal && !decimal->empty()) {
+    separators.decimalSeparator = *decimal;
+  }
+  if (auto thousands = platform.locale->item(lctype::kThousand)) {
+    separators.thousandsSeparator = *thousands;
+  }
+  return separators;
+}
+
+}  // namespace profiler

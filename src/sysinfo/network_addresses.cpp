@@ -1,0 +1,117 @@
+#include "sysinfo/network_addresses.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/number_format.h"
+#include "platform/download.h"
+#include "platform/sockets.h"
+
+namespace profiler {
+namespace {
+
+constexpr std::string_view kMarker = "var ip =";
+constexpr std::uint16_t kSocketsVersion11 = 0x0101;
+constexpr int kMinimumSockets = 1;
+
+std::string trimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string publicIpPageUrl(std::string_view host) {
+  return "http://" + std::string(host) + std::string(kPublicIpPagePath);
+}
+
+std::string WanAddressFromPage(std::string_view page) {
+  // Positions below count from 1 as the page format was first described; 0 means "not found".
+  size_t marker = page.find(kMarker);
+  if (marker == std::string_view::npos) return std::string(kWanFailureText);
+  size_t p = marker + 1;
+  // The opening apostrophe is searched from p + 1, i.e. index p.
+  size_t opening = page.find('\'', p);
+  size_t q = opening == std::string_view::npos ? 0 : opening + 1;
+  // The closing one from q + 2, one past the address's first character, i.e. index q + 1.
+  size_t closing = page.find('\'', q + 1);
+  if (closing == std::string_view::npos) return std::string(kWanFailureText);
+  size_t r = closing + 1;
+  return std::string(page.substr(q, r - q - 1));
+}
+
+bool SaveUrlToFile(Download& download, const std::string& url, const std::string& path) {
+  return download.downloadToFile(url, path).ok();
+}
+
+std::optional<std::string> FetchWanAddress(Download& download, std::string_view host) {
+  std::string url = publicIpPageUrl(host);
+  download.deleteUrlCacheEntry(url);
+  Expected<std::string> copy = download.createPrivateTempFile();
+  if (!copy) return std::string(kWanFailureText);
+  if (!SaveUrlToFile(download, url, *copy)) {
+    download.removeFile(*copy);
+    return std::string(kWanFailureText);
+  }
+  Expected<std::string> page = download.readWholeFile(*copy);
+  download.removeFile(*copy);
+  if (!page) return std::nullopt;
+  return WanAddressFromPage(*page);
+}
+
+bool StartSockets(Sockets& sockets, const ShowMessage& showMessage) {
+  Expected<SocketsGrant> grant = sockets.startup(kSocketsVersion11);
+  if (!grant) {
+    showMessage("The 32-bit Windows Socket is not responding.");
+    return false;
+  }
+  if (grant->maxSockets < kMinimumSockets) {
+    showMessage("This application requires a minimum of " + decimal(kMinimumSockets) +
+                " supported sockets.");
+    StopSockets(sockets, showMessage);
+    return false;
+  }
+  int major = grant->majorVersion;
+  int minor = grant->minorVersion;
+  if (major < 1 || (major == 1 && minor < 1)) {
+    showMessage("Sockets version " + decimal(major) + "." + decimal(minor) +
+                " is not supported by 32-bit Windows Sockets.");
+    StopSockets(sockets, showMessage);
+    return false;
+  }
+  return true;
+}
+
+void StopSockets(Sockets& sockets, const ShowMessage& showMessage) {
+  if (!sockets.cleanup()) showMessage("Socket error occurred in Cleanup.");
+}
+
+std::string FetchLanAddress(Sockets& sockets, const ShowMessage& showMessage) {
+  if (!StartSockets(sockets, showMessage)) return {};
+  std::optional<std::string> name = sockets.hostName();
+  if (!name) {
+    int error = sockets.lastError();
+    // A number that is not negative is written with a blank in front of it.
+    std::string number = error >= 0 ? " " + decimal(error) : decimal(error);
+    showMessage("Windows Sockets error " + number +
+                " has occurred. Unable to successfully get Host Name.");
+    StopSockets(sockets, showMessage);
+    return {};
+  }
+  std::string host = trimBlanks(*name);
+  std::optional<std::vector<std::uint8_t>> address = sockets.firstAddress(host);
+  if (!address) {
+    showMessage("Windows Sockets are not responding. Unable to successfully get Host Name.");
+    StopSockets(sockets, showMessage);
+    return {};
+  }
+  std::string text;
+  for (std::uint8_t byte : *address) text += decimal(static_cast<int>(byte)) + ".";
+  if (!text.empty()) text.pop_back();
+  StopSockets(sockets, showMessage);
+  return text;
+}
+
+}  // namespace profiler

@@ -1,0 +1,42 @@
+#pragma once
+// Module InfoModule: the computer's public (WAN) and local (LAN) addresses as text.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace profiler {
+
+class Download;
+class Sockets;
+
+inline constexpr std::string_view kWanFailureText = "Zarvo can't get you wan ip address";
+inline constexpr std::string_view kPublicIpPagePath = "/resources/tools/getpublicip.shtml";
+
+/// Shows a message box (modal, OK only, the application's title).
+using ShowMessage = std::function<void(const std::string&)>;
+
+/// "http://" + host + the page's path; `host` may carry a port ("host:8080").
+std::string publicIpPageUrl(std::string_view host);
+
+/// The address cut from the page's text: the characters between the apostrophes that follow
+/// "var ip =". The WAN failure text when the marker or the closing apostrophe is missing.
+std::string WanAddressFromPage(std::string_view page);
+
+/// True when the platform saved the page at `url` as the file `path`.
+bool SaveUrlToFile(Download& download, const std::string& url, const std::string& path);
+
+/// The public address, or the WAN failure text when the page cannot be fetched or holds no
+/// address. Nothing when the saved copy cannot be read back (the caller keeps what it showed).
+/// The copy is a private temporary file, removed again on every path.
+std::optional<std::string> FetchWanAddress(Download& download, std::string_view host);
+
+bool StartSockets(Sockets& sockets, const ShowMessage& showMessage);
+void StopSockets(Sockets& sockets, const ShowMessage& showMessage);
+
+/// The first address of the computer's host name as dotted decimal text; "" on any failure,
+/// after a message.
+std::string FetchLanAddress(Sockets& sockets, const ShowMessage& showMessage);
+
+}  // namespace profiler
