@@ -1,6 +1,8 @@
 #pragma once
 // Form1: the one window, its state and the run that creates the problem report.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "app/run_step.h"
 #include "app/settings.h"
 #include "app/toolkit/toolkit.h"
+#include "audio/win_mixer.h"
 #include "platform/platform.h"
 
 namespace profiler {
@@ -48,6 +51,8 @@ class Form1 {
 
  private:
   void SSTab1_Click();
+  void cboDevMode_Click();
+  void cboDev_Click();
   std::string chooseReportFolder();
   void WriteCompanionSettings();
   void WriteComputerProfile();
@@ -70,7 +75,14 @@ class Form1 {
   Label& LBLProblemFile_;
   ListBox& List1_;
   ListBox& ListM_;
+  ComboBox& cboDevMode_;
+  ComboBox& cboDev_;
   ListView& ListView1_;
+
+  /// The mixer access object; made at construction so the Mixer tab works before a report.
+  std::unique_ptr<clsWinMixer> objMixer;
+  /// The device kind last chosen in cboDevMode.
+  std::int32_t curDevMode = 0;
 
   ReportFile reportFile_;
   std::string reportPath_;

@@ -11,6 +11,7 @@ class TextFiles;
 class Viewer;
 class Environment;
 class Registry;
+class Multimedia;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -18,6 +19,7 @@ struct Platform {
   Viewer* viewer = nullptr;
   Environment* environment = nullptr;
   Registry* registry = nullptr;
+  Multimedia* multimedia = nullptr;
 };
 
 /// Owns the host's service implementations.
