@@ -2,6 +2,7 @@
 
 #include "platform/app_runtime_posix.h"
 #include "platform/environment_posix.h"
+#include "platform/multimedia_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
 #include "platform/text_file_posix.h"
@@ -18,6 +19,7 @@ class PosixPlatform final : public HostPlatform {
     services_.viewer = &viewer_;
     services_.environment = &environment_;
     services_.registry = &registry_;
+    services_.multimedia = &multimedia_;
   }
   Platform& services() override { return services_; }
 
@@ -27,6 +29,7 @@ class PosixPlatform final : public HostPlatform {
   PosixViewer viewer_;
   PosixEnvironment environment_;
   PosixRegistry registry_;
+  PosixMultimedia multimedia_;
   Platform services_;
 };
 
