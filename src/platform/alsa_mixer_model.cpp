@@ -102,17 +102,17 @@ std::uint32_t sourceComponentType(const std::string& name) {
     return std::any_of(prefixes.begin(), prefixes.end(),
                        [&](std::string_view p) { return startsWith(name, p); });
   };
-  if (any({"PCM", "Wave"})) return 0x1008;                          // WAVEOUT
-  if (any({"Synth", "FM", "MIDI", "Music"})) return 0x1004;         // SYNTHESIZER
-  if (any({"CD"})) return 0x1005;                                   // COMPACTDISC
-  if (any({"Mic"}) || endsWith(name, "Mic")) return 0x1003;         // MICROPHONE
-  if (any({"Line"})) return 0x1002;                                 // LINE
-  if (any({"Aux"})) return 0x1009;                                  // AUXILIARY
-  if (any({"Phone"})) return 0x1006;                                // TELEPHONE
-  if (any({"PC Speaker", "Beep"})) return 0x1007;                   // PCSPEAKER
+  if (any({"PCM", "Wave"})) return 0x1008;                           // WAVEOUT
+  if (any({"Synth", "FM", "MIDI", "Music"})) return 0x1004;          // SYNTHESIZER
+  if (any({"CD"})) return 0x1005;                                    // COMPACTDISC
+  if (any({"Mic"}) || endsWith(name, "Mic")) return 0x1003;          // MICROPHONE
+  if (any({"Line"})) return 0x1002;                                  // LINE
+  if (any({"Aux"})) return 0x1009;                                   // AUXILIARY
+  if (any({"Phone"})) return 0x1006;                                 // TELEPHONE
+  if (any({"PC Speaker", "Beep"})) return 0x1007;                    // PCSPEAKER
   if (any({"IEC958", "SPDIF", "S/PDIF", "Digital"})) return 0x1001;  // DIGITAL
-  if (any({"Video", "Zoom Video", "Analog"})) return 0x100A;        // ANALOG
-  return 0x1000;                                                    // UNDEFINED
+  if (any({"Video", "Zoom Video", "Analog"})) return 0x100A;         // ANALOG
+  return 0x1000;                                                     // UNDEFINED
 }
 
 MixerModel::MixerModel(const std::vector<Element>& elements) {
@@ -134,7 +134,8 @@ MixerModel::MixerModel(const std::vector<Element>& elements) {
     auto master = named(playback, "Master");
     std::size_t main = master != playback.end() ? *master : playback.front();
     ModelDestination speakers;
-    speakers.line = elementLine(elements[main], main, Direction::Playback, component::kSpeakers, true);
+    speakers.line =
+        elementLine(elements[main], main, Direction::Playback, component::kSpeakers, true);
     for (std::size_t i : playback) {
       if (i == main) continue;
       speakers.sources.push_back(elementLine(elements[i], i, Direction::Playback,
@@ -147,19 +148,22 @@ MixerModel::MixerModel(const std::vector<Element>& elements) {
     std::optional<std::size_t> main;
     if (auto it = named(capture, "Capture"); it != capture.end()) {
       main = *it;
-    } else if (auto withVolume = std::find_if(capture.begin(), capture.end(),
-                                               [&](std::size_t i) { return elements[i].capture.volume; });
+    } else if (auto withVolume =
+                   std::find_if(capture.begin(), capture.end(),
+                                [&](std::size_t i) { return elements[i].capture.volume; });
                withVolume != capture.end()) {
       main = *withVolume;
     }
     ModelDestination recording;
     if (main) {
-      recording.line = elementLine(elements[*main], *main, Direction::Capture, component::kWaveIn, true);
+      recording.line =
+          elementLine(elements[*main], *main, Direction::Capture, component::kWaveIn, true);
     } else {
       recording.line.line.name = "Capture";
       recording.line.line.componentType = component::kWaveIn;
       recording.line.line.channels =
-          captureEnum ? std::max<std::uint32_t>(1, elements[*captureEnum].playback.channels.size()) : 1;
+          captureEnum ? std::max<std::uint32_t>(1, elements[*captureEnum].playback.channels.size())
+                      : 1;
     }
 
     if (captureEnum) {
@@ -173,7 +177,8 @@ MixerModel::MixerModel(const std::vector<Element>& elements) {
         recording.sources.push_back(std::move(source));
       }
       ModelControl selector;
-      selector.control = {0, control_type::kMux, static_cast<std::uint32_t>(x.enumItems.size()), 0, 1};
+      selector.control = {0, control_type::kMux, static_cast<std::uint32_t>(x.enumItems.size()), 0,
+                          1};
       selector.role = ControlRole::EnumSelector;
       selector.element = *captureEnum;
       selector.direction = Direction::Capture;
@@ -188,9 +193,10 @@ MixerModel::MixerModel(const std::vector<Element>& elements) {
         recording.sources.push_back(elementLine(elements[i], i, Direction::Capture,
                                                 sourceComponentType(elements[i].name), false));
       }
-      bool allSwitched = !inputs.empty() && std::all_of(inputs.begin(), inputs.end(), [&](std::size_t i) {
-        return elements[i].capture.switchControl;
-      });
+      bool allSwitched =
+          !inputs.empty() && std::all_of(inputs.begin(), inputs.end(), [&](std::size_t i) {
+            return elements[i].capture.switchControl;
+          });
       if (allSwitched) {
         bool exclusive = std::all_of(inputs.begin(), inputs.end(), [&](std::size_t i) {
           return elements[i].capture.switchExclusive;
@@ -224,7 +230,8 @@ void MixerModel::numberControls() {
 }
 
 Expected<MixerLine> MixerModel::destinationLine(std::uint32_t destination) const {
-  if (destination >= destinations_.size()) return failure(ErrorKind::NotFound, "no such destination");
+  if (destination >= destinations_.size())
+    return failure(ErrorKind::NotFound, "no such destination");
   return destinations_[destination].line.line;
 }
 
@@ -257,12 +264,14 @@ const ModelControl* MixerModel::findControl(std::uint32_t controlId) const {
   return nullptr;
 }
 
-Expected<MixerControl> MixerModel::lineControl(std::uint32_t lineId, std::uint32_t controlType) const {
+Expected<MixerControl> MixerModel::lineControl(std::uint32_t lineId,
+                                               std::uint32_t controlType) const {
   const ModelLine* line = findLine(lineId);
   if (!line) return failure(ErrorKind::NotFound, "no such line");
   for (const ModelControl& c : line->controls) {
-    bool selectorWanted = controlType == control_type::kMux &&
-                          (c.role == ControlRole::EnumSelector || c.role == ControlRole::SwitchSelector);
+    bool selectorWanted =
+        controlType == control_type::kMux &&
+        (c.role == ControlRole::EnumSelector || c.role == ControlRole::SwitchSelector);
     if (c.control.controlType == controlType || selectorWanted) return c.control;
   }
   return failure(ErrorKind::NotFound, "the line has no such control");
@@ -297,7 +306,8 @@ Expected<std::vector<std::int32_t>> MixerModel::values(ElementValues& elements,
       auto selected = elements.enumItem(c->element);
       if (!selected) return failure(ErrorKind::Failed, "selection unreadable");
       const std::size_t n = c->control.multipleItems;
-      for (std::size_t j = 0; j < out.size(); ++j) out[j] = (j % items) + 1 + *selected == n ? 1 : 0;
+      for (std::size_t j = 0; j < out.size(); ++j)
+        out[j] = (j % items) + 1 + *selected == n ? 1 : 0;
       return out;
     }
     case ControlRole::SwitchSelector: {

@@ -92,7 +92,8 @@ std::vector<CardDevice> waveDevices(snd_pcm_stream_t stream) {
       snd_pcm_info_set_device(info, static_cast<unsigned>(device));
       snd_pcm_info_set_subdevice(info, 0);
       snd_pcm_info_set_stream(info, stream);
-      if (snd_ctl_pcm_info(ctl, info) >= 0) devices.push_back({card, prefix + snd_pcm_info_get_name(info)});
+      if (snd_ctl_pcm_info(ctl, info) >= 0)
+        devices.push_back({card, prefix + snd_pcm_info_get_name(info)});
     }
     snd_ctl_close(ctl);
   }
@@ -128,20 +129,27 @@ std::vector<CardDevice> midiDevices(snd_rawmidi_stream_t stream) {
 
 std::optional<std::vector<CardDevice>> devicesOfKind(std::uint32_t kind) {
   switch (kind) {
-    case device_kind::kWaveOut: return waveDevices(SND_PCM_STREAM_PLAYBACK);
-    case device_kind::kWaveIn: return waveDevices(SND_PCM_STREAM_CAPTURE);
-    case device_kind::kMidiOut: return midiDevices(SND_RAWMIDI_STREAM_OUTPUT);
-    case device_kind::kMidiIn: return midiDevices(SND_RAWMIDI_STREAM_INPUT);
-    default: return std::nullopt;
+    case device_kind::kWaveOut:
+      return waveDevices(SND_PCM_STREAM_PLAYBACK);
+    case device_kind::kWaveIn:
+      return waveDevices(SND_PCM_STREAM_CAPTURE);
+    case device_kind::kMidiOut:
+      return midiDevices(SND_RAWMIDI_STREAM_OUTPUT);
+    case device_kind::kMidiIn:
+      return midiDevices(SND_RAWMIDI_STREAM_INPUT);
+    default:
+      return std::nullopt;
   }
 }
 
 alsa::ElementSide sideOf(snd_mixer_elem_t* e, alsa::Direction d) {
   alsa::ElementSide s;
   const bool playback = d == alsa::Direction::Playback;
-  s.volume = playback ? snd_mixer_selem_has_playback_volume(e) : snd_mixer_selem_has_capture_volume(e);
+  s.volume =
+      playback ? snd_mixer_selem_has_playback_volume(e) : snd_mixer_selem_has_capture_volume(e);
   s.commonVolume = snd_mixer_selem_has_common_volume(e);
-  s.switchControl = playback ? snd_mixer_selem_has_playback_switch(e) : snd_mixer_selem_has_capture_switch(e);
+  s.switchControl =
+      playback ? snd_mixer_selem_has_playback_switch(e) : snd_mixer_selem_has_capture_switch(e);
   s.commonSwitch = snd_mixer_selem_has_common_switch(e);
   s.switchExclusive = !playback && snd_mixer_selem_has_capture_switch_exclusive(e);
   for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
@@ -176,7 +184,9 @@ alsa::Element factsOf(snd_mixer_elem_t* e) {
     int items = snd_mixer_selem_get_enum_items(e);
     for (int i = 0; i < items; ++i) {
       char name[128] = {};
-      if (snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof name - 1, name) < 0) break;
+      if (snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof name - 1, name) <
+          0)
+        break;
       facts.enumItems.emplace_back(name);
     }
   }

@@ -1,13 +1,13 @@
 // The multimedia service on Windows: winmm, call for call.
-#include <windows.h>
+#include "platform/multimedia_win32.h"
+
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/multimedia_win32.h"
 
 namespace profiler {
 namespace {
@@ -46,7 +46,8 @@ Expected<MixerLine> lineInfo(MixerHandle mixer, DWORD destination, DWORD source,
   line.dwSource = source;
   MMRESULT result = mixerGetLineInfoA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &line, flags);
   if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetLineInfoA", result);
-  return MixerLine{line.dwLineID, line.dwComponentType, line.cChannels, line.cConnections,
+  return MixerLine{line.dwLineID,  line.dwComponentType,
+                   line.cChannels, line.cConnections,
                    line.cControls, fromAnsi(line.szName, sizeof line.szName)};
 }
 
@@ -54,7 +55,8 @@ std::size_t valueCount(const ControlDetailsRequest& request) {
   return std::size_t(request.channels) * std::max<DWORD>(1, request.multipleItems);
 }
 
-MIXERCONTROLDETAILS detailsRequest(const ControlDetailsRequest& request, std::vector<LONG>& values) {
+MIXERCONTROLDETAILS detailsRequest(const ControlDetailsRequest& request,
+                                   std::vector<LONG>& values) {
   MIXERCONTROLDETAILS details{};
   details.cbStruct = sizeof details;
   details.dwControlID = request.controlId;
@@ -73,23 +75,35 @@ class Win32Multimedia final : public Multimedia {
  public:
   std::uint32_t deviceCount(std::uint32_t kind) override {
     switch (kind) {
-      case device_kind::kMixer: return mixerGetNumDevs();
-      case device_kind::kWaveOut: return waveOutGetNumDevs();
-      case device_kind::kWaveIn: return waveInGetNumDevs();
-      case device_kind::kMidiOut: return midiOutGetNumDevs();
-      case device_kind::kMidiIn: return midiInGetNumDevs();
-      default: return 0;
+      case device_kind::kMixer:
+        return mixerGetNumDevs();
+      case device_kind::kWaveOut:
+        return waveOutGetNumDevs();
+      case device_kind::kWaveIn:
+        return waveInGetNumDevs();
+      case device_kind::kMidiOut:
+        return midiOutGetNumDevs();
+      case device_kind::kMidiIn:
+        return midiInGetNumDevs();
+      default:
+        return 0;
     }
   }
 
   Expected<std::string> deviceName(std::uint32_t kind, std::uint32_t index) override {
     switch (kind) {
-      case device_kind::kMixer: return productName<MIXERCAPSA>(mixerGetDevCapsA, index);
-      case device_kind::kWaveOut: return productName<WAVEOUTCAPSA>(waveOutGetDevCapsA, index);
-      case device_kind::kWaveIn: return productName<WAVEINCAPSA>(waveInGetDevCapsA, index);
-      case device_kind::kMidiOut: return productName<MIDIOUTCAPSA>(midiOutGetDevCapsA, index);
-      case device_kind::kMidiIn: return productName<MIDIINCAPSA>(midiInGetDevCapsA, index);
-      default: return failure(ErrorKind::NotSupported, "unknown device kind");
+      case device_kind::kMixer:
+        return productName<MIXERCAPSA>(mixerGetDevCapsA, index);
+      case device_kind::kWaveOut:
+        return productName<WAVEOUTCAPSA>(waveOutGetDevCapsA, index);
+      case device_kind::kWaveIn:
+        return productName<WAVEINCAPSA>(waveInGetDevCapsA, index);
+      case device_kind::kMidiOut:
+        return productName<MIDIOUTCAPSA>(midiOutGetDevCapsA, index);
+      case device_kind::kMidiIn:
+        return productName<MIDIINCAPSA>(midiInGetDevCapsA, index);
+      default:
+        return failure(ErrorKind::NotSupported, "unknown device kind");
     }
   }
 
@@ -120,7 +134,8 @@ class Win32Multimedia final : public Multimedia {
   }
 
   Expected<MixerControl> lineControl(MixerHandle mixer, std::uint32_t lineId,
-                                     std::uint32_t controlType, std::uint32_t recordCount) override {
+                                     std::uint32_t controlType,
+                                     std::uint32_t recordCount) override {
     std::vector<MIXERCONTROLA> records(std::clamp<DWORD>(recordCount, 1, kMostControlRecords));
     MIXERLINECONTROLSA request{};
     request.cbStruct = sizeof request;
