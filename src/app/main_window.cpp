@@ -9,6 +9,7 @@
 #include "app/number_separators.h"
 #include "app/system_info_values.h"
 #include "app/version.h"
+#include "audio/mixer_panel.h"
 #include "platform/app_runtime.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
@@ -31,9 +32,14 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       ListM_(toolkit.listBox("ListM")),
       ListSP2_(toolkit.listBox("ListSP2")),
       ListSP1_(toolkit.listBox("ListSP1")),
+      cboDevMode_(toolkit.comboBox("cboDevMode")),
+      cboDev_(toolkit.comboBox("cboDev")),
       ListView1_(toolkit.listView("ListView1")) {
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
+  cboDevMode_.onClick([this] { cboDevMode_Click(); });
+  cboDev_.onClick([this] { cboDev_Click(); });
+  objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
 }
 
 Form1::~Form1() = default;
@@ -50,6 +56,16 @@ void Form1::Load() {
 
 void Form1::SSTab1_Click() {
   // Changing tabs never fills, clears or refreshes a panel.
+}
+
+void Form1::cboDevMode_Click() {
+  MixerPanel panel{cboDevMode_, cboDev_, ListM_, toolkit_, settings_.applicationTitle};
+  cboDevModeClick(panel, *objMixer, curDevMode);
+}
+
+void Form1::cboDev_Click() {
+  MixerPanel panel{cboDevMode_, cboDev_, ListM_, toolkit_, settings_.applicationTitle};
+  cboDevClick(panel, *objMixer, curDevMode);
 }
 
 void Form1::cmdCreate_Click() {
@@ -91,7 +107,13 @@ void Form1::CreateProblemFile() {
                   reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName));
   });
 
-  // 3 and 4. The mixer access object and the Mixer tab's listing of the first mixer.
+  // 3 and 4. A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
+  // listing of the first mixer.
+  runStep(log, "mixer", [&] {
+    objMixer.reset();
+    objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
+    cboDevMode_.setSelectedIndex(4);
+  });
 
   // 5. Open the report.
   runStep(log, "open report", [&] {

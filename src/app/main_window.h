@@ -1,6 +1,7 @@
 #pragma once
 // Form1: the one window, its state and the run that creates the problem report.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/run_step.h"
 #include "app/settings.h"
 #include "app/toolkit/toolkit.h"
+#include "audio/win_mixer.h"
 #include "platform/platform.h"
 
 namespace profiler {
@@ -57,6 +59,8 @@ class Form1 {
 
  private:
   void SSTab1_Click();
+  void cboDevMode_Click();
+  void cboDev_Click();
   std::string chooseReportFolder();
   void WriteCompanionSettings();
   void WriteComputerProfile();
@@ -81,10 +85,17 @@ class Form1 {
   ListBox& ListM_;
   ListBox& ListSP2_;
   ListBox& ListSP1_;
+  ComboBox& cboDevMode_;
+  ComboBox& cboDev_;
   ListView& ListView1_;
 
   std::unique_ptr<GetInfomation> provider_;  // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
+
+  /// The mixer access object; made at construction so the Mixer tab works before a report.
+  std::unique_ptr<clsWinMixer> objMixer;
+  /// The device kind last chosen in cboDevMode.
+  std::int32_t curDevMode = 0;
 
   ReportFile reportFile_;
   std::string reportPath_;

@@ -18,6 +18,7 @@ class Download;
 class Sockets;
 class SystemMetrics;
 class Display;
+class Multimedia;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -33,6 +34,7 @@ struct Platform {
   SystemMetrics* systemMetrics = nullptr;
   /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
   Display* display = nullptr;
+  Multimedia* multimedia = nullptr;
 };
 
 /// Owns the host's service implementations.

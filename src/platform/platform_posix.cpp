@@ -5,6 +5,7 @@
 #include "platform/download_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/locale_info_posix.h"
+#include "platform/multimedia_posix.h"
 #include "platform/platform.h"
 #include "platform/registry_posix.h"
 #include "platform/system_facts_posix.h"
@@ -32,6 +33,7 @@ class PosixPlatform final : public HostPlatform {
     services_.sockets = &sockets_;
     services_.systemMetrics = &systemMetrics_;
     services_.display = &display_;
+    services_.multimedia = &multimedia_;
   }
   Platform& services() override { return services_; }
 
@@ -48,6 +50,7 @@ class PosixPlatform final : public HostPlatform {
   PosixSockets sockets_;
   PosixSystemMetrics systemMetrics_;
   HeadlessDisplay display_;
+  PosixMultimedia multimedia_;
   Platform services_;
 };
 

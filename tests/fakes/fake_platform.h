@@ -1,6 +1,8 @@
 #pragma once
 // Hand-written fakes of the platform services: each returns what a test sets.
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "platform/download.h"
 #include "platform/environment.h"
 #include "platform/locale_info.h"
+#include "platform/multimedia.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/system_facts.h"
@@ -273,6 +276,140 @@ class FakeDisplay final : public Display {
   std::optional<DisplayMode> mode = DisplayMode{1024, 768, 32, 60};
 };
 
+/// Mixers as data: destinations with their sources, each line with its controls and values.
+/// Handles are 0x100 + the mixer's number; a line's id is its destination, plus (source + 1) << 16
+/// for a source; a control's id is its line id × 16 + its position.
+class FakeMultimedia final : public Multimedia {
+ public:
+  struct Control {
+    MixerControl control;
+    std::vector<std::int32_t> values;
+  };
+  struct Line {
+    MixerLine line;
+    std::vector<Control> controls;
+  };
+  struct Destination {
+    Line line;
+    std::vector<Line> sources;
+  };
+  using Mixer = std::vector<Destination>;
+
+  std::uint32_t deviceCount(std::uint32_t kind) override {
+    auto it = devices.find(kind);
+    return it == devices.end() ? 0 : static_cast<std::uint32_t>(it->second.size());
+  }
+  Expected<std::string> deviceName(std::uint32_t kind, std::uint32_t index) override {
+    auto it = devices.find(kind);
+    if (it == devices.end() || index >= it->second.size()) return failure(ErrorKind::NotFound, "");
+    return it->second[index];
+  }
+  Expected<MixerHandle> openMixer(std::uint32_t id, std::uint32_t flags) override {
+    std::uint32_t number = id;
+    if (flags != device_kind::kMixer) {
+      auto it = mixerOfDevice.find({flags, id});
+      if (it == mixerOfDevice.end()) return failure(ErrorKind::NotFound, "no mixer");
+      number = it->second;
+    }
+    if (number >= mixers.size()) return failure(ErrorKind::NotFound, "no mixer");
+    openHandles.push_back(0x100 + number);
+    return MixerHandle{0x100 + number};
+  }
+  void closeMixer(MixerHandle mixer) override {
+    std::erase(openHandles, mixer);
+    ++closeCount;
+  }
+  Expected<std::uint32_t> destinationCount(MixerHandle mixer) override {
+    Mixer* m = find(mixer);
+    if (!m || failLines) return failure(ErrorKind::Failed, "caps");
+    return static_cast<std::uint32_t>(m->size());
+  }
+  Expected<MixerLine> destinationLine(MixerHandle mixer, std::uint32_t d) override {
+    Mixer* m = find(mixer);
+    if (!m || failLines || d >= m->size()) return failure(ErrorKind::Failed, "line");
+    Destination& dest = (*m)[d];
+    return complete(dest.line, d, static_cast<std::uint32_t>(dest.sources.size()));
+  }
+  Expected<MixerLine> sourceLine(MixerHandle mixer, std::uint32_t d, std::uint32_t s) override {
+    Mixer* m = find(mixer);
+    if (!m || failLines || d >= m->size() || s >= (*m)[d].sources.size()) {
+      return failure(ErrorKind::Failed, "line");
+    }
+    return complete((*m)[d].sources[s], ((s + 1) << 16) | d, 0);
+  }
+  Expected<MixerControl> lineControl(MixerHandle mixer, std::uint32_t lineId, std::uint32_t type,
+                                     std::uint32_t recordCount) override {
+    lastRecordCount = recordCount;
+    Line* line = findLine(mixer, lineId);
+    if (!line || failControls) return failure(ErrorKind::Failed, "controls");
+    for (std::size_t k = 0; k < line->controls.size(); ++k) {
+      // As the ALSA view does, a request for the multiplexer finds any list control.
+      std::uint32_t found = line->controls[k].control.controlType;
+      bool selector = type == control_type::kMux && (found & 0xF0000000) == 0x70000000;
+      if (found != type && !selector) continue;
+      MixerControl c = line->controls[k].control;
+      c.controlId = lineId * 16 + static_cast<std::uint32_t>(k);
+      return c;
+    }
+    return failure(ErrorKind::NotFound, "no such control");
+  }
+  Expected<std::vector<std::int32_t>> controlValues(MixerHandle mixer,
+                                                    const ControlDetailsRequest& r) override {
+    reads.push_back(r);
+    Control* c = findControl(mixer, r.controlId);
+    if (!c || failValues) return failure(ErrorKind::Failed, "details");
+    std::vector<std::int32_t> values = c->values;
+    values.resize(std::size_t(r.channels) * std::max<std::uint32_t>(1, r.multipleItems), 0);
+    return values;
+  }
+  Status setControlValues(MixerHandle mixer, const ControlDetailsRequest& r,
+                          const std::vector<std::int32_t>& values) override {
+    writes.push_back({r, values});
+    Control* c = findControl(mixer, r.controlId);
+    if (!c) return failure(ErrorKind::Failed, "details");
+    c->values = values;
+    return Done{};
+  }
+
+  std::map<std::uint32_t, std::vector<std::string>> devices;  ///< kind -> names
+  std::vector<Mixer> mixers;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> mixerOfDevice;  ///< (kind, id)
+  bool failLines = false;
+  bool failControls = false;
+  bool failValues = false;
+  std::vector<MixerHandle> openHandles;
+  int closeCount = 0;
+  std::uint32_t lastRecordCount = 0;
+  std::vector<ControlDetailsRequest> reads;
+  std::vector<std::pair<ControlDetailsRequest, std::vector<std::int32_t>>> writes;
+
+ private:
+  Mixer* find(MixerHandle handle) {
+    if (handle < 0x100 || handle - 0x100 >= mixers.size()) return nullptr;
+    return &mixers[handle - 0x100];
+  }
+  static MixerLine complete(const Line& line, std::uint32_t id, std::uint32_t connections) {
+    MixerLine out = line.line;
+    out.lineId = id;
+    out.connections = connections;
+    out.controls = static_cast<std::uint32_t>(line.controls.size());
+    return out;
+  }
+  Line* findLine(MixerHandle mixer, std::uint32_t lineId) {
+    Mixer* m = find(mixer);
+    std::uint32_t d = lineId & 0xFFFF, s = lineId >> 16;
+    if (!m || d >= m->size()) return nullptr;
+    if (s == 0) return &(*m)[d].line;
+    if (s - 1 >= (*m)[d].sources.size()) return nullptr;
+    return &(*m)[d].sources[s - 1];
+  }
+  Control* findControl(MixerHandle mixer, std::uint32_t controlId) {
+    Line* line = findLine(mixer, controlId / 16);
+    if (!line || controlId % 16 >= line->controls.size()) return nullptr;
+    return &line->controls[controlId % 16];
+  }
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -288,6 +425,7 @@ struct FakePlatform {
     services.sockets = &sockets;
     services.systemMetrics = &systemMetrics;
     services.display = &display;
+    services.multimedia = &multimedia;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
@@ -301,6 +439,7 @@ struct FakePlatform {
   FakeSockets sockets;
   FakeSystemMetrics systemMetrics;
   FakeDisplay display;
+  FakeMultimedia multimedia;
   Platform services;
 };
 

@@ -1,0 +1,72 @@
+#include "audio/mixer_panel.h"
+
+#include "app/number_format.h"
+
+namespace profiler {
+namespace {
+
+std::string word(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+std::optional<std::int32_t> deviceKindOfMode(int index) {
+  switch (index) {
+    case 0:
+      return static_cast<std::int32_t>(device_kind::kWaveIn);
+    case 1:
+      return static_cast<std::int32_t>(device_kind::kWaveOut);
+    case 2:
+      return static_cast<std::int32_t>(device_kind::kMidiIn);
+    case 3:
+      return static_cast<std::int32_t>(device_kind::kMidiOut);
+    case 4:
+      return static_cast<std::int32_t>(device_kind::kMixer);
+    default:
+      return std::nullopt;
+  }
+}
+
+void cboDevModeClick(MixerPanel& panel, clsWinMixer& mixer, std::int32_t& curDevMode) {
+  if (auto kind = deviceKindOfMode(panel.cboDevMode.selectedIndex())) curDevMode = *kind;
+  mixer.DeviceClose();
+  panel.cboDev.clear();
+  panel.ListM.clear();
+  const std::int32_t count = mixer.DeviceCount(curDevMode);
+  for (std::int32_t i = 0; i < count; ++i) panel.cboDev.addItem(mixer.DeviceName(i, curDevMode));
+  if (panel.cboDev.count() > 0) panel.cboDev.setSelectedIndex(0);
+}
+
+void cboDevClick(MixerPanel& panel, clsWinMixer& mixer, std::int32_t curDevMode) {
+  mixer.DeviceClose();
+  if (mixer.DeviceOpen(panel.cboDev.selectedIndex(), curDevMode)) {
+    MixerListing(panel.ListM, mixer);
+  } else {
+    panel.toolkit.messageBox(
+        {"Couldn't open the device!", panel.applicationTitle, MessageIcon::Exclamation});
+  }
+}
+
+void MixerListing(ListBox& ListM, clsWinMixer& mixer) {
+  ListM.clear();
+  const std::int32_t destinations = mixer.DestinationCount();
+  for (std::int32_t d = 0; d < destinations; ++d) {
+    ListM.addItem("Destination: " + mixer.DestinationName(d) +
+                  " (Typ: " + decimal(mixer.DestinationType(d)) + ")");
+    ListM.addItem("  Volume: " + decimal(mixer.DestinationVolume(d, -1)));
+    ListM.addItem("  Muted: " + word(mixer.DestinationMute(d)));
+    ListM.addItem("  Channels: " + decimal(mixer.DestinationChannels(d)));
+    ListM.addItem("");
+    const std::int32_t sources = mixer.SourceCount(d);
+    for (std::int32_t s = 0; s < sources; ++s) {
+      ListM.addItem("   Source: " + mixer.SourceName(d, s) +
+                    " (Typ: " + decimal(mixer.SourceType(d, s)) + ")");
+      ListM.addItem("       Volume: " + decimal(mixer.SourceVolume(d, s, -1)));
+      ListM.addItem("       Muted: " + word(mixer.SourceMute(d, s)));
+      ListM.addItem("       Selected: " + word(mixer.SourceSelected(d, s)));
+      ListM.addItem("       Channels: " + decimal(mixer.SourceChannels(d, s)));
+    }
+    ListM.addItem("");
+  }
+}
+
+}  // namespace profiler
