@@ -11,6 +11,9 @@ class TextFiles;
 class Viewer;
 class Environment;
 class Registry;
+class DriveInfo;
+class ProcessSnapshot;
+class WmiQuery;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -18,6 +21,9 @@ struct Platform {
   Viewer* viewer = nullptr;
   Environment* environment = nullptr;
   Registry* registry = nullptr;
+  DriveInfo* drives = nullptr;
+  ProcessSnapshot* processes = nullptr;
+  WmiQuery* wmi = nullptr;
 };
 
 /// Owns the host's service implementations.

@@ -1,11 +1,14 @@
 #include <memory>
 
 #include "platform/app_runtime_posix.h"
+#include "platform/drive_info_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/platform.h"
+#include "platform/process_snapshot_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
+#include "platform/wmi_query_posix.h"
 
 namespace profiler {
 namespace {
@@ -18,6 +21,9 @@ class PosixPlatform final : public HostPlatform {
     services_.viewer = &viewer_;
     services_.environment = &environment_;
     services_.registry = &registry_;
+    services_.drives = &drives_;
+    services_.processes = &processes_;
+    services_.wmi = &wmi_;
   }
   Platform& services() override { return services_; }
 
@@ -27,6 +33,9 @@ class PosixPlatform final : public HostPlatform {
   PosixViewer viewer_;
   PosixEnvironment environment_;
   PosixRegistry registry_;
+  PosixDriveInfo drives_;
+  PosixProcessSnapshot processes_;
+  PosixWmiQuery wmi_;
   Platform services_;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// The Drives Space tab: the fixed disks with their sizes, and the totals.
+
+#include <cstdint>
+#include <string>
+
+#include "app/toolkit/toolkit.h"
+#include "platform/drive_info.h"
+
+namespace profiler {
+
+/// The separators of a grouped number; the user locale's once a locale service supplies them.
+struct NumberSeparators {
+  std::string decimal = ".";
+  std::string group = ",";
+};
+
+/// A byte count in the unit that fits it (KB below 1 MiB, MB below 1 GiB, GB below 1 TiB, else
+/// TB; powers of 1024) with two decimals and grouped digits: "74.50 GB", "1,023.50 KB".
+std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators);
+
+/// Fills lvwHD with one row per fixed disk, a separator row and the totals row. A size that
+/// cannot be read leaves its cell empty and stays out of the sums. Writes no report line.
+void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& separators);
+
+}  // namespace profiler
