@@ -51,19 +51,26 @@ void addFiveCellRow(ListView& list, const std::array<std::string, 5>& cells) {
 }  // namespace
 
 std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators) {
-  const Unit* unit = &kUnits[0];
-  for (const Unit& candidate : kUnits) {
-    if (bytes >= candidate.divisor) unit = &candidate;
-  }
-  double value = static_cast<double>(bytes) / static_cast<double>(unit->divisor);
+  size_t unit = 0;
+  while (unit + 1 < kUnits.size() && bytes >= kUnits[unit + 1].divisor) ++unit;
   char buffer[64];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return {};
-  std::string_view number(buffer, static_cast<size_t>(end - buffer));
+  std::string_view number;
+  for (;;) {
+    double value = static_cast<double>(bytes) / static_cast<double>(kUnits[unit].divisor);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (ec != std::errc()) return {};
+    number = std::string_view(buffer, static_cast<size_t>(end - buffer));
+    // Just below the next unit the rounding reaches 1024.00: that is 1.00 of the next unit.
+    if (unit + 1 < kUnits.size() && number.substr(0, number.find('.')) == "1024") {
+      ++unit;
+      continue;
+    }
+    break;
+  }
   size_t point = number.find('.');
   return groupedDigits(number.substr(0, point), separators.group) + separators.decimal +
-         std::string(number.substr(point + 1)) + std::string(unit->text);
+         std::string(number.substr(point + 1)) + std::string(kUnits[unit].text);
 }
 
 void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& separators) {
