@@ -1,7 +1,6 @@
 // The process list's cost as the number of processes grows: the /proc walk over a synthetic
 // tree of N processes, and the whole listing (walk, list view rows, report lines).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
