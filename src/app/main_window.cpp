@@ -10,6 +10,9 @@
 #include "app/system_info_values.h"
 #include "app/version.h"
 #include "audio/mixer_panel.h"
+#include "inventory/bios_info.h"
+#include "inventory/drive_space.h"
+#include "inventory/process_list.h"
 #include "platform/app_runtime.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
@@ -276,10 +279,21 @@ void Form1::WriteSystemInfo() {
                         options_.log);
 }
 
-void Form1::FillListview() {}
+void Form1::FillListview() {
+  // The user locale's separators join here once a locale service gives them.
+  profiler::FillListview(toolkit_.listView("lvwHD"), platform_.drives,
+                         userNumberSeparators(platform_));
+}
 
-void Form1::ProcessesListing() {}
+void Form1::ProcessesListing() {
+  profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"),
+                             platform_.processes,
+                             [this](std::string_view line) { PrintReportLine(line); });
+}
 
-void Form1::BiosListing() {}
+void Form1::BiosListing() {
+  profiler::BiosListing(ListView1_, platform_.wmi,
+                        [this](std::string_view line) { PrintReportLine(line); });
+}
 
 }  // namespace profiler

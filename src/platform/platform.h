@@ -19,6 +19,9 @@ class Sockets;
 class SystemMetrics;
 class Display;
 class Multimedia;
+class DriveInfo;
+class ProcessSnapshot;
+class WmiQuery;
 
 struct Platform {
   AppRuntime* runtime = nullptr;
@@ -35,6 +38,9 @@ struct Platform {
   /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
   Display* display = nullptr;
   Multimedia* multimedia = nullptr;
+  DriveInfo* drives = nullptr;
+  ProcessSnapshot* processes = nullptr;
+  WmiQuery* wmi = nullptr;
 };
 
 /// Owns the host's service implementations.

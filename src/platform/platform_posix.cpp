@@ -3,10 +3,12 @@
 #include "platform/app_runtime_posix.h"
 #include "platform/display_posix.h"
 #include "platform/download_posix.h"
+#include "platform/drive_info_posix.h"
 #include "platform/environment_posix.h"
 #include "platform/locale_info_posix.h"
 #include "platform/multimedia_posix.h"
 #include "platform/platform.h"
+#include "platform/process_snapshot_posix.h"
 #include "platform/registry_posix.h"
 #include "platform/system_facts_posix.h"
 #include "platform/settings_store_posix.h"
@@ -14,6 +16,7 @@
 #include "platform/system_metrics_posix.h"
 #include "platform/text_file_posix.h"
 #include "platform/viewer_posix.h"
+#include "platform/wmi_query_posix.h"
 
 namespace profiler {
 namespace {
@@ -34,6 +37,9 @@ class PosixPlatform final : public HostPlatform {
     services_.systemMetrics = &systemMetrics_;
     services_.display = &display_;
     services_.multimedia = &multimedia_;
+    services_.drives = &drives_;
+    services_.processes = &processes_;
+    services_.wmi = &wmi_;
   }
   Platform& services() override { return services_; }
 
@@ -51,6 +57,9 @@ class PosixPlatform final : public HostPlatform {
   PosixSystemMetrics systemMetrics_;
   HeadlessDisplay display_;
   PosixMultimedia multimedia_;
+  PosixDriveInfo drives_;
+  PosixProcessSnapshot processes_;
+  PosixWmiQuery wmi_;
   Platform services_;
 };
 

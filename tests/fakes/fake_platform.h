@@ -13,10 +13,12 @@
 #include "platform/app_runtime.h"
 #include "platform/display.h"
 #include "platform/download.h"
+#include "platform/drive_info.h"
 #include "platform/environment.h"
 #include "platform/locale_info.h"
 #include "platform/multimedia.h"
 #include "platform/platform.h"
+#include "platform/process_snapshot.h"
 #include "platform/registry.h"
 #include "platform/system_facts.h"
 #include "platform/settings_store.h"
@@ -24,6 +26,7 @@
 #include "platform/system_metrics.h"
 #include "platform/text_file.h"
 #include "platform/viewer.h"
+#include "platform/wmi_query.h"
 
 namespace profiler::fakes {
 
@@ -410,6 +413,41 @@ class FakeMultimedia final : public Multimedia {
   }
 };
 
+class FakeDriveInfo final : public DriveInfo {
+ public:
+  Expected<std::vector<FixedDrive>> fixedDrives() override {
+    if (failWith) return failure(ErrorKind::Failed, *failWith);
+    return drives;
+  }
+  std::vector<FixedDrive> drives;
+  std::optional<std::string> failWith;
+};
+
+class FakeProcessSnapshot final : public ProcessSnapshot {
+ public:
+  Expected<std::vector<ProcessEntry>> take() override {
+    if (failWith) return failure(ErrorKind::Failed, *failWith);
+    return processes;
+  }
+  std::vector<ProcessEntry> processes;
+  std::optional<std::string> failWith;
+};
+
+/// Answers one class with the instances a test sets; any other class is not supported.
+class FakeWmiQuery final : public WmiQuery {
+ public:
+  Expected<std::vector<WmiInstance>> instancesOf(std::string_view className) override {
+    asked.emplace_back(className);
+    if (failWith) return failure(ErrorKind::Failed, *failWith);
+    if (className != answeredClass) return failure(ErrorKind::NotSupported, "no such class");
+    return instances;
+  }
+  std::string answeredClass = "Win32_BIOS";
+  std::vector<WmiInstance> instances;
+  std::vector<std::string> asked;
+  std::optional<std::string> failWith;
+};
+
 /// Every service faked; tests change the members they care about.
 struct FakePlatform {
   FakePlatform() {
@@ -426,6 +464,9 @@ struct FakePlatform {
     services.systemMetrics = &systemMetrics;
     services.display = &display;
     services.multimedia = &multimedia;
+    services.drives = &drives;
+    services.processes = &processes;
+    services.wmi = &wmi;
   }
   FakeAppRuntime runtime;
   FakeTextFiles files;
@@ -440,6 +481,9 @@ struct FakePlatform {
   FakeSystemMetrics systemMetrics;
   FakeDisplay display;
   FakeMultimedia multimedia;
+  FakeDriveInfo drives;
+  FakeProcessSnapshot processes;
+  FakeWmiQuery wmi;
   Platform services;
 };
 

@@ -1,0 +1,40 @@
+#include "inventory/process_list.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/number_format.h"
+
+namespace profiler {
+
+void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot* snapshot,
+                      const ReportLineSink& PrintReportLine) {
+  LvW.setView(3);
+  LvW.clearColumns();
+  // Single precision, as the control's width is held.
+  const float width = static_cast<float>(LvW.widthTwips());
+  LvW.addColumn({"first", "Processes", width / 4 * 3});
+  LvW.addColumn({"second", "ID", width - width / 4 * 3});
+  LvW.refresh();
+  LvW.clearRows();
+
+  std::vector<ProcessEntry> entries;
+  if (snapshot != nullptr) {
+    auto taken = snapshot->take();
+    if (taken) entries = std::move(*taken);
+  }
+
+  // The count is the number of processes listed: 0 for none, 42 for 42.
+  std::int64_t count = 0;
+  Processeslbl.setCaption(decimal(count));
+  for (const ProcessEntry& entry : entries) {
+    int row = LvW.addRow("first" + decimal(count), entry.exeFile);
+    if (PrintReportLine) PrintReportLine(entry.exeFile);
+    LvW.setSubItem(row, 1, decimal(static_cast<std::uint64_t>(entry.processId)));
+    ++count;
+  }
+  Processeslbl.setCaption(decimal(count));
+  if (PrintReportLine) PrintReportLine("Total Processes: " + Processeslbl.caption());
+}
+
+}  // namespace profiler

@@ -1,0 +1,33 @@
+#include "platform/drive_info_win32.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/ansi_text_win32.h"
+
+namespace profiler {
+
+Expected<std::vector<FixedDrive>> Win32DriveInfo::fixedDrives() {
+  std::vector<FixedDrive> drives;
+  // Every letter, W to Z included: a fixed disk may sit on any of them.
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char root[] = {letter, ':', '\\', '\0'};
+    if (GetDriveTypeA(root) != DRIVE_FIXED) continue;
+    FixedDrive drive;
+    drive.place = std::string{letter, ':'};
+    char label[MAX_PATH + 1] = {};
+    if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) {
+      drive.volumeName = win32::ansiToUtf8(std::string_view(label, strnlen(label, sizeof label)));
+    }
+    ULARGE_INTEGER available, total;
+    if (GetDiskFreeSpaceExA(root, &available, &total, nullptr)) {
+      drive.totalSize = total.QuadPart;
+      drive.freeSpace = available.QuadPart;
+    }
+    drives.push_back(std::move(drive));
+  }
+  return drives;
+}
+
+}  // namespace profiler

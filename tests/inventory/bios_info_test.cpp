@@ -1,0 +1,179 @@
+#include "inventory/bios_info.h"
+
+#include <gtest/gtest.h>
+
+#include "app/form_layout.h"
+#include "app/toolkit/memory_toolkit.h"
+#include "fakes/fake_platform.h"
+
+namespace profiler {
+namespace {
+
+struct BiosFixture {
+  BiosFixture() { toolkit.build(form1Layout()); }
+  void run() {
+    BiosListing(list(), &wmi, [this](std::string_view line) { lines.emplace_back(line); });
+  }
+  ListView& list() { return toolkit.listView("ListView1"); }
+  std::vector<std::pair<std::string, std::string>> rows() {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (int i = 0; i < list().rowCount(); ++i)
+      r.emplace_back(list().rowText(i), list().subItem(i, 1));
+    return r;
+  }
+  MemoryToolkit toolkit;
+  fakes::FakeWmiQuery wmi;
+  std::vector<std::string> lines;
+};
+
+std::vector<WmiScalar> array(std::initializer_list<WmiScalar> items) { return items; }
+
+WmiInstance aBios() {
+  return {
+      {"PrimaryBIOS", true},
+      {"Status", std::string("OK")},
+      {"BIOSVersion", array({std::string("ALASKA - 1072009"), std::string("0401")})},
+      {"Caption", std::string("0401")},
+      {"Description", std::string("0401")},
+      {"Name", std::string("0401")},
+      {"Manufacturer", std::string("American Megatrends Inc.")},
+      {"ReleaseDate", std::string("20190314000000.000000+000")},
+      {"SerialNumber", std::monostate{}},
+      {"SMBIOSBIOSVersion", std::string("0401")},
+      {"SMBIOSMajorVersion", std::int64_t{3}},
+      {"SMBIOSMinorVersion", std::int64_t{2}},
+      {"SMBIOSPresent", false},
+      {"SoftwareElementID", std::string("0401")},
+      {"SoftwareElementState", std::int64_t{3}},
+      {"Version", std::string("ALASKA - 1072009")},
+      {"InstallableLanguages", std::int64_t{2}},
+      {"CurrentLanguage", std::string("en|US|iso8859-1")},
+      {"ListOfLanguages", array({std::string("en|US|iso8859-1"), std::string("fr|FR|iso8859-1")})},
+      {"BiosCharacteristics", array({std::int64_t{4}, std::int64_t{7}, std::int64_t{9}})},
+  };
+}
+
+TEST(BiosListing, WritesTheTwentyRowsInOrderWithTheirLabels) {
+  BiosFixture f;
+  f.wmi.instances = {aBios()};
+  f.run();
+  using P = std::pair<std::string, std::string>;
+  const std::vector<P> rows = {
+      {"PrimaryBIOS", "True"},
+      {"Status", "OK"},
+      {"BIOSVersion strings", "ALASKA - 1072009"},
+      {"", "0401"},
+      {"Caption", "0401"},
+      {"Description", "0401"},
+      {"Name", "0401"},
+      {"Manufacturer", "American Megatrends Inc."},
+      {"ReleaseDate", "20190314000000.000000+000"},
+      {"SerialNumber", ""},
+      {"SMBIOSBIOSVersion", "0401"},
+      {"SMBIOSMajorVersion", "3"},
+      {"SMBIOSMinorVersion", "2"},
+      {"SMBIOSPresent", "False"},
+      {"SoftwareElementID", "0401"},
+      {"SoftwareElementState", "running"},
+      {"Version", "ALASKA - 1072009"},
+      {"InstallableLanguages", "2"},
+      {"CurrentLanguage", "en|US|iso8859-1"},
+      {"ListOfLanguages", "en|US|iso8859-1"},
+      {"", "fr|FR|iso8859-1"},
+      {"BIOS Characteristics", "ISA supported"},
+      {"", "PCI supported"},
+      {"", "Plug and Play supported"},
+  };
+  EXPECT_EQ(f.rows(), rows);
+  const std::vector<std::string> lines = {
+      "PrimaryBIOS\tTrue",
+      "Status\tOK",
+      "BIOSVersion strings\tALASKA - 1072009",
+      "BIOSVersion strings\t0401",
+      "Caption\t0401",
+      "Description\t0401",
+      "Name\t0401",
+      "Manufacturer\tAmerican Megatrends Inc.",
+      "Release Date\t20190314000000.000000+000",
+      "Serial Number\t",
+      "SMBIOSBIOSVersion\t0401",
+      "SMBIOSMajorVersion\t3",
+      "SMBIOSMinorVersion\t2",
+      "SMBIOSPresent\tFalse",
+      "SoftwareElementID\t0401",
+      "SoftwareElementState\trunning",
+      "Version\tALASKA - 1072009",
+      "InstallableLanguages\t2",
+      "CurrentLanguage\ten|US|iso8859-1",
+      "Available Language\ten|US|iso8859-1",
+      "Available Language\tfr|FR|iso8859-1",
+      "Characteristic\tISA supported",
+      "Characteristic\tPCI supported",
+      "Characteristic\tPlug and Play supported",
+  };
+  EXPECT_EQ(f.lines, lines);
+  EXPECT_EQ(f.wmi.asked, (std::vector<std::string>{"Win32_BIOS"}));
+}
+
+TEST(BiosListing, MissingValuesAndArraysGiveEmptyCellsOrNoRows) {
+  BiosFixture f;
+  WmiInstance bios;  // nothing at all: every plain row with an empty value, no array rows
+  bios["BIOSVersion"] = std::vector<WmiScalar>{};
+  bios["ListOfLanguages"] = std::string("not an array");
+  bios["SoftwareElementState"] = std::int64_t{4};
+  f.wmi.instances = {bios};
+  f.run();
+  ASSERT_EQ(f.list().rowCount(), 17);
+  for (int i = 0; i < f.list().rowCount(); ++i) EXPECT_EQ(f.list().subItem(i, 1), "");
+  EXPECT_EQ(f.lines[2], "Caption\t");
+  EXPECT_EQ(f.lines[13], "SoftwareElementState\t");
+  EXPECT_EQ(f.lines.back(), "CurrentLanguage\t");
+}
+
+TEST(BiosListing, EveryInstanceIsListedAndAFailedQueryListsNothing) {
+  BiosFixture f;
+  f.wmi.instances = {aBios(), aBios()};
+  f.run();
+  EXPECT_EQ(f.list().rowCount(), 48);
+  EXPECT_EQ(f.lines.size(), 48u);
+  EXPECT_EQ(f.lines[24], "PrimaryBIOS\tTrue");
+
+  BiosFixture failed;
+  failed.wmi.failWith = "RPC server unavailable";
+  failed.run();
+  EXPECT_EQ(failed.list().rowCount(), 0);
+  EXPECT_TRUE(failed.lines.empty());
+
+  BiosFixture none;  // a machine without DMI
+  none.run();
+  EXPECT_EQ(none.list().rowCount(), 0);
+  EXPECT_TRUE(none.lines.empty());
+}
+
+TEST(BiosCharacteristicText, NamesEveryValue) {
+  struct Case {
+    std::int64_t value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, "reserved"},
+      {1, "reserved"},
+      {3, "BIOS characteristics not supported"},
+      {30, "Int 10h, CGA/Mono video aervices supported"},
+      {39, "Smart battery supported"},
+      {40, "reserved for BIOS vendor (40)"},
+      {47, "reserved for BIOS vendor (47)"},
+      {48, "reserved for system vendor (48)"},
+      {-1, "unknown (-1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(biosCharacteristicText(c.value), c.text);
+  }
+  EXPECT_EQ(softwareElementStateText(0), "deployable");
+  EXPECT_EQ(softwareElementStateText(2), "executable");
+  EXPECT_EQ(softwareElementStateText(4), "");
+}
+
+}  // namespace
+}  // namespace profiler
