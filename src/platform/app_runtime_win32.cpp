@@ -1,6 +1,7 @@
 #include "platform/app_runtime_win32.h"
 
 #include <windows.h>
+// Needs the types of windows.h above.
 #include <shlobj.h>
 
 #include <charconv>

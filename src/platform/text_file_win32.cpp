@@ -20,7 +20,8 @@ class Win32OutputFile final : public OutputTextFile {
   void append(std::string_view utf8) override { text_.append(utf8); }
 
   Status close() override {
-    if (file_ == INVALID_HANDLE_VALUE) return failure(ErrorKind::Failed, "the file is already closed");
+    if (file_ == INVALID_HANDLE_VALUE)
+      return failure(ErrorKind::Failed, "the file is already closed");
     // The encoding depends on the whole text, so it is written at once when complete.
     const std::string bytes = windowsReportBytes(text_, win32::ansiCodePage());
     DWORD error = ERROR_SUCCESS;
@@ -54,7 +55,8 @@ std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage) {
   return "\xEF\xBB\xBF" + win32::utf8FromWide(win32::wideFromUtf8(utf8));
 }
 
-Expected<std::unique_ptr<OutputTextFile>> Win32TextFiles::createOrTruncate(const std::string& path) {
+Expected<std::unique_ptr<OutputTextFile>> Win32TextFiles::createOrTruncate(
+    const std::string& path) {
   HANDLE file = CreateFileW(win32::wideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return win32::lastError();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// Needs the types of windows.h above.
 #include <commctrl.h>
 
 #include <filesystem>
@@ -73,7 +74,8 @@ class Win32FaceTest : public ::testing::Test {
   void clickCreate() { SendMessageW(toolkit_.control("cmdCreate"), BM_CLICK, 0, 0); }
   std::vector<std::filesystem::path> files() {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) found.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      found.push_back(entry.path());
     return found;
   }
 
@@ -98,7 +100,8 @@ TEST_F(Win32FaceTest, CaptionTabsAndTheReportTroublePage) {
   EXPECT_TRUE(IsWindowVisible(toolkit_.control("txtName")));
   EXPECT_FALSE(IsWindowVisible(toolkit_.control("List1")));
   EXPECT_EQ(textOf(toolkit_.control("cmdCreate")), "Create Problem File");
-  EXPECT_EQ(textOf(toolkit_.control("Label17")), "Describe the problem symptoms as fully as possible.");
+  EXPECT_EQ(textOf(toolkit_.control("Label17")),
+            "Describe the problem symptoms as fully as possible.");
 }
 
 TEST_F(Win32FaceTest, ChoosingATabShowsItsPageAndRunsTheClickHandler) {
@@ -131,12 +134,15 @@ TEST_F(Win32FaceTest, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   std::ifstream in(std::filesystem::u8path(form_->reportPath()), std::ios::binary);
   std::stringstream report;
   report << in.rdbuf();
-  EXPECT_EQ(report.str().rfind("***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\n"
-                               "Description:\tCrashes\r\noften\r\nTriggers:\tStart\r\n",
-                               0),
-            0u);
+  EXPECT_EQ(
+      report.str().rfind("***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\n"
+                         "Description:\tCrashes\r\noften\r\nTriggers:\tStart\r\n",
+                         0),
+      0u);
   EXPECT_FALSE(IsWindowEnabled(toolkit_.control("cmdCreate")));
-  EXPECT_EQ(textOf(toolkit_.control("LBLProblemFile")).rfind(form_->reportPath() + " has been created.", 0), 0u);
+  EXPECT_EQ(textOf(toolkit_.control("LBLProblemFile"))
+                .rfind(form_->reportPath() + " has been created.", 0),
+            0u);
 
   // A disabled button raises no second run.
   clickCreate();
@@ -204,7 +210,8 @@ TEST_F(Win32FaceTest, PanelsReadBackThroughTheControls) {
   view.setSubItem(row, 1, "A very long BIOS version text that is wider than one inch");
   HWND viewHwnd = toolkit_.control("ListView1");
   EXPECT_EQ(listViewText(viewHwnd, 0, 0), "SMBIOSBIOSVersion");
-  EXPECT_EQ(listViewText(viewHwnd, 0, 1), "A very long BIOS version text that is wider than one inch");
+  EXPECT_EQ(listViewText(viewHwnd, 0, 1),
+            "A very long BIOS version text that is wider than one inch");
   EXPECT_EQ(view.findRow("bios"), std::optional<int>(0));
   EXPECT_THROW(view.addRow("bios", "again"), std::invalid_argument);
 

@@ -22,11 +22,21 @@ TEST(WindowsReportBytes, AnsiWhenEveryCharacterHasAFormElseUtf8WithBom) {
       {"plain ASCII", "Name:\tJane\r\n", 1252, "Name:\tJane\r\n"},
       {"Western letter in 1252", "J\xC3\xBCrgen", 1252, "J\xFCrgen"},
       {"Polish letter has no 1252 form", "\xC5\x81ukasz", 1252, kBom + "\xC5\x81ukasz"},
-      {"no best-fit look-alike", "a\xC5\x82" "b", 1252, kBom + "a\xC5\x82" "b"},
+      {"no best-fit look-alike",
+       "a\xC5\x82"
+       "b",
+       1252,
+       kBom + "a\xC5\x82"
+              "b"},
       {"Polish letter in 1250", "\xC5\x81ukasz", 1250, "\xA3ukasz"},
       {"Japanese in 932", "\xE6\x97\xA5\xE6\x9C\xAC", 932, "\x93\xFA\x96\x7B"},
       {"UTF-8 code page keeps the text", "\xC5\x81ukasz", 65001, "\xC5\x81ukasz"},
-      {"invalid UTF-8 becomes U+FFFD", std::string("a\xFF" "b"), 1252, kBom + "a\xEF\xBF\xBD" "b"},
+      {"invalid UTF-8 becomes U+FFFD",
+       std::string("a\xFF"
+                   "b"),
+       1252,
+       kBom + "a\xEF\xBF\xBD"
+              "b"},
       {"empty", "", 1252, ""},
   };
   for (const Case& c : cases) {
@@ -73,7 +83,8 @@ TEST_F(Win32TextFilesTest, NonAsciiFileNamesAndMissingFolders) {
   auto file = files.createOrTruncate(name);
   ASSERT_TRUE(file.ok()) << file.error().message;
   ASSERT_TRUE((*file)->close().ok());
-  EXPECT_TRUE(std::filesystem::exists(folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt")));
+  EXPECT_TRUE(
+      std::filesystem::exists(folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt")));
 
   auto missing = files.createOrTruncate((folder_ / "no" / "report.txt").string());
   ASSERT_FALSE(missing.ok());

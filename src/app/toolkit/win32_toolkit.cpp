@@ -1,6 +1,7 @@
 #include "app/toolkit/win32_toolkit.h"
 
 #include <windows.h>
+// Needs the types of windows.h above.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -77,7 +78,8 @@ SIZE textExtent(HWND hwnd, HFONT font, const std::wstring& text) {
 
 class Win32Label final : public Label {
  public:
-  Win32Label(HWND hwnd, HFONT font, bool autoSize) : hwnd_(hwnd), font_(font), autoSize_(autoSize) {}
+  Win32Label(HWND hwnd, HFONT font, bool autoSize)
+      : hwnd_(hwnd), font_(font), autoSize_(autoSize) {}
   void setCaption(const std::string& text) override {
     text_ = text;
     // Transparent labels leave their old text on the tab unless the tab repaints below it.
@@ -127,8 +129,8 @@ class Win32Button final : public Button {
   void click() override {
     if (!enabled()) return;
     // The notification the button sends its parent when pressed.
-    SendMessageW(GetParent(hwnd_), WM_COMMAND,
-                 MAKEWPARAM(GetDlgCtrlID(hwnd_), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd_));
+    SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd_));
   }
   void clicked() {
     if (handler_ && enabled()) handler_();
@@ -236,7 +238,8 @@ class Win32ListView final : public ListView {
   void setView(int) override {}  // always the report view
   void setSorted(bool sorted) override {
     LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    style = sorted ? (style | LVS_SORTASCENDING) : (style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
+    style =
+        sorted ? (style | LVS_SORTASCENDING) : (style & ~static_cast<LONG_PTR>(LVS_SORTASCENDING));
     SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   }
   void refresh() override { InvalidateRect(hwnd_, nullptr, TRUE); }
@@ -250,7 +253,8 @@ class Win32ListView final : public ListView {
     // Rows are found by key through their parameter: a sorted view moves them.
     item.lParam = static_cast<LPARAM>(keys_.size());
     keys_.push_back(key);
-    return static_cast<int>(SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(
+        SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   }
   int rowCount() const override { return ListView_GetItemCount(hwnd_); }
   std::optional<int> findRow(const std::string& key) const override {
@@ -273,7 +277,8 @@ class Win32ListView final : public ListView {
     LVITEMW item{};
     item.iSubItem = subItem;
     item.pszText = wide.data();
-    SendMessageW(hwnd_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(hwnd_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
   }
   std::string subItem(int row, int subItem) const override {
     checkRow(row);
@@ -327,7 +332,8 @@ class Win32Tabs final : public TabControl {
     item.mask = TCIF_TEXT;
     item.pszText = text;
     item.cchTextMax = 255;
-    if (!SendMessageW(hwnd_, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) {
+    if (!SendMessageW(hwnd_, TCM_GETITEMW, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(&item))) {
       throw std::out_of_range("no such tab");
     }
     return utf8FromWide(text);
@@ -345,7 +351,8 @@ class Win32Tabs final : public TabControl {
 };
 
 template <class T>
-T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
+T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
+               std::string_view name) {
   auto it = controls.find(name);
   if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
   return *it->second;
@@ -450,8 +457,8 @@ struct Win32Toolkit::Impl {
     }
   }
 
-  static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR data) {
+  static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data) {
     auto* self = reinterpret_cast<Impl*>(data);
     LRESULT result = 0;
     if (self != nullptr && self->controlMessage(message, wParam, lParam, result)) return result;
@@ -511,8 +518,9 @@ void Win32Toolkit::build(const FormLayout& layout) {
     wc.lpfnWndProc = &Impl::windowProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
-    if (wc.hIcon == nullptr) wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));                        // IDC_ARROW
+    if (wc.hIcon == nullptr)
+      wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));    // IDI_APPLICATION
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kWindowClass;
     return RegisterClassExW(&wc) != 0;
@@ -527,7 +535,8 @@ void Win32Toolkit::build(const FormLayout& layout) {
 
   // The client area holds the tab control with the same margin on every side.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame{0, 0, px(2 * layout.tabLeft + layout.tabWidth), px(2 * layout.tabTop + layout.tabHeight)};
+  RECT frame{0, 0, px(2 * layout.tabLeft + layout.tabWidth),
+             px(2 * layout.tabTop + layout.tabHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   std::wstring caption = wideFromUtf8(layout.caption);
   HWND window = CreateWindowExW(0, kWindowClass, caption.c_str(), style, CW_USEDEFAULT,
@@ -538,9 +547,9 @@ void Win32Toolkit::build(const FormLayout& layout) {
   impl_->windowFont = impl_->font(FontSpec{});
 
   HWND tab = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE,
-                             px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
-                             px(layout.tabHeight), window, nullptr, instance, nullptr);
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE, px(layout.tabLeft),
+                             px(layout.tabTop), px(layout.tabWidth), px(layout.tabHeight), window,
+                             nullptr, instance, nullptr);
   if (tab == nullptr) throw std::runtime_error("the tab control cannot be created");
   impl_->tab = tab;
   SendMessageW(tab, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->windowFont), FALSE);
@@ -629,13 +638,14 @@ void Win32Toolkit::build(const FormLayout& layout) {
         impl_->listViews[spec.name] = std::make_unique<Win32ListView>(hwnd, dpi);
         break;
     }
-    impl_->placed.push_back({hwnd, spec.tab, spec.foreground, spec.background,
-                             spec.kind == ControlKind::Label});
+    impl_->placed.push_back(
+        {hwnd, spec.tab, spec.foreground, spec.background, spec.kind == ControlKind::Label});
     impl_->handles[spec.name] = hwnd;
   }
 
   TabCtrl_SetCurSel(tab, layout.selectedTab);
-  impl_->tabs = std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); });
+  impl_->tabs =
+      std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); });
   impl_->showSelectedPage();
 }
 
@@ -650,11 +660,19 @@ TabControl& Win32Toolkit::tabs() {
   return *impl_->tabs;
 }
 Label& Win32Toolkit::label(std::string_view name) { return findControl(impl_->labels, name); }
-TextBox& Win32Toolkit::textBox(std::string_view name) { return findControl(impl_->textBoxes, name); }
+TextBox& Win32Toolkit::textBox(std::string_view name) {
+  return findControl(impl_->textBoxes, name);
+}
 Button& Win32Toolkit::button(std::string_view name) { return findControl(impl_->buttons, name); }
-ListBox& Win32Toolkit::listBox(std::string_view name) { return findControl(impl_->listBoxes, name); }
-ComboBox& Win32Toolkit::comboBox(std::string_view name) { return findControl(impl_->comboBoxes, name); }
-ListView& Win32Toolkit::listView(std::string_view name) { return findControl(impl_->listViews, name); }
+ListBox& Win32Toolkit::listBox(std::string_view name) {
+  return findControl(impl_->listBoxes, name);
+}
+ComboBox& Win32Toolkit::comboBox(std::string_view name) {
+  return findControl(impl_->comboBoxes, name);
+}
+ListView& Win32Toolkit::listView(std::string_view name) {
+  return findControl(impl_->listViews, name);
+}
 
 void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
   if (impl_->hook) {
@@ -698,7 +716,8 @@ HWND Win32Toolkit::window() const {
 
 HWND Win32Toolkit::control(std::string_view name) const {
   auto it = impl_->handles.find(name);
-  if (it == impl_->handles.end()) throw std::invalid_argument("no such control: " + std::string(name));
+  if (it == impl_->handles.end())
+    throw std::invalid_argument("no such control: " + std::string(name));
   return it->second;
 }
 

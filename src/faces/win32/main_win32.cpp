@@ -3,6 +3,7 @@
 // command prompt that started it, or to the files and pipes its standard handles already are.
 
 #include <windows.h>
+// Needs the types of windows.h above.
 #include <shellapi.h>
 
 #include <cstdio>
