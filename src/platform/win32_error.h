@@ -1,0 +1,17 @@
+#pragma once
+// Win32 error codes as platform failures.
+
+#include <cstdint>
+
+#include "platform/expected.h"
+
+namespace profiler::win32 {
+
+/// The system's own text for the error code, in UTF-8, without the trailing line break.
+std::string errorText(std::uint32_t code);
+/// A failure of the matching kind carrying the system's text.
+PlatformError errorFromCode(std::uint32_t code);
+/// errorFromCode(GetLastError()).
+PlatformError lastError();
+
+}  // namespace profiler::win32

@@ -1,0 +1,76 @@
+#include "platform/app_runtime_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace profiler {
+namespace {
+
+TEST(WindowsFolderOf, KeepsTheRootOfADrive) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\Profiler\\computer-profiler.exe", "C:\\Program Files\\Profiler"},
+      {"C:\\computer-profiler.exe", "C:\\"},
+      {"\\\\server\\share\\tools\\p.exe", "\\\\server\\share\\tools"},
+      {"Z:/tmp/p.exe", "Z:/tmp"},
+      {"p.exe", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(windowsFolderOf(c.path), c.folder);
+  }
+}
+
+TEST(Win32AppRuntime, ExecutableFolderHoldsThisProgram) {
+  Win32AppRuntime runtime;
+  auto folder = runtime.executableFolder();
+  ASSERT_TRUE(folder.ok()) << folder.error().message;
+  EXPECT_EQ(runtime.pathSeparator(), '\\');
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(*folder + "\\win32_tests.exe")))
+      << *folder;
+}
+
+TEST(Win32AppRuntime, DocumentsFolderExists) {
+  Win32AppRuntime runtime;
+  auto documents = runtime.documentsFolder();
+  ASSERT_TRUE(documents.ok()) << documents.error().message;
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(*documents))) << *documents;
+}
+
+TEST(Win32AppRuntime, LocalDateIsTodays) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  LocalDate date = Win32AppRuntime().localDate();
+  EXPECT_EQ(date.year, now.wYear);
+  EXPECT_GE(date.month, 1);
+  EXPECT_LE(date.month, 12);
+  EXPECT_GE(date.day, 1);
+  EXPECT_LE(date.day, 31);
+}
+
+TEST(Win32AppRuntime, WritableFolderCheckCreatesAndRemovesAProbe) {
+  const auto folder = std::filesystem::temp_directory_path() / "profiler-win32-writable";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "file.txt") << "x";
+  Win32AppRuntime runtime;
+  EXPECT_TRUE(runtime.isWritableFolder(folder.string()));
+  EXPECT_FALSE(runtime.isWritableFolder((folder / "missing").string()));
+  EXPECT_FALSE(runtime.isWritableFolder((folder / "file.txt").string()));  // a file, not a folder
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);  // the probe file is gone
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace profiler

@@ -1,0 +1,35 @@
+#include "platform/environment_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace profiler {
+namespace {
+
+TEST(Win32Environment, ReadsVariablesAsWindowsHasThem) {
+  SetEnvironmentVariableW(L"PROFILER_TEST_VALUE", L"Zo\u00eb \u0141ukasz");
+  SetEnvironmentVariableW(L"PROFILER_TEST_EMPTY", L"");
+  SetEnvironmentVariableW(L"PROFILER_TEST_LONG", std::wstring(1000, L'x').c_str());
+  SetEnvironmentVariableW(L"PROFILER_TEST_UNSET", nullptr);
+  Win32Environment environment;
+  struct Case {
+    const char* name;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"PROFILER_TEST_VALUE", std::string("Zo\xC3\xAB \xC5\x81ukasz")},
+      {"profiler_test_value", std::string("Zo\xC3\xAB \xC5\x81ukasz")},  // names without case
+      {"PROFILER_TEST_EMPTY", std::string()},
+      {"PROFILER_TEST_LONG", std::string(1000, 'x')},
+      {"PROFILER_TEST_UNSET", std::nullopt},
+      {"", std::nullopt},
+      {"A=B", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(environment.get(c.name), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace profiler

@@ -1,0 +1,96 @@
+#include "platform/text_file_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace profiler {
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+TEST(WindowsReportBytes, AnsiWhenEveryCharacterHasAFormElseUtf8WithBom) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    unsigned codePage;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "Name:\tJane\r\n", 1252, "Name:\tJane\r\n"},
+      {"Western letter in 1252", "J\xC3\xBCrgen", 1252, "J\xFCrgen"},
+      {"Polish letter has no 1252 form", "\xC5\x81ukasz", 1252, kBom + "\xC5\x81ukasz"},
+      {"no best-fit look-alike",
+       "a\xC5\x82"
+       "b",
+       1252,
+       kBom + "a\xC5\x82"
+              "b"},
+      {"Polish letter in 1250", "\xC5\x81ukasz", 1250, "\xA3ukasz"},
+      {"Japanese in 932", "\xE6\x97\xA5\xE6\x9C\xAC", 932, "\x93\xFA\x96\x7B"},
+      {"UTF-8 code page keeps the text", "\xC5\x81ukasz", 65001, "\xC5\x81ukasz"},
+      {"invalid UTF-8 becomes U+FFFD",
+       std::string("a\xFF"
+                   "b"),
+       1252,
+       kBom + "a\xEF\xBF\xBD"
+              "b"},
+      {"empty", "", 1252, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(windowsReportBytes(c.utf8, c.codePage), c.expected);
+  }
+}
+
+class Win32TextFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("profiler-win32-files-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(Win32TextFilesTest, ReplacesAnOlderFileWithTheReport) {
+  const auto path = folder_ / "report.txt";
+  std::ofstream(path) << "an older, longer report that must go away entirely";
+  Win32TextFiles files;
+  auto file = files.createOrTruncate(path.string());
+  ASSERT_TRUE(file.ok()) << file.error().message;
+  (*file)->append("Name:\tJane\r\n");
+  (*file)->append("Triggers:\tStart\r\n");
+  ASSERT_TRUE((*file)->close().ok());
+  EXPECT_EQ(readAll(path), "Name:\tJane\r\nTriggers:\tStart\r\n");
+  EXPECT_FALSE((*file)->close().ok());  // closing twice is refused, not a crash
+}
+
+TEST_F(Win32TextFilesTest, NonAsciiFileNamesAndMissingFolders) {
+  Win32TextFiles files;
+  const std::string name = (folder_ / "report").string() + "-\xC5\x81ukasz.txt";
+  auto file = files.createOrTruncate(name);
+  ASSERT_TRUE(file.ok()) << file.error().message;
+  ASSERT_TRUE((*file)->close().ok());
+  EXPECT_TRUE(
+      std::filesystem::exists(folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt")));
+
+  auto missing = files.createOrTruncate((folder_ / "no" / "report.txt").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
+  EXPECT_FALSE(missing.error().message.empty());
+}
+
+}  // namespace
+}  // namespace profiler
