@@ -4,6 +4,8 @@ set -euo pipefail
 program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# The user's own stored settings must not change what this test expects.
+export XDG_CONFIG_HOME="$dir/config"
 
 path=$("$program" --report --name "Jane Q Doe" --problem Crashes --triggers Start --output-dir "$dir")
 expected="$dir/$(date +%y%m%d)_Jane_Q_Doe_Trouble.txt"
