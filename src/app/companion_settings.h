@@ -5,14 +5,13 @@
 #include <functional>
 #include <string_view>
 
+#include "app/report_line_sink.h"
 #include "app/run_step.h"
 
 namespace profiler {
 
 class ListBox;
 class SettingsStore;
-
-using ReportLineSink = std::function<void(std::string_view)>;
 
 /// Writes the three sections through `printReportLine` and lists the release II options in
 /// `ListSP2` and the release 1.x options in `ListSP1`. A store that cannot be read counts as

@@ -210,6 +210,10 @@ void Form1::FinishReport() {
 
 void Form1::PrintReportLine(std::string_view text) { reportFile_.printLine(text); }
 
+ReportLineSink Form1::reportLineSink() {
+  return [this](std::string_view line) { PrintReportLine(line); };
+}
+
 void Form1::AutoSizeListViewColumns(ListView& listView) {
   for (int column = 0; column < listView.columnCount(); ++column) listView.autoSizeColumn(column);
 }
@@ -229,7 +233,7 @@ void Form1::PrepareBiosListView() {
 void Form1::WriteCompanionSettings() {
   writeCompanionSettings(
       *platform_.settingsStore, ListSP2_, ListSP1_,
-      [this](std::string_view line) { PrintReportLine(line); }, options_.log);
+      reportLineSink(), options_.log);
 }
 
 void Form1::TAB1INFOS() {
@@ -245,6 +249,7 @@ void Form1::NameOfTheComputer(std::string& MachineName) {
   if (!platform_.system) throw std::logic_error("the platform lacks the system service");
   profiler::NameOfTheComputer(*platform_.system, MachineName);
 }
+
 std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(*platform_.registry); }
 
 void Form1::WriteComputerProfile() {
@@ -275,12 +280,11 @@ void Form1::WriteSystemInfo() {
       [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
-  WriteSystemInfoValues(labels, sources, [this](std::string_view line) { PrintReportLine(line); },
+  WriteSystemInfoValues(labels, sources, reportLineSink(),
                         options_.log);
 }
 
 void Form1::FillListview() {
-  // The user locale's separators join here once a locale service gives them.
   profiler::FillListview(toolkit_.listView("lvwHD"), platform_.drives,
                          userNumberSeparators(platform_));
 }
@@ -288,12 +292,12 @@ void Form1::FillListview() {
 void Form1::ProcessesListing() {
   profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"),
                              platform_.processes,
-                             [this](std::string_view line) { PrintReportLine(line); });
+                             reportLineSink());
 }
 
 void Form1::BiosListing() {
   profiler::BiosListing(ListView1_, platform_.wmi,
-                        [this](std::string_view line) { PrintReportLine(line); });
+                        reportLineSink());
 }
 
 }  // namespace profiler

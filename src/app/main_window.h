@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/problem_report.h"
+#include "app/report_line_sink.h"
 #include "app/run_step.h"
 #include "app/settings.h"
 #include "app/toolkit/toolkit.h"
@@ -70,6 +72,8 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
+  /// PrintReportLine for the collectors that write their own lines.
+  ReportLineSink reportLineSink();
 
   Toolkit& toolkit_;
   Platform& platform_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/report_line_sink.h"
 #include "app/number_separators.h"
 #include "app/run_step.h"
 
@@ -55,8 +56,6 @@ struct SystemInfoSources {
   std::function<std::string()> directXVersion;
   NumberSeparators separators;
 };
-
-using ReportLineSink = std::function<void(std::string_view)>;
 
 /// The screen label's text: width "@@@@", " x ", height "@@@@", two blanks, the colour name
 /// "@@@@@@@@@@@@@  ", the refresh rate "@@@ Hz".

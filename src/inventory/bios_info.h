@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/toolkit/toolkit.h"
-#include "inventory/report_line_sink.h"
+#include "app/report_line_sink.h"
 #include "platform/wmi_query.h"
 
 namespace profiler {

@@ -2,7 +2,7 @@
 // The Processes tab and the report's process section.
 
 #include "app/toolkit/toolkit.h"
-#include "inventory/report_line_sink.h"
+#include "app/report_line_sink.h"
 #include "platform/process_snapshot.h"
 
 namespace profiler {
