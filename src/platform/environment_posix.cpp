@@ -1,3 +1,4 @@
+#include "platform/ascii_case.h"
 #include "platform/environment_posix.h"
 
 #include <pwd.h>
@@ -13,17 +14,6 @@ extern char** environ;
 namespace profiler {
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> nonEmptyVariable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -32,13 +22,13 @@ std::optional<std::string> nonEmptyVariable(const char* name) {
 
 // What Windows keeps in these variables, from where Linux keeps it.
 std::optional<std::string> windowsStandIn(std::string_view name) {
-  if (sameIgnoringCase(name, "temp")) return nonEmptyVariable("TMPDIR").value_or("/tmp");
-  if (sameIgnoringCase(name, "os")) {
+  if (equalsIgnoringAsciiCase(name, "temp")) return nonEmptyVariable("TMPDIR").value_or("/tmp");
+  if (equalsIgnoringAsciiCase(name, "os")) {
     utsname host{};
     if (uname(&host) != 0) return std::nullopt;
     return std::string(host.sysname);
   }
-  if (sameIgnoringCase(name, "username")) {
+  if (equalsIgnoringAsciiCase(name, "username")) {
     if (auto user = nonEmptyVariable("USER")) return user;
     if (auto user = nonEmptyVariable("LOGNAME")) return user;
     // getlogin() needs a terminal; the account of the effective user does not.
@@ -47,9 +37,9 @@ std::optional<std::string> windowsStandIn(std::string_view name) {
     }
     return std::nullopt;
   }
-  if (sameIgnoringCase(name, "systemdrive")) return "/";
-  if (sameIgnoringCase(name, "windir")) return "/usr";  // the vendor's operating system
-  if (sameIgnoringCase(name, "number_of_processors")) {
+  if (equalsIgnoringAsciiCase(name, "systemdrive")) return "/";
+  if (equalsIgnoringAsciiCase(name, "windir")) return "/usr";  // the vendor's operating system
+  if (equalsIgnoringAsciiCase(name, "number_of_processors")) {
     long online = sysconf(_SC_NPROCESSORS_ONLN);
     if (online < 1) return std::nullopt;
     char digits[24];
@@ -69,7 +59,7 @@ std::optional<std::string> PosixEnvironment::get(std::string_view name) {
     std::string_view text(*entry);
     size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
-    if (sameIgnoringCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
+    if (equalsIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
   }
   return windowsStandIn(name);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/default_printer_posix.h"
 #include "platform/linux_text_posix.h"
 #include "platform/read_file_posix.h"
@@ -10,17 +11,8 @@
 namespace profiler {
 namespace {
 
-bool samePath(std::string_view a, std::string_view b) {
-  // Registry key and value names compare without case.
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+// Registry key and value names compare without case.
+bool samePath(std::string_view a, std::string_view b) { return equalsIgnoringAsciiCase(a, b); }
 
 std::optional<std::string> processEnvironment(const char* name) {
   const char* value = std::getenv(name);

@@ -1,5 +1,7 @@
 #include "platform/settings_ini.h"
 
+#include "platform/ascii_case.h"
+
 namespace profiler {
 namespace {
 
@@ -12,16 +14,10 @@ std::string_view trimBlanksAndTabs(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
+  return equalsIgnoringAsciiCase(a, b);
 }
 
 std::string unescapeIniText(std::string_view text) {

@@ -11,6 +11,7 @@
 
 #include "app/number_format.h"
 #include "platform/app_runtime.h"
+#include "platform/ascii_case.h"
 #include "platform/display.h"
 #include "platform/download.h"
 #include "platform/drive_info.h"
@@ -170,14 +171,7 @@ class FakeSettingsStore final : public SettingsStore {
   std::optional<std::string> failure;
 
  private:
-  static bool same(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-  }
+  static bool same(std::string_view a, std::string_view b) { return equalsIgnoringAsciiCase(a, b); }
   std::vector<StoredSetting> find(std::string_view application, std::string_view section) const {
     for (const auto& [appName, sections] : applications) {
       if (!same(appName, application)) continue;
