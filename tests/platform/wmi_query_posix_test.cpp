@@ -74,7 +74,9 @@ TEST(SmbiosEntryPoint, ReadsTheVersionOfEachAnchor) {
     SCOPED_TRACE(c.name);
     auto v = parseSmbiosEntryPoint(c.entryPoint);
     ASSERT_EQ(v.has_value(), c.version.has_value());
-    if (v) EXPECT_EQ(std::pair(v->major, v->minor), *c.version);
+    if (v) {
+      EXPECT_EQ(std::pair(v->major, v->minor), *c.version);
+    }
   }
 }
 
@@ -113,7 +115,9 @@ TEST(SmbiosTable, CutOffOrEmptyTablesGiveNoFacts) {
   for (size_t length = 0; length < fixture.size(); ++length) {
     SCOPED_TRACE(length);
     SmbiosFacts facts = parseSmbiosTable(std::string_view(fixture).substr(0, length));
-    if (facts.installableLanguages) EXPECT_EQ(facts.languages.size(), 2u);
+    if (facts.installableLanguages) {
+      EXPECT_EQ(facts.languages.size(), 2u);
+    }
   }
   SmbiosFacts whole = parseSmbiosTable(fixture);
   EXPECT_TRUE(whole.hasBiosInformation);
