@@ -20,7 +20,10 @@ import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FLOOR_SOURCE = ROOT.parent / "shared" / "bench" / "floor.c"
+# The floor lives in the shared folder beside the checkout (or beside the worktrees' folder).
+FLOOR_SOURCE = next((p / "shared" / "bench" / "floor.c" for p in ROOT.parents
+                     if (p / "shared" / "bench" / "floor.c").exists()),
+                    ROOT.parent / "shared" / "bench" / "floor.c")
 
 
 class PublicIpPage(http.server.BaseHTTPRequestHandler):
