@@ -152,18 +152,19 @@ def main():
     sleepers = []
     try:
         few = process_count()
-        _, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        few_floor, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
         for _ in range(args.extra):
             sleepers.append(subprocess.Popen(["sleep", "600"]))
         many = process_count()
-        _, many_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        many_floor, many_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
     finally:
         for s in sleepers:
             s.kill()
         for s in sleepers:
             s.wait()
     per = (many_time - few_time) / (many - few) * 1e6
-    print(f"{'per extra process (us)':<34}{'':>10}{per:>10.2f}{'':>8}  <= 4 "
+    floor_per = (many_floor - few_floor) / (many - few) * 1e6
+    print(f"{'per extra process (us)':<34}{floor_per:>10.2f}{per:>10.2f}{per/floor_per:>8.2f}  <= 4 "
           f"({few} -> {many} processes: {few_time*1e3:.2f} -> {many_time*1e3:.2f} ms)")
     server.shutdown()
     shutil.rmtree(work, ignore_errors=True)
