@@ -3,7 +3,9 @@
 
 Runs the floor and the program in alternation (A B A B ...), with the public-IP page served on
 127.0.0.1 and no sound server, and prints the median wall time of each, the median of the per-pair
-ratios, the peak memory, and the cost of each extra running process (about 100 and about 3,000).
+ratios, the peak memory, the window's start to first paint and "Create Problem File" to report
+written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running process (about
+100 and about 3,000).
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
@@ -20,7 +22,10 @@ import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FLOOR_SOURCE = ROOT.parent / "shared" / "bench" / "floor.c"
+# The floor lives in the shared folder beside the checkout (or beside the worktrees' folder).
+FLOOR_SOURCE = next((p / "shared" / "bench" / "floor.c" for p in ROOT.parents
+                     if (p / "shared" / "bench" / "floor.c").exists()),
+                    ROOT.parent / "shared" / "bench" / "floor.c")
 
 
 class PublicIpPage(http.server.BaseHTTPRequestHandler):
@@ -69,6 +74,32 @@ def paired(floor_cmd, program_cmd, env, pairs):
     return statistics.median(floor_times), statistics.median(program_times), statistics.median(ratios)
 
 
+def window_timing(window, env, out, runs):
+    """Median of: spawn to the first paint line (ms), and the in-window press-to-report time (ms)."""
+    firsts, presses = [], []
+    wenv = dict(env, PROFILER_TIMING="press", PROFILER_TIMING_OUTPUT=str(out))
+    if not wenv.get("DISPLAY"):
+        wenv["QT_QPA_PLATFORM"] = "offscreen"
+    for _ in range(runs):
+        start = time.perf_counter()
+        proc = subprocess.Popen([str(window)], env=wenv, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            for line in proc.stderr:
+                if line.startswith("first paint:"):
+                    firsts.append((time.perf_counter() - start) * 1e3)
+                elif line.startswith("report written:"):
+                    presses.append(float(line.split(":")[1].split()[0]))
+            proc.wait(timeout=30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+    if not firsts or not presses:
+        return None
+    return statistics.median(firsts), statistics.median(presses)
+
+
 def process_count():
     return sum(1 for name in os.listdir("/proc") if name.isdigit())
 
@@ -93,7 +124,7 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     env = dict(os.environ)
     env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{server.server_address[1]}"
-    for name in ("http_proxy", "HTTP_PROXY", "DISPLAY", "WAYLAND_DISPLAY"):
+    for name in ("http_proxy", "HTTP_PROXY", "DISPLAY", "WAYLAND_DISPLAY", "CUPS_SERVER"):
         env.pop(name, None)
     env["XDG_RUNTIME_DIR"] = str(work)  # no sound server to find
     out = work / "reports"
@@ -109,21 +140,31 @@ def main():
     fm, pm = peak_kib(floor_cmd, env), peak_kib(program_cmd, env)
     print(f"{'peak memory (MiB)':<34}{fm/1024:>10.2f}{pm/1024:>10.2f}{pm/fm:>8.2f}  <= 10 MiB")
 
+    window = program.parent / "computer-profiler-window"
+    if window.exists():
+        timed = window_timing(window, env, out, max(5, args.pairs // 4))
+        if timed:
+            print(f"{'window: start to first paint (ms)':<34}{'':>10}{timed[0]:>10.2f}{'':>8}  <= 250")
+            print(f"{'window: press to report (ms)':<34}{'':>10}{timed[1]:>10.2f}{'':>8}  <= 50")
+        else:
+            print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
+
     sleepers = []
     try:
         few = process_count()
-        _, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        few_floor, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
         for _ in range(args.extra):
             sleepers.append(subprocess.Popen(["sleep", "600"]))
         many = process_count()
-        _, many_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        many_floor, many_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
     finally:
         for s in sleepers:
             s.kill()
         for s in sleepers:
             s.wait()
     per = (many_time - few_time) / (many - few) * 1e6
-    print(f"{'per extra process (us)':<34}{'':>10}{per:>10.2f}{'':>8}  <= 4 "
+    floor_per = (many_floor - few_floor) / (many - few) * 1e6
+    print(f"{'per extra process (us)':<34}{floor_per:>10.2f}{per:>10.2f}{per/floor_per:>8.2f}  <= 4 "
           f"({few} -> {many} processes: {few_time*1e3:.2f} -> {many_time*1e3:.2f} ms)")
     server.shutdown()
     shutil.rmtree(work, ignore_errors=True)

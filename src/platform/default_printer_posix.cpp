@@ -2,6 +2,10 @@
 
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/linux_text_posix.h"
 #include "platform/read_file_posix.h"
@@ -29,6 +33,57 @@ std::optional<std::optional<std::string>> askLibcups() {
   return name;
 }
 
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+/// Whether cupsd (or, for a named printer, DNS-SD through Avahi) could answer libcups: a server
+/// named in the environment or a client.conf, a local socket, or a listener on port 631.
+bool cupsServerCouldAnswer(const EnvironmentLookup& environment) {
+  if (auto server = environment("CUPS_SERVER"); server && !server->empty()) return true;
+  if (auto home = environment("HOME"); home && !home->empty()) {
+    if (exists(*home + "/.cups/client.conf")) return true;
+  }
+  for (const char* path : {"/etc/cups/client.conf", "/run/cups/cups.sock",
+                           "/var/run/cups/cups.sock", "/run/avahi-daemon/socket"}) {
+    if (exists(path)) return true;
+  }
+  // Local port 631 (0277) in the listening state (0A), as /proc/net/tcp and tcp6 list them.
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    Expected<std::string> content = readWholeFile(table, 16u << 20);
+    if (!content) continue;
+    for (size_t at = content->find(":0277 "); at != std::string::npos;
+         at = content->find(":0277 ", at + 1)) {
+      size_t lineStart = content->rfind('\n', at);
+      size_t colon = content->find(':', lineStart == std::string::npos ? 0 : lineStart);
+      // The local address is the line's second field; the state its fourth.
+      size_t local = content->find(':', colon + 1);
+      if (local != at) continue;
+      size_t state = content->find(' ', content->find(' ', at + 1) + 1);
+      if (content->compare(state + 1, 2, "0A") == 0) return true;
+    }
+  }
+  return false;
+}
+
+/// Whether the dynamic loader would find libcups, from its cache and LD_LIBRARY_PATH, without
+/// loading it.
+bool libcupsInstalled() {
+  constexpr std::string_view kName = "libcups.so.2";
+  if (const char* paths = std::getenv("LD_LIBRARY_PATH"); paths != nullptr) {
+    std::string_view rest = paths;
+    while (!rest.empty()) {
+      size_t colon = rest.find(':');
+      std::string_view folder = rest.substr(0, colon);
+      rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+      if (!folder.empty() && exists(std::string(folder) + "/" + std::string(kName))) return true;
+    }
+  }
+  Expected<std::string> cache = readWholeFile("/etc/ld.so.cache", 64u << 20);
+  return cache && cache->find(kName) != std::string::npos;
+}
+
 std::optional<std::string> fromLpoptions(const std::string& path) {
   Expected<std::string> content = readWholeFile(path, 1u << 20);
   if (!content) return std::nullopt;
@@ -54,6 +109,12 @@ std::optional<std::string> defaultPrinterByHand(const EnvironmentLookup& environ
 
 std::optional<std::string> defaultPrinter(const EnvironmentLookup& environment,
                                           const std::string& root) {
+  // Loading libcups costs more than the rest of the report (it brings TLS, Kerberos and DNS-SD
+  // with it), and without a server to confirm the destination it names none.
+  if (!cupsServerCouldAnswer(environment)) {
+    if (libcupsInstalled()) return std::nullopt;
+    return defaultPrinterByHand(environment, root);
+  }
   if (std::optional<std::optional<std::string>> answer = askLibcups()) return *answer;
   return defaultPrinterByHand(environment, root);
 }

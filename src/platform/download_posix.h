@@ -1,20 +1,15 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <string>
 
 #include "platform/download.h"
+#include "platform/http_get_posix.h"
 
 namespace profiler {
 
-struct DownloadLimits {
-  std::chrono::milliseconds connectTimeout{5000};
-  std::chrono::milliseconds transferTimeout{15000};  ///< the whole request, connection included
-  std::size_t maxBodyBytes = 1u << 20;
-};
+using DownloadLimits = HttpLimits;
 
-/// Plain HTTP GET with libcurl, loaded only when a page is fetched. Anything but a complete
+/// Plain HTTP GET with the built-in client (http_get_posix.h). Anything but a complete
 /// 2xx answer within the limits is a failed download. Linux keeps no URL cache.
 class PosixDownload final : public Download {
  public:

@@ -66,15 +66,17 @@ std::optional<std::string> readLinkAt(int folder, const char* name) {
 std::optional<std::string> processName(int procFolder, const char* pidName) {
   FileDescriptor process(::openat(procFolder, pidName, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!process.valid()) return std::nullopt;
-  auto statText = readSmallFileAt(process.get(), "stat");
-  if (!statText) return std::nullopt;
-  auto stat = parseProcStat(*statText);
-  if (!stat || (stat->flags & kKernelThreadFlag) != 0) return std::nullopt;
-  // The image file names the program; comm is cut to 15 bytes and can be renamed at will.
+  // The image file names the program; comm is cut to 15 bytes and can be renamed at will. A
+  // kernel thread has no image, so a readable link also settles that the task is a program,
+  // and stat (the costlier file) is read only for the rest.
   if (auto target = readLinkAt(process.get(), "exe")) {
     std::string name = exeBaseName(*target);
     if (!name.empty()) return name;
   }
+  auto statText = readSmallFileAt(process.get(), "stat");
+  if (!statText) return std::nullopt;
+  auto stat = parseProcStat(*statText);
+  if (!stat || (stat->flags & kKernelThreadFlag) != 0) return std::nullopt;
   return std::move(stat->comm);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace profiler {
 namespace {
@@ -78,7 +79,10 @@ class MemoryComboBox final : public ComboBox {
 class MemoryListView final : public ListView {
  public:
   explicit MemoryListView(double width) : width_(width) {}
-  void clearRows() override { rows_.clear(); }
+  void clearRows() override {
+    rows_.clear();
+    rowOfKey_.clear();
+  }
   void clearColumns() override { columns_.clear(); }
   void addColumn(const ListViewColumn& column) override {
     ListViewColumn added = column;
@@ -86,27 +90,32 @@ class MemoryListView final : public ListView {
     columns_.push_back(added);
   }
   int columnCount() const override { return static_cast<int>(columns_.size()); }
-  ListViewColumn column(int index) const override { return columns_.at(static_cast<size_t>(index)); }
+  ListViewColumn column(int index) const override {
+    return columns_.at(static_cast<size_t>(index));
+  }
   void setView(int view) override { view_ = view; }
   void setSorted(bool sorted) override { sorted_ = sorted; }
   void refresh() override {}
   int addRow(const std::string& key, const std::string& text) override {
     if (!key.empty() && findRow(key)) throw std::invalid_argument("key is not unique: " + key);
     rows_.push_back(Row{key, {text}});
+    rowOfKey_.emplace(key, rowCount() - 1);  // an empty key is found at its first row
     return rowCount() - 1;
   }
   int rowCount() const override { return static_cast<int>(rows_.size()); }
   std::optional<int> findRow(const std::string& key) const override {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      if (rows_[i].key == key) return static_cast<int>(i);
-    }
-    return std::nullopt;
+    auto found = rowOfKey_.find(key);
+    if (found == rowOfKey_.end()) return std::nullopt;
+    return found->second;
   }
-  std::string rowText(int row) const override { return rows_.at(static_cast<size_t>(row)).cells[0]; }
+  std::string rowText(int row) const override {
+    return rows_.at(static_cast<size_t>(row)).cells[0];
+  }
   void setSubItem(int row, int subItem, const std::string& text) override {
     if (subItem < 1) throw std::out_of_range("sub-items start at 1");
     auto& cells = rows_.at(static_cast<size_t>(row)).cells;
-    if (cells.size() <= static_cast<size_t>(subItem)) cells.resize(static_cast<size_t>(subItem) + 1);
+    if (cells.size() <= static_cast<size_t>(subItem))
+      cells.resize(static_cast<size_t>(subItem) + 1);
     cells[static_cast<size_t>(subItem)] = text;
   }
   std::string subItem(int row, int subItem) const override {
@@ -135,6 +144,8 @@ class MemoryListView final : public ListView {
   double width_;
   std::vector<ListViewColumn> columns_;
   std::vector<Row> rows_;
+  // Thousands of processes are listed row by row, each key checked for uniqueness.
+  std::unordered_map<std::string, int> rowOfKey_;
   int view_ = 0;
   bool sorted_ = false;
 };
@@ -150,7 +161,9 @@ class MemoryTabs final : public TabControl {
     selected_ = index;
     if (handler_) handler_();
   }
-  std::string tabCaption(int index) const override { return captions_.at(static_cast<size_t>(index)); }
+  std::string tabCaption(int index) const override {
+    return captions_.at(static_cast<size_t>(index));
+  }
   void onClick(Handler handler) override { handler_ = std::move(handler); }
 
  private:

@@ -19,12 +19,15 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace profiler {
 namespace {
 
-QString toQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString toQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 // The window shows line breaks as LF; the system's texts carry CR LF.
@@ -185,7 +188,8 @@ class QtListView final : public ListView {
   QtListView(QTreeWidget* widget, double dpi) : widget_(widget), dpi_(dpi) {}
   void clearRows() override {
     widget_->clear();
-    keys_.clear();
+    rowOfKey_.clear();
+    rows_ = 0;
   }
   void clearColumns() override {
     columns_.clear();
@@ -214,22 +218,23 @@ class QtListView final : public ListView {
     if (!key.empty() && findRow(key)) throw std::invalid_argument("key is not unique: " + key);
     auto* item = new QTreeWidgetItem(widget_);
     item->setText(0, toQt(text));
-    keys_.push_back(key);
+    rowOfKey_.emplace(key, rows_++);  // an empty key is found at its first row
     return rowCount() - 1;
   }
   int rowCount() const override { return widget_->topLevelItemCount(); }
   std::optional<int> findRow(const std::string& key) const override {
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] == key) return static_cast<int>(i);
-    }
-    return std::nullopt;
+    auto found = rowOfKey_.find(key);
+    if (found == rowOfKey_.end()) return std::nullopt;
+    return found->second;
   }
   std::string rowText(int row) const override { return fromQt(itemAt(row)->text(0)); }
   void setSubItem(int row, int subItem, const std::string& text) override {
     if (subItem < 1) throw std::out_of_range("sub-items start at 1");
     itemAt(row)->setText(subItem, toQt(text));
   }
-  std::string subItem(int row, int subItem) const override { return fromQt(itemAt(row)->text(subItem)); }
+  std::string subItem(int row, int subItem) const override {
+    return fromQt(itemAt(row)->text(subItem));
+  }
   double widthTwips() const override { return pixelsToTwips(widget_->width(), dpi_); }
   void autoSizeColumn(int index) override { widget_->resizeColumnToContents(index); }
 
@@ -242,7 +247,9 @@ class QtListView final : public ListView {
   QTreeWidget* widget_;
   double dpi_;
   std::vector<ListViewColumn> columns_;
-  std::vector<std::string> keys_;
+  // Row of each key in the order added; thousands of processes are listed one key at a time.
+  std::unordered_map<std::string, int> rowOfKey_;
+  int rows_ = 0;
 };
 
 class QtTabs final : public TabControl {
@@ -301,13 +308,16 @@ void QtToolkit::build(const FormLayout& layout) {
   window->setWindowIcon(programIcon());
   window->setFont(fontFor(FontSpec{}));
   // The client area holds the tab control with the same margin on every side.
-  window->setFixedSize(px(2 * layout.tabLeft + layout.tabWidth), px(2 * layout.tabTop + layout.tabHeight));
+  window->setFixedSize(px(2 * layout.tabLeft + layout.tabWidth),
+                       px(2 * layout.tabTop + layout.tabHeight));
 
   auto* tabWidget = new QTabWidget(window.get());
-  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth), px(layout.tabHeight));
+  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
+                         px(layout.tabHeight));
   // Ten captions share one row of the window's width: tight padding keeps them all visible.
   tabWidget->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { padding: 4px 2px; margin-right: 0px; font-size: 8pt; border: 1px solid palette(mid);"
+      "QTabBar::tab { padding: 4px 2px; margin-right: 0px; font-size: 8pt; border: 1px solid "
+      "palette(mid);"
       " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
       " background: palette(button); }"
       "QTabBar::tab:selected { background: palette(window); }"));
@@ -396,8 +406,8 @@ void QtToolkit::build(const FormLayout& layout) {
       palette.setColor(QPalette::Text, colour);
     }
     if (spec.background) {
-      palette.setColor(QPalette::Base, QColor(spec.background->red, spec.background->green,
-                                              spec.background->blue));
+      palette.setColor(QPalette::Base,
+                       QColor(spec.background->red, spec.background->green, spec.background->blue));
     }
     widget->setPalette(palette);
     const int left = px(spec.left) - 2;
@@ -416,7 +426,9 @@ void QtToolkit::build(const FormLayout& layout) {
   controls_->window = std::move(window);
 }
 
-void QtToolkit::setWindowCaption(const std::string& caption) { window().setWindowTitle(toQt(caption)); }
+void QtToolkit::setWindowCaption(const std::string& caption) {
+  window().setWindowTitle(toQt(caption));
+}
 std::string QtToolkit::windowCaption() const { return fromQt(controls_->window->windowTitle()); }
 
 template <class T>
@@ -432,11 +444,19 @@ TabControl& QtToolkit::tabs() {
   return *controls_->tabs;
 }
 Label& QtToolkit::label(std::string_view name) { return findControl(controls_->labels, name); }
-TextBox& QtToolkit::textBox(std::string_view name) { return findControl(controls_->textBoxes, name); }
+TextBox& QtToolkit::textBox(std::string_view name) {
+  return findControl(controls_->textBoxes, name);
+}
 Button& QtToolkit::button(std::string_view name) { return findControl(controls_->buttons, name); }
-ListBox& QtToolkit::listBox(std::string_view name) { return findControl(controls_->listBoxes, name); }
-ComboBox& QtToolkit::comboBox(std::string_view name) { return findControl(controls_->comboBoxes, name); }
-ListView& QtToolkit::listView(std::string_view name) { return findControl(controls_->listViews, name); }
+ListBox& QtToolkit::listBox(std::string_view name) {
+  return findControl(controls_->listBoxes, name);
+}
+ComboBox& QtToolkit::comboBox(std::string_view name) {
+  return findControl(controls_->comboBoxes, name);
+}
+ListView& QtToolkit::listView(std::string_view name) {
+  return findControl(controls_->listViews, name);
+}
 
 QWidget& QtToolkit::window() {
   if (!controls_->window) throw std::logic_error("the window is not built");
@@ -445,7 +465,8 @@ QWidget& QtToolkit::window() {
 
 QWidget& QtToolkit::widget(std::string_view name) {
   auto it = controls_->widgets.find(name);
-  if (it == controls_->widgets.end()) throw std::invalid_argument("no such control: " + std::string(name));
+  if (it == controls_->widgets.end())
+    throw std::invalid_argument("no such control: " + std::string(name));
   return *it->second;
 }
 

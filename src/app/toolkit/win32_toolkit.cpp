@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win32_text.h"
@@ -212,6 +213,7 @@ class Win32ListView final : public ListView {
   void clearRows() override {
     ListView_DeleteAllItems(hwnd_);
     keys_.clear();
+    firstWithKey_.clear();
   }
   void clearColumns() override {
     while (!columns_.empty()) {
@@ -252,21 +254,21 @@ class Win32ListView final : public ListView {
     item.pszText = wide.data();
     // Rows are found by key through their parameter: a sorted view moves them.
     item.lParam = static_cast<LPARAM>(keys_.size());
+    firstWithKey_.emplace(key, keys_.size());
     keys_.push_back(key);
     return static_cast<int>(
         SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   }
   int rowCount() const override { return ListView_GetItemCount(hwnd_); }
   std::optional<int> findRow(const std::string& key) const override {
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] != key) continue;
-      LVFINDINFOW find{};
-      find.flags = LVFI_PARAM;
-      find.lParam = static_cast<LPARAM>(i);
-      LRESULT row = SendMessageW(hwnd_, LVM_FINDITEMW, static_cast<WPARAM>(-1),
-                                 reinterpret_cast<LPARAM>(&find));
-      if (row >= 0) return static_cast<int>(row);
-    }
+    auto found = firstWithKey_.find(key);
+    if (found == firstWithKey_.end()) return std::nullopt;
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = static_cast<LPARAM>(found->second);
+    LRESULT row = SendMessageW(hwnd_, LVM_FINDITEMW, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(&find));
+    if (row >= 0) return static_cast<int>(row);
     return std::nullopt;
   }
   std::string rowText(int row) const override { return subItem(row, 0); }
@@ -313,7 +315,8 @@ class Win32ListView final : public ListView {
   HWND hwnd_;
   double dpi_;
   std::vector<ListViewColumn> columns_;
-  std::vector<std::string> keys_;  // by row parameter
+  std::vector<std::string> keys_;                         // by row parameter
+  std::unordered_map<std::string, size_t> firstWithKey_;  // key to its row parameter
 };
 
 class Win32Tabs final : public TabControl {
