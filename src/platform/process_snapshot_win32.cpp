@@ -33,7 +33,9 @@ Expected<std::vector<ProcessEntry>> Win32ProcessSnapshot::take() {
   }
   std::vector<ProcessEntry> entries;
   AnsiProcessEntry entry;
-  static_assert(sizeof(AnsiProcessEntry) == 296, "the ANSI process entry is 296 bytes");
+  // 296 bytes in the 32-bit program; the 64-bit build's heap id field is wider.
+  static_assert(sizeof(AnsiProcessEntry) == (sizeof(void*) == 4 ? 296 : 304),
+                "the ANSI process entry");
   std::memset(&entry, 0, sizeof entry);
   entry.dwSize = sizeof entry;
   for (BOOL delivered = Process32First(snapshot, &entry); delivered;
