@@ -1,24 +1,24 @@
 #include "platform/download_win32.h"
 
-#include <urlmon.h>
+// clang-format off
 #include <windows.h>
+#include <urlmon.h>
 #include <wininet.h>
+// clang-format on
+
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
 
 constexpr DWORD kMaxCopyBytes = 1u << 20;
 
+/// The last error's failure, its text led by the call that failed.
 PlatformError lastError(const char* what) {
-  DWORD code = GetLastError();
-  char text[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                 sizeof text, nullptr);
-  ErrorKind kind = code == ERROR_ACCESS_DENIED ? ErrorKind::Denied
-                   : (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-                       ? ErrorKind::NotFound
-                       : ErrorKind::Failed;
-  return failure(kind, std::string(what) + ": " + text);
+  PlatformError error = win32::lastError();
+  error.message = std::string(what) + ": " + error.message;
+  return error;
 }
 
 }  // namespace
@@ -35,19 +35,22 @@ Expected<std::string> Win32Download::createPrivateTempFile() {
   if (length == 0 || length > MAX_PATH) return lastError("GetTempPathA");
   char name[MAX_PATH + 1] = {};
   if (GetTempFileNameA(folder, "pip", 0, name) == 0) return lastError("GetTempFileNameA");
-  return std::string(name);
+  return win32::utf8FromAnsiField(name);
 }
 
 Status Win32Download::downloadToFile(const std::string& url, const std::string& path) {
-  HRESULT result = URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, nullptr);
+  // A path without an ANSI form names no file for the "A" call.
+  std::optional<std::string> file = win32::ansiNameFromUtf8(path);
+  if (!file) return failure(ErrorKind::NotFound, path + ": no form in the ANSI code page");
+  HRESULT result = URLDownloadToFileA(nullptr, url.c_str(), file->c_str(), 0, nullptr);
   if (result != S_OK) return failure(ErrorKind::Failed, "URLDownloadToFileA failed");
   return Done{};
 }
 
 Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lastError("CreateFileA");
+  HANDLE file = CreateFileW(win32::wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError("CreateFileW");
   std::string content;
   char buffer[16384];
   for (;;) {
@@ -69,7 +72,7 @@ Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
 }
 
 Status Win32Download::removeFile(const std::string& path) {
-  if (!DeleteFileA(path.c_str())) return lastError("DeleteFileA");
+  if (!DeleteFileW(win32::wideFromUtf8(path).c_str())) return lastError("DeleteFileW");
   return Done{};
 }
 

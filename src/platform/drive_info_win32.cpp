@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <cstring>
-
-#include "platform/ansi_text_win32.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 
@@ -18,7 +16,7 @@ Expected<std::vector<FixedDrive>> Win32DriveInfo::fixedDrives() {
     drive.place = std::string{letter, ':'};
     char label[MAX_PATH + 1] = {};
     if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) {
-      drive.volumeName = win32::ansiToUtf8(std::string_view(label, strnlen(label, sizeof label)));
+      drive.volumeName = win32::utf8FromAnsiField(label);
     }
     ULARGE_INTEGER available, total;
     if (GetDiskFreeSpaceExA(root, &available, &total, nullptr)) {

@@ -1,32 +1,24 @@
 // The multimedia service on Windows: winmm, call for call.
 #include "platform/multimedia_win32.h"
 
-#include <mmsystem.h>
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
+
 namespace profiler {
 namespace {
 
-// Names arrive in the ANSI code page; inside they are UTF-8.
-std::string fromAnsi(const char* text, std::size_t capacity) {
-  std::size_t length = std::find(text, text + capacity, '\0') - text;
-  if (length == 0) return {};
-  int wide = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), w.data(), wide);
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
 PlatformError mmFailure(const char* call, MMRESULT result) {
-  return failure(ErrorKind::Failed, std::string(call) + " returned " + std::to_string(result));
+  return failure(ErrorKind::Failed, win32::failedWithCode(call, result));
 }
 
 HMIXER asHandle(MixerHandle mixer) { return reinterpret_cast<HMIXER>(mixer); }
@@ -36,7 +28,7 @@ Expected<std::string> productName(Call call, UINT index) {
   Caps caps{};
   MMRESULT result = call(index, &caps, sizeof caps);
   if (result != MMSYSERR_NOERROR) return mmFailure("GetDevCaps", result);
-  return fromAnsi(caps.szPname, sizeof caps.szPname);
+  return win32::utf8FromAnsiField(caps.szPname);
 }
 
 Expected<MixerLine> lineInfo(MixerHandle mixer, DWORD destination, DWORD source, DWORD flags) {
@@ -46,9 +38,8 @@ Expected<MixerLine> lineInfo(MixerHandle mixer, DWORD destination, DWORD source,
   line.dwSource = source;
   MMRESULT result = mixerGetLineInfoA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &line, flags);
   if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetLineInfoA", result);
-  return MixerLine{line.dwLineID,  line.dwComponentType,
-                   line.cChannels, line.cConnections,
-                   line.cControls, fromAnsi(line.szName, sizeof line.szName)};
+  return MixerLine{line.dwLineID,     line.dwComponentType, line.cChannels,
+                   line.cConnections, line.cControls,       win32::utf8FromAnsiField(line.szName)};
 }
 
 std::size_t valueCount(const ControlDetailsRequest& request) {

@@ -5,10 +5,17 @@
 #include <tlhelp32.h>
 // clang-format on
 
+// The ANSI record (296 bytes) and its calls, as the process list has always been read; under
+// UNICODE the plain names stand for the wide forms.
+#undef Process32First
+#undef Process32Next
+using AnsiProcessEntry = tagPROCESSENTRY32;
+
 #include <cstring>
 #include <string>
 
-#include "platform/ansi_text_win32.h"
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
@@ -25,16 +32,15 @@ Expected<std::vector<ProcessEntry>> Win32ProcessSnapshot::take() {
                    win32::failedWithCode("CreateToolhelp32Snapshot", GetLastError()));
   }
   std::vector<ProcessEntry> entries;
-  PROCESSENTRY32 entry;
-  static_assert(sizeof(PROCESSENTRY32) == 296, "the ANSI process entry is 296 bytes");
+  AnsiProcessEntry entry;
+  // 296 bytes in the 32-bit program; the 64-bit build's heap id field is wider.
+  static_assert(sizeof(AnsiProcessEntry) == (sizeof(void*) == 4 ? 296 : 304),
+                "the ANSI process entry");
   std::memset(&entry, 0, sizeof entry);
   entry.dwSize = sizeof entry;
   for (BOOL delivered = Process32First(snapshot, &entry); delivered;
        delivered = Process32Next(snapshot, &entry)) {
-    // The name field up to its first NUL; a name that fills the field has none.
-    size_t length = strnlen(entry.szExeFile, sizeof entry.szExeFile);
-    entries.push_back(
-        {win32::ansiToUtf8(std::string_view(entry.szExeFile, length)), entry.th32ProcessID});
+    entries.push_back({win32::utf8FromAnsiField(entry.szExeFile), entry.th32ProcessID});
   }
   CloseHandle(snapshot);
   return entries;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_ansi.h"
+#include "platform/win32_registry_key.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
@@ -77,8 +78,9 @@ std::optional<RegistryData> Win32Registry::read(std::string_view fullPath) {
       lastSeparator > firstSeparator
           ? fullPath.substr(firstSeparator + 1, lastSeparator - firstSeparator - 1)
           : std::string_view{};
-  std::optional<std::string> subkey = win32::utf8ToAnsi(subkeyPath);
-  std::optional<std::string> valueName = win32::utf8ToAnsi(fullPath.substr(lastSeparator + 1));
+  std::optional<std::string> subkey = win32::ansiNameFromUtf8(subkeyPath);
+  std::optional<std::string> valueName =
+      win32::ansiNameFromUtf8(fullPath.substr(lastSeparator + 1));
   if (!subkey || !valueName) return std::nullopt;
 
   win32::RegistryKey key(root, *subkey);
@@ -90,7 +92,7 @@ std::optional<RegistryData> Win32Registry::read(std::string_view fullPath) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
       const char* text = reinterpret_cast<const char*>(data.data());
-      return win32::ansiToUtf8(std::string_view(text, strnlen(text, data.size())));
+      return win32::utf8FromAnsiField(text, data.size());
     }
     case REG_DWORD: {
       if (data.size() < sizeof(std::uint32_t)) return std::nullopt;

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/win32_ansi.h"
+#include "platform/win32_error.h"
+#include "platform/win32_registry_key.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
@@ -18,8 +19,8 @@ constexpr std::string_view kSettingsRoot = "Software\\VB and VBA Program Setting
 /// The section's key path in ANSI; nothing when a name cannot be one.
 std::optional<std::string> sectionKeyPath(std::string_view application, std::string_view section) {
   if (application.empty() || section.empty()) return std::nullopt;
-  return win32::utf8ToAnsi(std::string(kSettingsRoot) + std::string(application) + "\\" +
-                           std::string(section));
+  return win32::ansiNameFromUtf8(std::string(kSettingsRoot) + std::string(application) + "\\" +
+                                 std::string(section));
 }
 
 bool isMissing(LONG result) {
@@ -36,8 +37,7 @@ bool isText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 /// String data up to its first NUL, as UTF-8.
 std::string textOf(const std::vector<char>& data, DWORD size) {
-  size_t length = strnlen(data.data(), std::min<size_t>(size, data.size()));
-  return win32::ansiToUtf8(std::string_view(data.data(), length));
+  return win32::utf8FromAnsiField(data.data(), std::min<size_t>(size, data.size()));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ Expected<std::vector<StoredSetting>> Win32SettingsStore::readSection(std::string
     // The run time stores text only; anything else is not one of its settings.
     if (!isText(type)) continue;
     settings.push_back(
-        {win32::ansiToUtf8(std::string_view(name.data(), nameSize)), textOf(data, dataSize)});
+        {win32::utf8FromAnsi(std::string_view(name.data(), nameSize)), textOf(data, dataSize)});
   }
   return settings;
 }
@@ -94,7 +94,7 @@ Expected<std::string> Win32SettingsStore::readSetting(std::string_view applicati
                                                       std::string_view name,
                                                       std::string_view defaultText) {
   std::optional<std::string> path = sectionKeyPath(application, section);
-  std::optional<std::string> valueName = win32::utf8ToAnsi(name);
+  std::optional<std::string> valueName = win32::ansiNameFromUtf8(name);
   if (!path || !valueName) return std::string(defaultText);
   win32::RegistryKey key(HKEY_CURRENT_USER, *path);
   if (key.get() == nullptr) {

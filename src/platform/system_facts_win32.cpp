@@ -2,50 +2,17 @@
 
 #include <windows.h>
 
-#include <vector>
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
 
-// To be replaced by the shared text helpers.
-std::wstring toWide(const std::string& text, UINT codePage) {
-  if (text.empty()) return std::wstring();
-  int length =
-      MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string ansiToUtf8(const std::string& ansi) {
-  std::wstring wide = toWide(ansi, CP_ACP);
-  if (wide.empty()) return std::string();
-  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                   0, nullptr, nullptr);
-  if (length <= 0) return std::string();
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
+/// The last error's failure, its text led by the call that failed.
 PlatformError lastError(const std::string& what) {
-  DWORD code = GetLastError();
-  ErrorKind kind = code == ERROR_ACCESS_DENIED    ? ErrorKind::Denied
-                   : code == ERROR_PATH_NOT_FOUND ? ErrorKind::NotFound
-                   : code == ERROR_FILE_NOT_FOUND ? ErrorKind::NotFound
-                                                  : ErrorKind::Failed;
-  char* text = nullptr;
-  FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  std::string message = what;
-  if (text != nullptr) {
-    message += ": " + ansiToUtf8(text);
-    LocalFree(text);
-  }
-  return failure(kind, message);
+  PlatformError error = win32::lastError();
+  error.message = what + ": " + error.message;
+  return error;
 }
 
 }  // namespace
@@ -56,7 +23,7 @@ Expected<std::optional<std::string>> Win32SystemFacts::systemDirectory() {
   if (result == 0) return lastError("GetSystemDirectoryA");
   // Too small a buffer: the call answers the size it needs and writes nothing.
   if (result >= kSystemDirectoryBuffer) return std::optional<std::string>();
-  return std::optional<std::string>(ansiToUtf8(buffer.substr(0, buffer.find('\0'))));
+  return std::optional<std::string>(win32::utf8FromAnsiField(buffer.data(), buffer.size()));
 }
 
 Expected<std::string> Win32SystemFacts::computerName() {
@@ -65,7 +32,7 @@ Expected<std::string> Win32SystemFacts::computerName() {
   if (!GetComputerNameA(buffer.data(), &size)) return lastError("GetComputerNameA");
   size_t end = buffer.find('\0');
   if (end == std::string::npos) return failure(ErrorKind::Failed, "GetComputerNameA: no name");
-  return ansiToUtf8(buffer.substr(0, end));
+  return win32::utf8FromAnsi(std::string_view(buffer.data(), end));
 }
 
 Expected<std::uint64_t> Win32SystemFacts::millisecondsSinceBoot() {
@@ -74,7 +41,7 @@ Expected<std::uint64_t> Win32SystemFacts::millisecondsSinceBoot() {
 }
 
 Status Win32SystemFacts::createDirectory(const std::string& path) {
-  if (!CreateDirectoryW(toWide(path, CP_UTF8).c_str(), nullptr))
+  if (!CreateDirectoryW(win32::wideFromUtf8(path).c_str(), nullptr))
     return lastError("CreateDirectory");
   return Done{};
 }

@@ -27,6 +27,12 @@ std::string errorText(std::uint32_t code) {
   return text;
 }
 
+std::string failedWithCode(std::string_view what, std::uint32_t code) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+  return std::string(what) + " failed, error " + std::string(digits, end);
+}
+
 PlatformError errorFromCode(std::uint32_t code) {
   ErrorKind kind = ErrorKind::Failed;
   switch (code) {

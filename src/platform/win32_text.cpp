@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstring>
 
 namespace profiler::win32 {
 namespace {
@@ -58,6 +59,15 @@ std::optional<std::string> ansiFromUtf8Exact(std::string_view utf8, unsigned cod
 
 std::string utf8FromAnsi(std::string_view ansi, unsigned codePage) {
   return utf8FromWide(wideFrom(ansi, codePage));
+}
+
+std::optional<std::string> ansiNameFromUtf8(std::string_view utf8) {
+  if (utf8.find('\0') != std::string_view::npos) return std::nullopt;
+  return ansiFromUtf8Exact(utf8, ansiCodePage());
+}
+
+std::string utf8FromAnsiField(const char* field, size_t capacity) {
+  return utf8FromAnsi(std::string_view(field, strnlen(field, capacity)), ansiCodePage());
 }
 
 unsigned ansiCodePage() { return GetACP(); }

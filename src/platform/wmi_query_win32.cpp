@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "platform/ansi_text_win32.h"
+#include "platform/win32_error.h"
+#include "platform/win32_text.h"
 
 namespace profiler {
 namespace {
@@ -50,14 +51,9 @@ class ComApartment {
   bool usable_ = false;
 };
 
-std::wstring wide(std::string_view text) {
-  std::wstring result;
-  for (char c : text) result.push_back(static_cast<unsigned char>(c));  // class names are ASCII
-  return result;
-}
-
 std::string bstrText(BSTR text) {
-  return text == nullptr ? std::string() : win32::wideToUtf8(text, SysStringLen(text));
+  return text == nullptr ? std::string()
+                         : win32::utf8FromWide(std::wstring_view(text, SysStringLen(text)));
 }
 
 WmiScalar scalarOf(VARTYPE type, const void* data) {
@@ -145,7 +141,7 @@ WmiInstance instanceOf(IWbemClassObject* object) {
 
 PlatformError comFailure(const char* what, HRESULT result) {
   return failure(ErrorKind::Failed,
-                 win32::failedWithCode(what, static_cast<unsigned long>(result)));
+                 win32::failedWithCode(what, static_cast<std::uint32_t>(result)));
 }
 
 }  // namespace
@@ -172,7 +168,7 @@ Expected<std::vector<WmiInstance>> Win32WmiQuery::instancesOf(std::string_view c
                     RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
 
   ComPtr<IEnumWbemClassObject> enumerator;
-  BSTR name = SysAllocString(wide(className).c_str());
+  BSTR name = SysAllocString(win32::wideFromUtf8(className).c_str());
   result = services->CreateInstanceEnum(name, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
                                         nullptr, enumerator.out());
   SysFreeString(name);

@@ -71,10 +71,66 @@ TEST_F(RegistryValues, ReadsTextAndNumbersByFullPath) {
   EXPECT_EQ(registry.read("Text"), std::nullopt);
 }
 
-TEST(DirectXVersionOnWindows, NamesTheInstalledRelease) {
-  // Wine keeps "4.09.00.0904" here, a Windows of our time the same.
+/// The DirectX version value of the machine; the test writes its own and puts the machine's back.
+class DirectXVersionValue : public ::testing::Test {
+ protected:
+  static constexpr const char* kKey = "SOFTWARE\\Microsoft\\DirectX";
+
+  void SetUp() override {
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key_, nullptr),
+              ERROR_SUCCESS);
+    char buffer[256] = {};
+    DWORD size = sizeof buffer - 1;
+    DWORD type = 0;
+    if (RegQueryValueExA(key_, "Version", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ) {
+      original_ = std::string(buffer);
+    }
+  }
+  void TearDown() override {
+    if (key_ == nullptr) return;
+    if (original_) {
+      write(*original_);
+    } else {
+      RegDeleteValueA(key_, "Version");
+    }
+    RegCloseKey(key_);
+  }
+  void write(const std::string& version) {
+    ASSERT_EQ(
+        RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
+                       static_cast<DWORD>(version.size() + 1)),
+        ERROR_SUCCESS);
+  }
+
+  HKEY key_ = nullptr;
+  std::optional<std::string> original_;
+};
+
+TEST_F(DirectXVersionValue, NamesTheInstalledRelease) {
   Win32Registry registry;
+  // Wine keeps "4.09.00.0904" here, a Windows of our time the same.
+  EXPECT_EQ(original_, std::optional<std::string>("4.09.00.0904"));
   EXPECT_EQ(GetDirectXVersion(registry), "9.0c");
+
+  struct Case {
+    const char* version;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"4.08.01.0881", "8.1"}, {"4.09.0000.0902", "9.0b"},
+      {"4.09.00.0904 ", ""},  // a trailing blank is another text
+      {"4.09.00.0900", ""},    {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    write(c.version);
+    EXPECT_EQ(GetDirectXVersion(registry), c.expected);
+  }
+  RegDeleteValueA(key_, "Version");
+  EXPECT_EQ(GetDirectXVersion(registry), "");
 }
 
 }  // namespace
