@@ -25,6 +25,10 @@ void silenceAlsa() {
 
 std::vector<int> cards() {
   std::vector<int> found;
+  // alsa-lib probes all 32 card numbers by opening their control devices; without the device
+  // folder there is no card to find.
+  struct stat devices {};
+  if (::stat("/dev/snd", &devices) != 0 || !S_ISDIR(devices.st_mode)) return found;
   int card = -1;
   while (snd_card_next(&card) == 0 && card >= 0) found.push_back(card);
   return found;
