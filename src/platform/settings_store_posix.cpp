@@ -120,7 +120,7 @@ Expected<std::string> PosixSettingsStore::readSetting(std::string_view applicati
 }
 
 std::optional<std::string> configRootFrom(const char* xdgConfigHome, const char* home) {
-  // Base Directory Specification: a relative path in the variable is invalid and ignored.
+  // XDG base directories: a relative path in the variable is invalid and ignored.
   if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome);
   if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config";
   return std::nullopt;
