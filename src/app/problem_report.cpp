@@ -41,13 +41,6 @@ std::string bannerWithoutLeadingLines(std::string_view text) {
   return line;
 }
 
-std::string trimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string reportNamePart(std::string_view typedName) {
   std::string part = trimBlanks(typedName);
   for (char& c : part) {

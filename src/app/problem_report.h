@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/text_trim.h"
 #include "platform/app_runtime.h"
 #include "platform/text_file.h"
 
@@ -29,9 +30,6 @@ inline constexpr std::string_view kBios = "***** BIOS ******";
 std::string framedBanner(std::string_view text);
 /// A banner that follows the previous line directly, then two empty lines.
 std::string bannerWithoutLeadingLines(std::string_view text);
-
-/// The text with leading and trailing blanks (' ') removed.
-std::string trimBlanks(std::string_view text);
 
 /// The name as it becomes part of the file name: trimmed, blanks to '_', and every character a
 /// file name cannot hold or that would change the folder replaced by '_'.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/text_trim.h"
+
 namespace profiler {
 namespace {
 
@@ -54,11 +56,7 @@ clsWinMixer::clsWinMixer(Multimedia* multimedia) : multimedia_(multimedia) {}
 clsWinMixer::~clsWinMixer() { DeviceClose(); }
 
 std::string clsWinMixer::StripNull(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return trimBlanks(text.substr(0, text.find('\0')));
 }
 
 // ---- Devices ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/number_format.h"
+#include "app/text_trim.h"
 #include "platform/download.h"
 #include "platform/sockets.h"
 
@@ -13,13 +14,6 @@ namespace {
 constexpr std::string_view kMarker = "var ip =";
 constexpr std::uint16_t kSocketsVersion11 = 0x0101;
 constexpr int kMinimumSockets = 1;
-
-std::string trimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 }  // namespace
 
