@@ -1,6 +1,8 @@
 // computer-profiler: picks the face. With --report (or --help, --version) it runs headless and
 // never loads Qt; otherwise it hands over to the window program beside it.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +26,26 @@ bool hasDisplay() {
   return false;
 }
 
+// A program started with a standard descriptor closed would hand that number to the next file it
+// opens (the report, say) and later write messages into it.
+void keepStandardDescriptorsTaken() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepStandardDescriptorsTaken();
+  // A reader that goes away early (| head) must not change the exit status: writing then fails
+  // quietly, and the status still says whether the report was written.
+  signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -59,6 +78,7 @@ int main(int argc, char** argv) {
   }
   auto folder = host->services().runtime->executableFolder();
   std::string window = (folder ? *folder : std::string(".")) + "/computer-profiler-window";
+  signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
   execv(window.c_str(), argv);
   std::cerr << "computer-profiler: cannot start " << window << ": " << std::strerror(errno) << "\n";
   return profiler::kExitNotWritten;

@@ -28,7 +28,8 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
   for (size_t i = 0; i < args.size(); ++i) {
     std::string option = args[i];
     std::optional<std::string> inlineValue;
-    if (size_t equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (size_t equals = option.find('=');
+        option.rfind("--", 0) == 0 && equals != std::string::npos) {
       inlineValue = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
@@ -52,6 +53,10 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       parsed.triggers = *v;
     } else if (option == "--output-dir") {
       if (!(parsed.outputFolder = value())) return false;
+      if (parsed.outputFolder->empty()) {
+        error = "--output-dir needs a folder, not an empty text";
+        return false;
+      }
     } else {
       error = "unknown argument: " + args[i];
       return false;
@@ -117,9 +122,8 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     return kExitUsage;
   }
 
-  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
-    console.err << message.text << "\n";
-  });
+  MemoryToolkit toolkit(
+      [&console](const MessageBoxRequest& message) { console.err << message.text << "\n"; });
   toolkit.build(form1Layout());
 
   Form1Options options;

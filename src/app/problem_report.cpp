@@ -27,6 +27,45 @@ bool unsafeInFileName(unsigned char c) {
   }
 }
 
+// Characters are never split: a UTF-8 sequence goes whole or not at all; bytes that are not UTF-8
+// count one each.
+size_t sequenceLength(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (at + length > text.size()) return 1;
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+size_t unitsOf(size_t sequence, FileNameLimit::Unit unit) {
+  if (unit == FileNameLimit::Unit::Utf8Bytes) return sequence;
+  return sequence == 4 ? 2 : 1;  // outside the basic plane a character takes a surrogate pair
+}
+
+size_t fileNameLength(std::string_view text, FileNameLimit::Unit unit) {
+  size_t units = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t sequence = sequenceLength(text, at);
+    units += unitsOf(sequence, unit);
+    at += sequence;
+  }
+  return units;
+}
+
+std::string_view utf8PrefixWithin(std::string_view text, size_t room, FileNameLimit::Unit unit) {
+  size_t units = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t sequence = sequenceLength(text, at);
+    if (units + unitsOf(sequence, unit) > room) break;
+    units += unitsOf(sequence, unit);
+    at += sequence;
+  }
+  return text.substr(0, at);
+}
+
 }  // namespace
 
 std::string framedBanner(std::string_view text) {
@@ -50,16 +89,22 @@ std::string reportNamePart(std::string_view typedName) {
   return part;
 }
 
-std::string reportFileName(const LocalDate& date, std::string_view namePart) {
-  std::string name = twoDigits(date.year) + twoDigits(date.month) + twoDigits(date.day);
-  name.append("_").append(namePart).append("_Trouble.txt");
+std::string reportFileName(const LocalDate& date, std::string_view namePart,
+                           const FileNameLimit& limit) {
+  const std::string prefix =
+      twoDigits(date.year) + twoDigits(date.month) + twoDigits(date.day) + "_";
+  constexpr std::string_view kSuffix = "_Trouble.txt";
+  const size_t fixedLength = fileNameLength(prefix, limit.unit) + kSuffix.size();
+  size_t room = limit.longest > fixedLength ? limit.longest - fixedLength : 0;
+  std::string name = prefix;
+  name.append(utf8PrefixWithin(namePart, room, limit.unit)).append(kSuffix);
   return name;
 }
 
 bool ReportFile::open(TextFiles& files, const std::string& path) {
   file_.reset();
   failureReason_.clear();
-  auto created = files.createOrTruncate(path);
+  auto created = files.createReplacing(path);
   if (!created) {
     failureReason_ = created.error().message;
     return false;

@@ -17,7 +17,8 @@ inline constexpr std::string_view kCrLf = "\r\n";
 namespace banner {
 inline constexpr std::string_view kProblemReport = "***** Veldmark Problem Report ******";
 inline constexpr std::string_view kQuellarIISettings = "***** Quellar II Settings ******";
-inline constexpr std::string_view kQuellarIISoundCard = "***** Quellar II Sound Card Settings ******";
+inline constexpr std::string_view kQuellarIISoundCard =
+    "***** Quellar II Sound Card Settings ******";
 inline constexpr std::string_view kQuellar1Settings = "***** Quellar 1.x Settings ******";
 inline constexpr std::string_view kSoundCardMixer = "***** Sound Card Mixer Settings ******";
 inline constexpr std::string_view kComputerProfile = "***** Computer Profile ******";
@@ -35,18 +36,22 @@ std::string bannerWithoutLeadingLines(std::string_view text);
 /// file name cannot hold or that would change the folder replaced by '_'.
 std::string reportNamePart(std::string_view typedName);
 
-/// "YYMMDD_<name part>_Trouble.txt".
-std::string reportFileName(const LocalDate& date, std::string_view namePart);
+/// "YYMMDD_<name part>_Trouble.txt", the name part shortened at a character boundary when the
+/// whole name would not fit the folder's limit (the report's "Name:" line keeps the whole name).
+std::string reportFileName(const LocalDate& date, std::string_view namePart,
+                           const FileNameLimit& limit = {});
 
 /// The report's lines, collected while the file is open.
 class ReportFile {
  public:
-  /// Creates or empties the file; false (with the reason kept) when it cannot be created.
+  /// Starts the file; false (with the reason kept) when it cannot be created. An earlier report
+  /// of that name stays as it is until close() succeeds.
   bool open(TextFiles& files, const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
   /// The text and CR LF; nothing when the file is not open.
   void printLine(std::string_view text);
-  /// Writes and closes; false (with the reason kept) when the file is not complete on disk.
+  /// Writes the whole report in place of an earlier one; false (with the reason kept) when the
+  /// report is not complete on disk, and then nothing at its name has changed.
   bool close();
   const std::string& failureReason() const { return failureReason_; }
 

@@ -4,10 +4,11 @@
 
 namespace profiler {
 
-/// Report files on Linux hold the UTF-8 text unchanged.
+/// Report files on Linux hold the UTF-8 text unchanged, readable by their owner only.
 class PosixTextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createOrTruncate(const std::string& path) override;
+  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  FileNameLimit fileNameLimit(const std::string& folder) override;
 };
 
 }  // namespace profiler

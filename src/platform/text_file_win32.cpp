@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/win32_error.h"
 #include "platform/win32_text.h"
@@ -10,12 +14,44 @@
 namespace profiler {
 namespace {
 
+// Temporary report files, removed when the console's Ctrl+C, Ctrl+Break or closing ends the
+// program while one is being written.
+std::mutex gTemporaryMutex;
+std::set<std::wstring>& temporaryFiles() {
+  static std::set<std::wstring> files;
+  return files;
+}
+
+BOOL WINAPI removeTemporaryFilesOnConsoleEvent(DWORD) {
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  for (const std::wstring& path : temporaryFiles()) DeleteFileW(path.c_str());
+  return FALSE;  // the default handler still ends the program
+}
+
+void rememberTemporary(const std::wstring& path) {
+  static std::once_flag installed;
+  std::call_once(installed,
+                 [] { SetConsoleCtrlHandler(removeTemporaryFilesOnConsoleEvent, TRUE); });
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  temporaryFiles().insert(path);
+}
+
+void forgetTemporary(const std::wstring& path) {
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  temporaryFiles().erase(path);
+}
+
+std::wstring folderOf(const std::wstring& path) {
+  size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return L".";
+  return path.substr(0, separator);
+}
+
 class Win32OutputFile final : public OutputTextFile {
  public:
-  explicit Win32OutputFile(HANDLE file) : file_(file) {}
-  ~Win32OutputFile() override {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-  }
+  Win32OutputFile(HANDLE file, std::wstring temporaryPath, std::wstring finalPath)
+      : file_(file), temporaryPath_(std::move(temporaryPath)), finalPath_(std::move(finalPath)) {}
+  ~Win32OutputFile() override { discard(); }
 
   void append(std::string_view utf8) override { text_.append(utf8); }
 
@@ -38,12 +74,33 @@ class Win32OutputFile final : public OutputTextFile {
     if (!CloseHandle(file_) && error == ERROR_SUCCESS) error = GetLastError();
     file_ = INVALID_HANDLE_VALUE;
     text_.clear();
-    if (error != ERROR_SUCCESS) return win32::errorFromCode(error);
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+      discard();
+      return win32::errorFromCode(error);
+    }
+    forgetTemporary(temporaryPath_);
+    temporaryPath_.clear();
     return Done{};
   }
 
  private:
+  void discard() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    if (temporaryPath_.empty()) return;
+    DeleteFileW(temporaryPath_.c_str());
+    forgetTemporary(temporaryPath_);
+    temporaryPath_.clear();
+  }
+
   HANDLE file_;
+  std::wstring temporaryPath_;
+  std::wstring finalPath_;
   std::string text_;
 };
 
@@ -55,12 +112,38 @@ std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage) {
   return "\xEF\xBB\xBF" + win32::utf8FromWide(win32::wideFromUtf8(utf8));
 }
 
-Expected<std::unique_ptr<OutputTextFile>> Win32TextFiles::createOrTruncate(
-    const std::string& path) {
-  HANDLE file = CreateFileW(win32::wideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return win32::lastError();
-  return std::unique_ptr<OutputTextFile>(std::make_unique<Win32OutputFile>(file));
+Expected<std::unique_ptr<OutputTextFile>> Win32TextFiles::createReplacing(const std::string& path) {
+  const std::wstring finalPath = win32::wideFromUtf8(path);
+  const std::wstring folder = folderOf(finalPath);
+  static std::atomic<unsigned> counter{0};
+  DWORD error = ERROR_FILE_EXISTS;
+  // CREATE_NEW never opens what is already there, a link included: a taken name is tried again.
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    const std::wstring temporaryPath =
+        folder + L"\\~computer-profiler-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(counter++) + L".tmp";
+    HANDLE file = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      rememberTemporary(temporaryPath);
+      return std::unique_ptr<OutputTextFile>(
+          std::make_unique<Win32OutputFile>(file, temporaryPath, finalPath));
+    }
+    error = GetLastError();
+  }
+  return win32::errorFromCode(error);
+}
+
+FileNameLimit Win32TextFiles::fileNameLimit(const std::string& folder) {
+  FileNameLimit limit{255, FileNameLimit::Unit::Utf16Units};
+  wchar_t volume[MAX_PATH + 1] = {};
+  DWORD longestComponent = 0;
+  if (GetVolumePathNameW(win32::wideFromUtf8(folder).c_str(), volume, MAX_PATH) &&
+      GetVolumeInformationW(volume, nullptr, 0, nullptr, &longestComponent, nullptr, nullptr, 0) &&
+      longestComponent > 0) {
+    limit.longest = longestComponent;
+  }
+  return limit;
 }
 
 }  // namespace profiler

@@ -13,7 +13,8 @@ std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage);
 
 class Win32TextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createOrTruncate(const std::string& path) override;
+  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  FileNameLimit fileNameLimit(const std::string& folder) override;
 };
 
 }  // namespace profiler

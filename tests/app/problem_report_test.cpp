@@ -35,6 +35,51 @@ TEST(ReportFileName, IsTheDateAsYymmddTheNameAndTrouble) {
   EXPECT_EQ(reportFileName({2100, 1, 31}, "x"), "000131_x_Trouble.txt");
 }
 
+TEST(ReportFileName, ANameTooLongForTheFolderIsShortenedAtACharacterBoundary) {
+  using Unit = FileNameLimit::Unit;
+  const std::string cjk = "\xE6\x97\xA5";        // 3 bytes, 1 UTF-16 unit
+  const std::string emoji = "\xF0\x9F\x98\x80";  // 4 bytes, 2 UTF-16 units
+  auto repeat = [](const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string namePart;
+    FileNameLimit limit;
+    std::string expected;
+  };
+  // "090305_" and "_Trouble.txt" take 19 of the limit.
+  const Case cases[] = {
+      {"fits as it is", "Jane", {255, Unit::Utf8Bytes}, "090305_Jane_Trouble.txt"},
+      {"exactly at the limit", "abcd", {23, Unit::Utf8Bytes}, "090305_abcd_Trouble.txt"},
+      {"one byte over", "abcde", {23, Unit::Utf8Bytes}, "090305_abcd_Trouble.txt"},
+      {"80 CJK characters in 255 bytes",
+       repeat(cjk, 80),
+       {255, Unit::Utf8Bytes},
+       "090305_" + repeat(cjk, 78) + "_Trouble.txt"},
+      {"a character is never split", "a" + cjk, {22, Unit::Utf8Bytes}, "090305_a_Trouble.txt"},
+      {"UTF-16 counts a CJK character once",
+       repeat(cjk, 300),
+       {255, Unit::Utf16Units},
+       "090305_" + repeat(cjk, 236) + "_Trouble.txt"},
+      {"UTF-16 counts a surrogate pair twice",
+       repeat(emoji, 5),
+       {25, Unit::Utf16Units},
+       "090305_" + repeat(emoji, 3) + "_Trouble.txt"},
+      {"bytes that are not UTF-8 count one each",
+       std::string("\xFF\xFE\xFD"),
+       {21, Unit::Utf8Bytes},
+       "090305_\xFF\xFE_Trouble.txt"},
+      {"no room at all", "Jane", {10, Unit::Utf8Bytes}, "090305__Trouble.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(reportFileName({2009, 3, 5}, c.namePart, c.limit), c.expected);
+  }
+}
+
 TEST(Banners, AreFramedByEmptyLines) {
   EXPECT_EQ(framedBanner("***** BIOS ******"), "\r\n\r\n***** BIOS ******\r\n\r\n");
   EXPECT_EQ(bannerWithoutLeadingLines("***** System Info ******"),

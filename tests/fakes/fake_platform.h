@@ -52,17 +52,18 @@ class FakeAppRuntime final : public AppRuntime {
 /// Files kept in memory by path; a path listed in `refused` cannot be created.
 class FakeTextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createOrTruncate(const std::string& path) override {
+  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override {
     if (auto it = refused.find(path); it != refused.end()) {
       return failure(ErrorKind::Denied, it->second);
     }
-    written.erase(path);
     return std::unique_ptr<OutputTextFile>(std::make_unique<File>(*this, path));
   }
+  FileNameLimit fileNameLimit(const std::string&) override { return nameLimit; }
 
   std::map<std::string, std::string> written;  ///< what close() put on "disk"
   std::map<std::string, std::string> refused;  ///< path -> reason
   std::optional<std::string> closeFailure;     ///< every close fails with this reason
+  FileNameLimit nameLimit;
 
  private:
   class File final : public OutputTextFile {

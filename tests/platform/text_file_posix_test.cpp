@@ -1,6 +1,10 @@
 #include "platform/text_file_posix.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +13,9 @@
 namespace profiler {
 namespace {
 
-std::string readAll(const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
@@ -19,47 +25,126 @@ std::string readAll(const std::filesystem::path& path) {
 class PosixTextFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("profiler-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    std::string pattern = (fs::temp_directory_path() / "profiler-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_;
+  void TearDown() override { fs::remove_all(folder_); }
+  /// Names in the folder other than those given: a temporary file left behind shows here.
+  std::vector<std::string> othersThan(std::initializer_list<std::string> expected) {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      std::string name = entry.path().filename().string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+        others.push_back(name);
+      }
+    }
+    return others;
+  }
+  fs::path folder_;
 };
 
-TEST_F(PosixTextFilesTest, CreatesAndEmptiesTheFileKeepingBytesUnchanged) {
-  const auto path = folder_ / "report.txt";
-  std::ofstream(path) << "an older, longer report that must go";
+TEST_F(PosixTextFilesTest, ReplacesWhateverHasTheNameOnlyWhenClosedWhole) {
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& at, const fs::path& victim);
+  };
+  const Case cases[] = {
+      {"an earlier, longer report",
+       [](const fs::path& at, const fs::path&) {
+         std::ofstream(at) << "an older, longer report that must go entirely";
+       }},
+      {"a link to another file",
+       [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
+      {"a link to nothing",
+       [](const fs::path& at, const fs::path& victim) {
+         fs::create_symlink(victim.string() + "-created", at);
+       }},
+      {"a named pipe", [](const fs::path& at, const fs::path&) { mkfifo(at.c_str(), 0600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_ / "report.txt";
+    const fs::path victim = folder_ / "victim";
+    fs::remove(path);
+    std::ofstream(victim) << "someone else's";
+    c.plant(path, victim);
+
+    PosixTextFiles files;
+    auto file = files.createReplacing(path.string());
+    ASSERT_TRUE(file.ok()) << file.error().message;
+    (*file)->append("Name:\tJürgen\r\n");
+    (*file)->append(std::string("\xff\xfe", 2));  // bytes pass through as they are
+    EXPECT_EQ(othersThan({"report.txt", "victim"}).size(), 1u) << "the temporary file";
+    ASSERT_TRUE((*file)->close().ok());
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_EQ(readAll(path), std::string("Name:\tJürgen\r\n\xff\xfe", 17));
+    EXPECT_EQ(readAll(victim), "someone else's");
+    EXPECT_FALSE(fs::exists(victim.string() + "-created"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "owner-only";
+    EXPECT_TRUE(othersThan({"report.txt", "victim"}).empty());
+    EXPECT_FALSE((*file)->close().ok());  // closing twice is refused, not a crash
+  }
+}
+
+TEST_F(PosixTextFilesTest, AnUnfinishedOrFailedReportLeavesTheEarlierOneAsItWas) {
+  const fs::path path = folder_ / "report.txt";
+  std::ofstream(path) << "an earlier good report";
   PosixTextFiles files;
-  auto file = files.createOrTruncate(path.string());
+  {
+    auto abandoned = files.createReplacing(path.string());
+    ASSERT_TRUE(abandoned.ok());
+    (*abandoned)->append("half a report");
+  }  // never closed: the run ended early
+  EXPECT_EQ(readAll(path), "an earlier good report");
+  EXPECT_TRUE(othersThan({"report.txt"}).empty());
+
+  // A file-size limit stands for a full disk: the write fails with EFBIG.
+  auto file = files.createReplacing(path.string());
   ASSERT_TRUE(file.ok());
-  (*file)->append("Name:\tJürgen\r\n");
-  (*file)->append(std::string("\xff\xfe", 2));  // bytes pass through as they are
-  ASSERT_TRUE((*file)->close().ok());
-  EXPECT_EQ(readAll(path), std::string("Name:\tJürgen\r\n\xff\xfe", 17));
+  (*file)->append(std::string(64 * 1024, 'x'));
+  rlimit previousLimit{};
+  getrlimit(RLIMIT_FSIZE, &previousLimit);
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previousLimit;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  Status closed = (*file)->close();
+  setrlimit(RLIMIT_FSIZE, &previousLimit);
+  signal(SIGXFSZ, previousHandler);
+
+  ASSERT_FALSE(closed.ok());
+  EXPECT_NE(closed.error().message.find("too large"), std::string::npos) << closed.error().message;
+  EXPECT_EQ(readAll(path), "an earlier good report");
+  EXPECT_TRUE(othersThan({"report.txt"}).empty());
 }
 
 TEST_F(PosixTextFilesTest, ReportsWhyAFileCannotBeCreated) {
   PosixTextFiles files;
-  auto missingFolder = files.createOrTruncate((folder_ / "no" / "report.txt").string());
+  auto missingFolder = files.createReplacing((folder_ / "no" / "report.txt").string());
   ASSERT_FALSE(missingFolder.ok());
   EXPECT_EQ(missingFolder.error().kind, ErrorKind::NotFound);
   EXPECT_FALSE(missingFolder.error().message.empty());
 
-  auto aFolder = files.createOrTruncate(folder_.string());
-  ASSERT_FALSE(aFolder.ok());
+  // A folder at the report's name is not replaced; the failure says so when closing.
+  fs::create_directories(folder_ / "taken" / "inside");
+  auto aFolder = files.createReplacing((folder_ / "taken").string());
+  ASSERT_TRUE(aFolder.ok());
+  Status closed = (*aFolder)->close();
+  EXPECT_FALSE(closed.ok());
+  EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "inside"));
+  EXPECT_TRUE(othersThan({"taken"}).empty());
 }
 
-TEST_F(PosixTextFilesTest, AFullDiskIsAFailedClose) {
+TEST_F(PosixTextFilesTest, FileNameLimitOfTheFolder) {
   PosixTextFiles files;
-  auto file = files.createOrTruncate("/dev/full");
-  ASSERT_TRUE(file.ok());
-  (*file)->append("text");
-  Status closed = (*file)->close();
-  ASSERT_FALSE(closed.ok());
-  EXPECT_NE(closed.error().message.find("space"), std::string::npos) << closed.error().message;
+  FileNameLimit limit = files.fileNameLimit(folder_.string());
+  EXPECT_EQ(limit.longest, static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX)));
+  EXPECT_EQ(limit.unit, FileNameLimit::Unit::Utf8Bytes);
+  EXPECT_EQ(files.fileNameLimit((folder_ / "missing").string()).longest, 255u);
 }
 
 }  // namespace

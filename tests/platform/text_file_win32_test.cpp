@@ -1,7 +1,9 @@
 #include "platform/text_file_win32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,7 +51,7 @@ class Win32TextFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("profiler-win32-files-") +
+              (std::string("profiler-win32-files-") + std::to_string(GetCurrentProcessId()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
@@ -61,6 +63,17 @@ class Win32TextFilesTest : public ::testing::Test {
     content << in.rdbuf();
     return content.str();
   }
+  /// Names in the folder other than those given: a temporary file left behind shows here.
+  std::vector<std::string> othersThan(std::initializer_list<std::string> expected) {
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      std::string name = entry.path().filename().string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+        others.push_back(name);
+      }
+    }
+    return others;
+  }
   std::filesystem::path folder_;
 };
 
@@ -68,28 +81,61 @@ TEST_F(Win32TextFilesTest, ReplacesAnOlderFileWithTheReport) {
   const auto path = folder_ / "report.txt";
   std::ofstream(path) << "an older, longer report that must go away entirely";
   Win32TextFiles files;
-  auto file = files.createOrTruncate(path.string());
+  auto file = files.createReplacing(path.string());
   ASSERT_TRUE(file.ok()) << file.error().message;
   (*file)->append("Name:\tJane\r\n");
   (*file)->append("Triggers:\tStart\r\n");
+  EXPECT_EQ(readAll(path), "an older, longer report that must go away entirely");
+  EXPECT_EQ(othersThan({"report.txt"}).size(), 1u) << "the temporary file";
   ASSERT_TRUE((*file)->close().ok());
   EXPECT_EQ(readAll(path), "Name:\tJane\r\nTriggers:\tStart\r\n");
+  EXPECT_TRUE(othersThan({"report.txt"}).empty());
   EXPECT_FALSE((*file)->close().ok());  // closing twice is refused, not a crash
 }
 
 TEST_F(Win32TextFilesTest, NonAsciiFileNamesAndMissingFolders) {
   Win32TextFiles files;
   const std::string name = (folder_ / "report").string() + "-\xC5\x81ukasz.txt";
-  auto file = files.createOrTruncate(name);
+  auto file = files.createReplacing(name);
   ASSERT_TRUE(file.ok()) << file.error().message;
   ASSERT_TRUE((*file)->close().ok());
   EXPECT_TRUE(
       std::filesystem::exists(folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt")));
 
-  auto missing = files.createOrTruncate((folder_ / "no" / "report.txt").string());
+  auto missing = files.createReplacing((folder_ / "no" / "report.txt").string());
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
   EXPECT_FALSE(missing.error().message.empty());
+}
+
+TEST_F(Win32TextFilesTest, AnUnfinishedOrFailedReportLeavesWhatHadTheNameAsItWas) {
+  const auto path = folder_ / "report.txt";
+  std::ofstream(path) << "an earlier good report";
+  Win32TextFiles files;
+  {
+    auto abandoned = files.createReplacing(path.string());
+    ASSERT_TRUE(abandoned.ok()) << abandoned.error().message;
+    (*abandoned)->append("half a report");
+  }  // never closed: the run ended early
+  EXPECT_EQ(readAll(path), "an earlier good report");
+  EXPECT_TRUE(othersThan({"report.txt"}).empty());
+
+  // A folder at the report's name cannot be replaced: the close fails and nothing is left.
+  std::filesystem::create_directories(folder_ / "taken" / "inside");
+  auto file = files.createReplacing((folder_ / "taken").string());
+  ASSERT_TRUE(file.ok()) << file.error().message;
+  (*file)->append("text");
+  EXPECT_FALSE((*file)->close().ok());
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken" / "inside"));
+  EXPECT_TRUE(othersThan({"report.txt", "taken"}).empty());
+}
+
+TEST(Win32FileNameLimit, IsTheVolumesLongestNameInUtf16Units) {
+  Win32TextFiles files;
+  FileNameLimit limit = files.fileNameLimit(std::filesystem::temp_directory_path().string());
+  EXPECT_EQ(limit.unit, FileNameLimit::Unit::Utf16Units);
+  EXPECT_GE(limit.longest, 12u);
+  EXPECT_LE(limit.longest, 32767u);
 }
 
 }  // namespace
