@@ -5,6 +5,7 @@
 
 #include "app/problem_report.h"
 #include "app/toolkit/toolkit.h"
+#include "app/visible_text.h"
 #include "platform/settings_store.h"
 
 namespace profiler {
@@ -17,8 +18,9 @@ constexpr std::string_view kSoundCardName = "SoundCardName";
 constexpr std::string_view kMarker = "Treg";
 constexpr std::string_view kMarkerAbsent = "none";
 
+// Anyone who can write the stored settings chooses these texts: they show, never break lines.
 std::string settingLine(const StoredSetting& setting) {
-  return setting.name + "\t" + setting.value;
+  return visibleText(setting.name) + "\t" + visibleText(setting.value);
 }
 
 std::vector<StoredSetting> sectionOrNothing(SettingsStore& store, std::string_view application,

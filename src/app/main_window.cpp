@@ -9,6 +9,7 @@
 #include "app/number_separators.h"
 #include "app/system_info_values.h"
 #include "app/version.h"
+#include "app/visible_text.h"
 #include "audio/mixer_panel.h"
 #include "inventory/bios_info.h"
 #include "inventory/drive_space.h"
@@ -130,7 +131,7 @@ void Form1::CreateProblemFile() {
   // 6. Section 1: who reports what.
   runStep(log, "header", [&] {
     PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
-    PrintReportLine("Name:\t" + txtName_.text());
+    PrintReportLine("Name:\t" + withoutLineBreaks(txtName_.text()));
     PrintReportLine("Description:\t" + txtProblem_.text());
     PrintReportLine("Triggers:\t" + txtTriggers_.text());
   });

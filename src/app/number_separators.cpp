@@ -1,5 +1,6 @@
 #include "app/number_separators.h"
 
+#include "app/visible_text.h"
 #include "platform/locale_info.h"
 #include "platform/platform.h"
 
@@ -10,10 +11,10 @@ NumberSeparators userNumberSeparators(Platform& platform) {
   if (platform.locale == nullptr) return separators;
   // A locale may have no thousands separator at all (C, pt_PT): that is an answer, kept as "".
   if (auto decimal = platform.locale->item(lctype::kDecimal); decimal && !decimal->empty()) {
-    separators.decimalSeparator = *decimal;
+    separators.decimalSeparator = visibleText(std::move(*decimal));
   }
   if (auto thousands = platform.locale->item(lctype::kThousand)) {
-    separators.thousandsSeparator = *thousands;
+    separators.thousandsSeparator = visibleText(std::move(*thousands));
   }
   return separators;
 }

@@ -4,6 +4,7 @@
 #include "app/reg_edit.h"
 #include "app/toolkit/toolkit.h"
 #include "app/value_format.h"
+#include "app/visible_text.h"
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/system_metrics.h"
@@ -31,6 +32,15 @@ std::string withTab(std::string_view label, const Label& value) {
   return std::string(label) + "\t" + value.caption();
 }
 
+// The values below come from the machine: each shows its control characters, never writes them.
+std::string registryText(Registry& registry, std::string_view path) {
+  return visibleText(ReadRegValue(registry, path));
+}
+
+std::string environmentText(Environment& environment, std::string_view name) {
+  return visibleText(environment.get(name).value_or(""));
+}
+
 }  // namespace
 
 std::string screenResolutionText(const DisplayMode& mode) {
@@ -51,7 +61,7 @@ std::optional<std::string> operatingSystemText(const OsVersion& version) {
       if (version.minor == 90) return "Windows Me";
       return std::nullopt;
     case OsPlatform::Linux:
-      return version.description;
+      return visibleText(version.description);
     case OsPlatform::Other:
       return std::nullopt;
   }
@@ -76,17 +86,17 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   };
 
   runStep(log, "processor",
-          [&] { l.processorlbl.setCaption(ReadRegValue(sources.registry, kProcessorPath)); });
+          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath)); });
   write("Processor:", l.processorlbl);
 
   runStep(log, "number of processors", [&] {
     l.numberofprocessorslbl.setCaption(
-        sources.environment.get("Number_Of_Processors").value_or(""));
+        environmentText(sources.environment, "Number_Of_Processors"));
   });
   write("Number of Processors:", l.numberofprocessorslbl);
 
   runStep(log, "system drive", [&] {
-    l.systemdrivelbl.setCaption(sources.environment.get("SystemDrive").value_or(""));
+    l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive"));
   });
   write("System Drive:", l.systemdrivelbl);
 
@@ -157,9 +167,9 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
 
   runStep(log, "printer",
-          [&] { l.printerlbl.setCaption(ReadRegValue(sources.registry, kPrinterPath)); });
+          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath)); });
   runStep(log, "running programs", [&] {
-    l.runningprogramslbl.setCaption(ReadRegValue(sources.registry, kProgramCountPath));
+    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath));
   });
 
   write("Number of Running Programs:", l.runningprogramslbl);

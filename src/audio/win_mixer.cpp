@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/text_trim.h"
+#include "app/visible_text.h"
 
 namespace profiler {
 namespace {
@@ -71,7 +72,7 @@ std::string clsWinMixer::DeviceName(std::int32_t Index, std::int32_t devmode) {
   auto name = multimedia_->deviceName(static_cast<std::uint32_t>(devmode),
                                       static_cast<std::uint32_t>(Index));
   if (!name) return {};
-  return name->substr(0, name->find('\0'));
+  return visibleText(name->substr(0, name->find('\0')));
 }
 
 bool clsWinMixer::DeviceOpen(std::int32_t devid, std::int32_t openas) {
@@ -115,12 +116,12 @@ std::int32_t clsWinMixer::SourceCount(std::int32_t destination) {
 
 std::string clsWinMixer::DestinationName(std::int32_t Index) {
   auto line = destinationLine(Index);
-  return line ? StripNull(line->name) : std::string();
+  return line ? visibleText(StripNull(line->name)) : std::string();
 }
 
 std::string clsWinMixer::SourceName(std::int32_t destination, std::int32_t Index) {
   auto line = sourceLine(destination, Index);
-  return line ? StripNull(line->name) : std::string();
+  return line ? visibleText(StripNull(line->name)) : std::string();
 }
 
 std::int32_t clsWinMixer::DestinationChannels(std::int32_t destination) {

@@ -2,7 +2,7 @@
 // clsWinMixer: the system's one access to the sound devices. Counts and names the devices of the
 // five kinds, opens one mixer at a time and reads and writes its lines' volume, mute and source
 // selection. Every member asks the platform afresh; a failing call yields the member's fixed
-// failure value, never an error.
+// failure value, never an error. Names show their control characters as escapes (visibleText).
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/number_format.h"
+#include "app/visible_text.h"
 
 namespace profiler {
 namespace {
@@ -91,7 +92,8 @@ constexpr std::array<Row, 20> kRows = {{
 
 std::string scalarText(const WmiScalar& value, Shown shown) {
   if (const auto* text = std::get_if<std::string>(&value)) {
-    return shown == Shown::AsText ? *text : std::string();
+    // The firmware's strings are the vendor's: their control characters show, never act.
+    return shown == Shown::AsText ? visibleText(*text) : std::string();
   }
   if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
   if (const auto* number = std::get_if<std::int64_t>(&value)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/number_format.h"
+#include "app/visible_text.h"
 
 namespace profiler {
 namespace {
@@ -95,7 +96,7 @@ void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& se
   for (const FixedDrive& drive : fixed) {
     std::optional<std::uint64_t> used = difference(drive.totalSize, drive.freeSpace);
     addFiveCellRow(
-        lvwHD, {drive.volumeName + " (" + drive.place + ")", "Local Disk",
+        lvwHD, {visibleText(drive.volumeName) + " (" + visibleText(drive.place) + ")", "Local Disk",
                 optionalSizeText(drive.totalSize, separators),
                 optionalSizeText(drive.freeSpace, separators), optionalSizeText(used, separators)});
     sumTotal += drive.totalSize.value_or(0);

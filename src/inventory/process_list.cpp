@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/number_format.h"
+#include "app/visible_text.h"
 
 namespace profiler {
 
@@ -27,9 +28,11 @@ void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot* snaps
   // The count is the number of processes listed: 0 for none, 42 for 42.
   std::int64_t count = 0;
   Processeslbl.setCaption(decimal(count));
-  for (const ProcessEntry& entry : entries) {
-    int row = LvW.addRow("first" + decimal(count), entry.exeFile);
-    if (PrintReportLine) PrintReportLine(entry.exeFile);
+  for (ProcessEntry& entry : entries) {
+    // Anyone can name a program file: its name shows its control characters, never writes them.
+    std::string name = visibleText(std::move(entry.exeFile));
+    int row = LvW.addRow("first" + decimal(count), name);
+    if (PrintReportLine) PrintReportLine(name);
     LvW.setSubItem(row, 1, decimal(static_cast<std::uint64_t>(entry.processId)));
     ++count;
   }

@@ -5,6 +5,7 @@
 
 #include "app/number_format.h"
 #include "app/toolkit/toolkit.h"
+#include "app/visible_text.h"
 #include "platform/system_facts.h"
 
 namespace profiler {
@@ -112,7 +113,8 @@ void NameOfTheComputer(SystemFacts& system, std::string& MachineName) {
   auto name = system.computerName();
   if (!name) return;
   // The name and its terminator overwrite the blanks; a longer Linux name is kept whole.
-  MachineName.replace(0, std::min(name->size() + 1, MachineName.size()), *name + '\0');
+  std::string shown = visibleText(std::move(*name));
+  MachineName.replace(0, std::min(shown.size() + 1, MachineName.size()), shown + '\0');
 }
 
 void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::string& computerName,

@@ -4,6 +4,7 @@
 
 #include "app/problem_report.h"
 #include "app/toolkit/toolkit.h"
+#include "app/visible_text.h"
 #include "platform/environment.h"
 #include "platform/locale_info.h"
 #include "platform/system_facts.h"
@@ -33,11 +34,15 @@ std::string GetInfomation::localeItem(std::uint32_t lcType) const {
   std::string buffer = locale_.item(lcType).value_or(std::string());
   buffer.push_back('\0');
   buffer.resize(std::max(buffer.size(), kLocaleBufferChars), '\0');
-  return TrimAtNull(buffer);
+  return visibleText(TrimAtNull(buffer));
+}
+
+std::string GetInfomation::rawVariable(std::string_view name) const {
+  return environment_.get(name).value_or(std::string());
 }
 
 std::string GetInfomation::variable(std::string_view name) const {
-  return environment_.get(name).value_or(std::string());
+  return visibleText(rawVariable(name));
 }
 
 std::string GetInfomation::GetPositiveSignPosition() const {
@@ -105,11 +110,11 @@ std::string GetInfomation::GetShortNameDay7() const { return localeItem(kAbbrevD
 std::string GetInfomation::GetDecimalSeparator() const { return localeItem(kDecimal); }
 
 std::string GetInfomation::TempDir() const {
-  std::string folder = variable("temp");
+  std::string folder = rawVariable("temp");
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   // The folder usually exists already; that failure, like any other, changes nothing.
   if (!folder.empty()) (void)system_.createDirectory(folder);
-  return folder;
+  return visibleText(std::move(folder));
 }
 
 std::string GetInfomation::GetOS() const { return variable("os"); }
@@ -126,7 +131,7 @@ std::string GetInfomation::SystemDir() const {
   }
   // A path longer than the buffer is not written at all, and reported as no failure.
   if (!folder->has_value()) return std::string();
-  return trimBlanks(**folder);
+  return visibleText(trimBlanks(**folder));
 }
 
 }  // namespace profiler

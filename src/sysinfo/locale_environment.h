@@ -1,6 +1,7 @@
 #pragma once
 // GetInfomation: the user's regional settings and the Windows environment, one question per
-// member, each answered as text ("" when the platform has no answer).
+// member, each answered as text ("" when the platform has no answer) whose control characters
+// are shown as escapes (visibleText).
 
 #include <cstdint>
 #include <string>
@@ -89,6 +90,8 @@ class GetInfomation {
   friend struct GetInfomationTestAccess;
 
   std::string localeItem(std::uint32_t lcType) const;
+  /// The variable as the environment holds it, for use rather than for showing.
+  std::string rawVariable(std::string_view name) const;
   std::string variable(std::string_view name) const;
   /// The text in front of the first NUL; "" when there is none.
   static std::string TrimAtNull(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include "app/number_format.h"
 #include "app/text_trim.h"
+#include "app/visible_text.h"
 #include "platform/download.h"
 #include "platform/sockets.h"
 
@@ -52,7 +53,8 @@ std::optional<std::string> FetchWanAddress(Download& download, std::string_view 
   Expected<std::string> page = download.readWholeFile(*copy);
   download.removeFile(*copy);
   if (!page) return std::nullopt;
-  return WanAddressFromPage(*page);
+  // The page is whatever the network hands us: its address shows its control characters.
+  return visibleText(WanAddressFromPage(*page));
 }
 
 bool StartSockets(Sockets& sockets, const ShowMessage& showMessage) {

@@ -126,13 +126,13 @@ TEST(CompanionSettings, WritesSectionsTwoToFourAndFillsBothLists) {
        kSection2 + kSection4 + "Treg\t\r\n",
        {},
        {"Treg\t"}},
-      {"values with a TAB or a line break are written unchanged",
+      {"a TAB or a line break in a value shows escaped, on the panel as in the report",
        {{"Settings", {{"Comment", "first\tsecond"}, {"Notes", "line one\r\nline two"}}}},
        {{"Settings", {{"Treg", "x"}, {"Path", "a\nb"}}}},
-       kSection2 + "Comment\tfirst\tsecond\r\nNotes\tline one\r\nline two\r\n" + kSection4 +
-           "Treg\tx\r\nPath\ta\nb\r\n",
-       {"Comment\tfirst\tsecond", "Notes\tline one\r\nline two"},
-       {"Treg\tx", "Path\ta\nb"}},
+       kSection2 + "Comment\tfirst\\x09second\r\nNotes\tline one\\x0D\\x0Aline two\r\n" +
+           kSection4 + "Treg\tx\r\nPath\ta\\x0Ab\r\n",
+       {"Comment\tfirst\\x09second", "Notes\tline one\\x0D\\x0Aline two"},
+       {"Treg\tx", "Path\ta\\x0Ab"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,7 +33,7 @@ Version\t2.0.3\r
 SoundCardName\tSB Live! Wave Device\r
 RecordPath\tC:\\Quellar\\Takes\r
 soundcardname\tNot a sound card setting\r
-Comment\tfirst\tsecond\r
+Comment\tfirst\\x09second\r
 \r
 \r
 ***** Quellar II Sound Card Settings ******\r
@@ -41,8 +41,7 @@ Comment\tfirst\tsecond\r
 \r
 SampleRate\t44100\r
 Channels\t2\r
-Notes\tline one\r
-line two\r
+Notes\tline one\\x0D\\x0Aline two\r
 \r
 \r
 ***** Quellar 1.x Settings ******\r
