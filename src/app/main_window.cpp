@@ -157,7 +157,8 @@ void Form1::CreateProblemFile() {
   runStep(log, "drive list", [&] { FillListview(); });
 
   // 12 and 13. Section 8: the running processes.
-  runStep(log, "processes banner", [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+  runStep(log, "processes banner",
+          [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
   // 14 to 17. Section 9: the BIOS properties.
@@ -184,7 +185,8 @@ void Form1::FinishReport() {
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
-      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " + settings_.supportEmail +
+      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " +
+             settings_.supportEmail +
              ".\r\nYou can view the contents in notepad.exe or on these panels.";
     } else {
       text = reportPath_ + " could not be created (" + failureReason_ +
@@ -202,9 +204,9 @@ void Form1::FinishReport() {
     }
   } else {
     // A report that is not on disk is never announced as created.
-    toolkit_.messageBox({"The problem report could not be created.\r\n" + reportPath_ + "\r\n" +
-                             failureReason_,
-                         settings_.applicationTitle, MessageIcon::Critical});
+    toolkit_.messageBox(
+        {"The problem report could not be created.\r\n" + reportPath_ + "\r\n" + failureReason_,
+         settings_.applicationTitle, MessageIcon::Critical});
   }
 
   cmdCreate_.setEnabled(false);
@@ -233,9 +235,8 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  writeCompanionSettings(
-      *platform_.settingsStore, ListSP2_, ListSP1_,
-      reportLineSink(), options_.log);
+  writeCompanionSettings(*platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
+                         options_.log);
 }
 
 void Form1::TAB1INFOS() {
@@ -263,13 +264,20 @@ void Form1::WriteComputerProfile() {
 void Form1::WriteSystemInfo() {
   PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo));
   Toolkit& t = toolkit_;
-  SystemInfoLabels labels{t.label("processorlbl"),       t.label("numberofprocessorslbl"),
-                          t.label("systemdrivelbl"),     t.label("wanIPADDRESSlbl"),
-                          t.label("networkipaddresslBl"), t.label("ScreenResolutionLBL"),
-                          t.label("WinOSlbl"),           t.label("ramlbl"),
-                          t.label("ramfreelbl"),         t.label("totalpagingfilelbl"),
-                          t.label("freepagingfilelbl"),  t.label("runningprogramslbl"),
-                          t.label("DXVERSIONlbl"),       t.label("printerlbl")};
+  SystemInfoLabels labels{t.label("processorlbl"),
+                          t.label("numberofprocessorslbl"),
+                          t.label("systemdrivelbl"),
+                          t.label("wanIPADDRESSlbl"),
+                          t.label("networkipaddresslBl"),
+                          t.label("ScreenResolutionLBL"),
+                          t.label("WinOSlbl"),
+                          t.label("ramlbl"),
+                          t.label("ramfreelbl"),
+                          t.label("totalpagingfilelbl"),
+                          t.label("freepagingfilelbl"),
+                          t.label("runningprogramslbl"),
+                          t.label("DXVERSIONlbl"),
+                          t.label("printerlbl")};
   ShowMessage showMessage = [this](const std::string& text) {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
@@ -282,8 +290,7 @@ void Form1::WriteSystemInfo() {
       [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
-  WriteSystemInfoValues(labels, sources, reportLineSink(),
-                        options_.log);
+  WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);
 }
 
 void Form1::FillListview() {
@@ -293,13 +300,9 @@ void Form1::FillListview() {
 
 void Form1::ProcessesListing() {
   profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"),
-                             platform_.processes,
-                             reportLineSink());
+                             platform_.processes, reportLineSink());
 }
 
-void Form1::BiosListing() {
-  profiler::BiosListing(ListView1_, platform_.wmi,
-                        reportLineSink());
-}
+void Form1::BiosListing() { profiler::BiosListing(ListView1_, platform_.wmi, reportLineSink()); }
 
 }  // namespace profiler

@@ -70,8 +70,9 @@ std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators) {
     break;
   }
   size_t point = number.find('.');
-  return groupedDigits(number.substr(0, point), separators.thousandsSeparator) + separators.decimalSeparator +
-         std::string(number.substr(point + 1)) + std::string(kUnits[unit].text);
+  return groupedDigits(number.substr(0, point), separators.thousandsSeparator) +
+         separators.decimalSeparator + std::string(number.substr(point + 1)) +
+         std::string(kUnits[unit].text);
 }
 
 void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& separators) {
