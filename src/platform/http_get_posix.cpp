@@ -359,9 +359,11 @@ HttpResponseReader::State HttpResponseReader::parseHead() {
     if (statusLine.size() < 12 || statusLine.substr(0, 7) != "HTTP/1." || statusLine[8] != ' ') {
       return fail("the answer is not HTTP/1.x");
     }
+    // Three digits: from_chars alone would also take a minus sign ("-04").
     int status = 0;
     auto parsed = std::from_chars(statusLine.data() + 9, statusLine.data() + 12, status);
-    if (parsed.ec != std::errc() || parsed.ptr != statusLine.data() + 12) {
+    if (statusLine[9] < '0' || statusLine[9] > '9' || parsed.ec != std::errc() ||
+        parsed.ptr != statusLine.data() + 12) {
       return fail("the answer's status is malformed");
     }
     status_ = status;

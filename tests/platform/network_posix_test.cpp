@@ -267,6 +267,8 @@ TEST(HttpResponseReader, FindsTheBodyWhicheverWayItIsFramed) {
        false, State::Failed, 200, "123456789"},
       {"until close above the limit", "HTTP/1.1 200 OK\r\n\r\n" + std::string(17, 'x'), true,
        State::Failed, 200, ""},
+      {"status with a sign", "HTTP/1.1 -04 Not Found\r\nContent-Length: 0\r\n\r\n", false,
+       State::Failed, 0, ""},
       {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", true, State::Failed, 0, ""},
       {"no answer at all", "", true, State::Failed, 0, ""},
   };
