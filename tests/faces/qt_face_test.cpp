@@ -17,14 +17,18 @@
 #include "app/main_window.h"
 #include "app/toolkit/qt_toolkit.h"
 #include "platform/platform.h"
+#include "support/refused_port.h"
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
 
 TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
-  auto folder = std::filesystem::temp_directory_path() / "profiler-qt-face";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  test::TempFolder folder("profiler-qt-face");
+  // The public-IP page is asked of a loopback port that refuses: no name lookup, no wait.
+  test::RefusedLoopbackPort refused;
+  Settings settings;
+  settings.publicIpHost = refused.host();
 
   auto host = makeHostPlatform();
   QtToolkit toolkit;
@@ -32,7 +36,7 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   Form1Options options;
   options.outputFolder = folder.string();
   options.openViewer = false;
-  Form1 form(toolkit, host->services(), Settings{}, options);
+  Form1 form(toolkit, host->services(), settings, options);
   form.Load();
   toolkit.window().show();
   EXPECT_EQ(toolkit.window().windowTitle().toStdString(),
@@ -49,14 +53,14 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   std::ifstream in(form.reportPath(), std::ios::binary);
   std::stringstream report;
   report << in.rdbuf();
-  EXPECT_EQ(report.str().rfind("***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\n"
-                               "Description:\tCrashes\r\noften\r\nTriggers:\t\r\n",
-                               0),
-            0u);
+  EXPECT_EQ(
+      report.str().rfind("***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\n"
+                         "Description:\tCrashes\r\noften\r\nTriggers:\t\r\n",
+                         0),
+      0u);
   EXPECT_FALSE(button->isEnabled());
   auto* closing = static_cast<QLabel*>(&toolkit.widget("LBLProblemFile"));
   EXPECT_TRUE(closing->text().startsWith(QString::fromStdString(form.reportPath())));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(QtFace, DropDownSelectionFromCodeRunsTheHandlerOnce) {

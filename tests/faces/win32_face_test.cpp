@@ -16,6 +16,8 @@
 #include "app/toolkit/win32_toolkit.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"
+#include "support/refused_port.h"
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
@@ -51,25 +53,25 @@ std::string listViewText(HWND view, int row, int column) {
 class Win32FaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("profiler-win32-face-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    temp_ = std::make_unique<test::TempFolder>("profiler-win32-face");
+    folder_ = temp_->path();
     host_ = makeHostPlatform();
     toolkit_.build(form1Layout());
     toolkit_.setMessageBoxHook([this](const MessageBoxRequest& r) { messages_.push_back(r); });
     Form1Options options;
     options.outputFolder = folder_.string();
     options.openViewer = false;
-    form_ = std::make_unique<Form1>(toolkit_, host_->services(), Settings{}, options);
+    // The public-IP page is asked of a loopback port that refuses: no name lookup, no wait.
+    Settings settings;
+    settings.publicIpHost = refused_.host();
+    form_ = std::make_unique<Form1>(toolkit_, host_->services(), settings, options);
     form_->Load();
     ShowWindow(toolkit_.window(), SW_SHOWNORMAL);
     UpdateWindow(toolkit_.window());
   }
   void TearDown() override {
     form_.reset();
-    std::filesystem::remove_all(folder_);
+    temp_.reset();
   }
   void clickCreate() { SendMessageW(toolkit_.control("cmdCreate"), BM_CLICK, 0, 0); }
   std::vector<std::filesystem::path> files() {
@@ -79,7 +81,9 @@ class Win32FaceTest : public ::testing::Test {
     return found;
   }
 
+  std::unique_ptr<test::TempFolder> temp_;
   std::filesystem::path folder_;
+  test::RefusedLoopbackPort refused_;
   std::unique_ptr<HostPlatform> host_;
   Win32Toolkit toolkit_;
   std::unique_ptr<Form1> form_;

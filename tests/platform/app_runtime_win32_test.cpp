@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace profiler {
 namespace {
 
@@ -44,10 +46,13 @@ TEST(Win32AppRuntime, DocumentsFolderExists) {
 }
 
 TEST(Win32AppRuntime, LocalDateIsTodays) {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
+  // Taken before and after: a run across the new year has either year.
+  SYSTEMTIME before{};
+  GetLocalTime(&before);
   LocalDate date = Win32AppRuntime().localDate();
-  EXPECT_EQ(date.year, now.wYear);
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
+  EXPECT_TRUE(date.year == before.wYear || date.year == after.wYear) << date.year;
   EXPECT_GE(date.month, 1);
   EXPECT_LE(date.month, 12);
   EXPECT_GE(date.day, 1);
@@ -55,9 +60,8 @@ TEST(Win32AppRuntime, LocalDateIsTodays) {
 }
 
 TEST(Win32AppRuntime, WritableFolderCheckCreatesAndRemovesAProbe) {
-  const auto folder = std::filesystem::temp_directory_path() / "profiler-win32-writable";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  test::TempFolder temp("profiler-win32-writable");
+  const std::filesystem::path& folder = temp.path();
   std::ofstream(folder / "file.txt") << "x";
   Win32AppRuntime runtime;
   EXPECT_TRUE(runtime.isWritableFolder(folder.string()));
@@ -69,7 +73,6 @@ TEST(Win32AppRuntime, WritableFolderCheckCreatesAndRemovesAProbe) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u);  // the probe file is gone
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

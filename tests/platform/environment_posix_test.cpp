@@ -7,9 +7,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/scoped_environment.h"
 
 extern char** environ;
 
@@ -17,19 +20,17 @@ namespace profiler {
 namespace {
 
 TEST(PosixEnvironment, MatchesNamesWithoutRegardToCase) {
-  setenv("ProfilerTestVariable", "mixed", 1);
+  test::ScopedEnvironmentVariable mixed("ProfilerTestVariable", "mixed");
+  test::ScopedEnvironmentVariable notSet("ProfilerTestVariableNotSet", std::nullopt);
   PosixEnvironment environment;
   EXPECT_EQ(environment.get("ProfilerTestVariable"), "mixed");
   EXPECT_EQ(environment.get("profilertestvariable"), "mixed");
   EXPECT_EQ(environment.get("PROFILERTESTVARIABLE"), "mixed");
-  setenv("PROFILERTESTVARIABLE", "exact", 1);
+  test::ScopedEnvironmentVariable exact("PROFILERTESTVARIABLE", "exact");
   EXPECT_EQ(environment.get("PROFILERTESTVARIABLE"), "exact");
   EXPECT_FALSE(environment.get("ProfilerTestVariableNotSet"));
-  setenv("ProfilerEmpty", "", 1);
+  test::ScopedEnvironmentVariable empty("ProfilerEmpty", "");
   EXPECT_EQ(environment.get("profilerempty"), "");
-  unsetenv("ProfilerTestVariable");
-  unsetenv("PROFILERTESTVARIABLE");
-  unsetenv("ProfilerEmpty");
 }
 
 // Restores the whole environment when it goes.

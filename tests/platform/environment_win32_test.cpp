@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
+#include "support/scoped_environment.h"
+
 namespace profiler {
 namespace {
 
 TEST(Win32Environment, ReadsVariablesAsWindowsHasThem) {
-  SetEnvironmentVariableW(L"PROFILER_TEST_VALUE", L"Zo\u00eb \u0141ukasz");
-  SetEnvironmentVariableW(L"PROFILER_TEST_EMPTY", L"");
-  SetEnvironmentVariableW(L"PROFILER_TEST_LONG", std::wstring(1000, L'x').c_str());
-  SetEnvironmentVariableW(L"PROFILER_TEST_UNSET", nullptr);
+  test::ScopedEnvironmentVariable value("PROFILER_TEST_VALUE", "Zo\xC3\xAB \xC5\x81ukasz");
+  test::ScopedEnvironmentVariable empty("PROFILER_TEST_EMPTY", "");
+  test::ScopedEnvironmentVariable longValue("PROFILER_TEST_LONG", std::string(1000, 'x'));
+  test::ScopedEnvironmentVariable unset("PROFILER_TEST_UNSET", std::nullopt);
   Win32Environment environment;
   struct Case {
     const char* name;

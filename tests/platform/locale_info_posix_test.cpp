@@ -5,7 +5,10 @@
 #include <stdlib.h>
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "support/scoped_environment.h"
 
 namespace profiler {
 namespace {
@@ -140,36 +143,15 @@ TEST(PosixLocaleInfo, AMissingLocaleFallsBackToCUtf8) {
   EXPECT_EQ(answer(locale, kEnglishLanguage), "<nothing>");
 }
 
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(PosixLocaleInfo, FollowsTheEnvironmentCategoryByCategory) {
   requireLocale("de_DE.UTF-8");
   requireLocale("en_US.UTF-8");
-  ScopedVariable all("LC_ALL", nullptr);
-  ScopedVariable lang("LANG", "de_DE.UTF-8");
-  ScopedVariable numeric("LC_NUMERIC", "en_US.UTF-8");
-  ScopedVariable time("LC_TIME", nullptr);
-  ScopedVariable monetary("LC_MONETARY", nullptr);
-  ScopedVariable identification("LC_IDENTIFICATION", nullptr);
+  test::ScopedEnvironmentVariable all("LC_ALL", std::nullopt);
+  test::ScopedEnvironmentVariable lang("LANG", "de_DE.UTF-8");
+  test::ScopedEnvironmentVariable numeric("LC_NUMERIC", "en_US.UTF-8");
+  test::ScopedEnvironmentVariable time("LC_TIME", std::nullopt);
+  test::ScopedEnvironmentVariable monetary("LC_MONETARY", std::nullopt);
+  test::ScopedEnvironmentVariable identification("LC_IDENTIFICATION", std::nullopt);
   const std::string processLocale = setlocale(LC_ALL, nullptr);
 
   PosixLocaleInfo locale;
@@ -182,7 +164,7 @@ TEST(PosixLocaleInfo, FollowsTheEnvironmentCategoryByCategory) {
 }
 
 TEST(PosixLocaleInfo, AnUninstalledEnvironmentLocaleFallsBack) {
-  ScopedVariable all("LC_ALL", "xx_NOWHERE.UTF-8");
+  test::ScopedEnvironmentVariable all("LC_ALL", "xx_NOWHERE.UTF-8");
   PosixLocaleInfo locale;
   EXPECT_EQ(answer(locale, kDayName1 + 6), "Sunday");
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "platform/download_posix.h"
 #include "platform/http_get_posix.h"
 #include "platform/sockets_posix.h"
+#include "support/refused_port.h"
+#include "support/scoped_environment.h"
 #include "sysinfo/network_addresses.h"
 
 namespace profiler {
@@ -47,7 +50,11 @@ class PageServer {
     ::close(listener_);
   }
   std::string host() const { return "127.0.0.1:" + decimal(port_); }
-  const std::string& request() const { return request_; }
+  /// The last request received, whole; the serving thread writes it.
+  std::string request() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return request_;
+  }
 
  private:
   bool waitReadable(int fd) {
@@ -76,7 +83,10 @@ class PageServer {
         if (n <= 0) break;
         received.append(buffer, static_cast<size_t>(n));
       }
-      request_ = received;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        request_ = received;
+      }
       if (answer_ == Answer::Silent) {
         while (!stop_) ::usleep(20000);
       } else if (answer_ == Answer::Raw) {
@@ -99,7 +109,8 @@ class PageServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
-  std::string request_;
+  mutable std::mutex mutex_;
+  std::string request_;  ///< guarded by mutex_
 };
 
 struct TempFolder {
@@ -121,8 +132,14 @@ struct TempFolder {
   std::string path;
 };
 
+/// A direct connection whatever proxy the caller's environment names.
+struct NoProxy {
+  test::ScopedEnvironmentVariable httpProxy{"http_proxy", std::nullopt};
+  test::ScopedEnvironmentVariable noProxy{"no_proxy", "127.0.0.1"};
+};
+
 TEST(PosixDownload, FetchesThePublicIpPageFromAServerOnLoopback) {
-  ::setenv("no_proxy", "127.0.0.1", 1);
+  NoProxy direct;
   const std::string failed(kWanFailureText);
   struct Case {
     const char* name;
@@ -172,9 +189,9 @@ TEST(PosixDownload, GoesThroughTheProxyTheEnvironmentNames) {
   PageServer proxy(Answer::Page, body);
   TempFolder temp;
   PosixDownload download(temp.path);
-  ::setenv("http_proxy", ("http://" + proxy.host() + "/").c_str(), 1);
-  ::unsetenv("no_proxy");
-  ::setenv("NO_PROXY", "localhost,.example.org", 1);
+  test::ScopedEnvironmentVariable httpProxy("http_proxy", "http://" + proxy.host() + "/");
+  test::ScopedEnvironmentVariable noProxy("no_proxy", std::nullopt);
+  test::ScopedEnvironmentVariable noProxyUpper("NO_PROXY", "localhost,.example.org");
   // The name never resolves: only the proxy can answer for it.
   EXPECT_EQ(FetchWanAddress(download, "public-ip.invalid:8080"), "198.51.100.99");
   EXPECT_EQ(
@@ -182,8 +199,6 @@ TEST(PosixDownload, GoesThroughTheProxyTheEnvironmentNames) {
           "GET http://public-ip.invalid:8080/resources/tools/getpublicip.shtml HTTP/1.1\r\n", 0),
       0u);
   EXPECT_NE(proxy.request().find("Host: public-ip.invalid:8080\r\n"), std::string::npos);
-  ::unsetenv("http_proxy");
-  ::unsetenv("NO_PROXY");
 }
 
 TEST(HttpProxy, NoProxyEntriesBypassIt) {
@@ -320,11 +335,12 @@ TEST(HttpUrl, OnlyPlainHttpAddressesAreFetched) {
 }
 
 TEST(PosixDownload, NothingListeningIsAFailedDownload) {
-  ::setenv("no_proxy", "127.0.0.1", 1);
+  NoProxy direct;
   TempFolder temp;
   PosixDownload download(temp.path);
-  // Port 1 on loopback refuses at once.
-  EXPECT_EQ(FetchWanAddress(download, "127.0.0.1:1"), std::string(kWanFailureText));
+  test::RefusedLoopbackPort refused;
+  ASSERT_NE(refused.port(), 0);
+  EXPECT_EQ(FetchWanAddress(download, refused.host()), std::string(kWanFailureText));
   EXPECT_EQ(temp.entries(), 0);
 }
 

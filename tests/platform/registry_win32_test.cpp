@@ -3,21 +3,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "app/directx_version.h"
+#include "support/private_registry_key.h"
 
 namespace profiler {
 namespace {
 
-constexpr const char* kTestKey = "Software\\Veldmark Profiler Tests\\Registry";
-
-/// Values of every kind under a key of the current user's; the key goes with the fixture.
+/// Values of every kind under a key of the current user's own to this test; the key goes with
+/// the fixture.
 class RegistryValues : public ::testing::Test {
  protected:
   void SetUp() override {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
+    key_ = std::make_unique<test::PrivateRegistryKey>();
+    HKEY key = key_->handle();
+    ASSERT_NE(key, nullptr);
     auto set = [&](const char* name, DWORD type, const void* data, size_t size) {
       ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data),
                                static_cast<DWORD>(size)),
@@ -34,11 +37,10 @@ class RegistryValues : public ::testing::Test {
     set("Binary", REG_BINARY, "\x01\x02", 2);
     set("Multi", REG_MULTI_SZ, "a\0b\0", 5);
     set("", REG_SZ, "default", 8);
-    RegCloseKey(key);
   }
-  void TearDown() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Veldmark Profiler Tests");
-  }
+  void TearDown() override { key_.reset(); }
+
+  std::unique_ptr<test::PrivateRegistryKey> key_;
 };
 
 TEST_F(RegistryValues, ReadsTextAndNumbersByFullPath) {
@@ -46,7 +48,7 @@ TEST_F(RegistryValues, ReadsTextAndNumbersByFullPath) {
     const char* path;
     std::optional<RegistryData> expected;
   };
-  const std::string base = std::string("HKEY_CURRENT_USER\\") + kTestKey + "\\";
+  const std::string base = "HKEY_CURRENT_USER\\" + key_->path() + "\\";
   const std::vector<Case> cases = {
       {"Text", std::string("HP LaserJet,winspool,Ne01:")},
       {"Expandable", std::string("%SystemRoot%\\x")},
@@ -64,39 +66,47 @@ TEST_F(RegistryValues, ReadsTextAndNumbersByFullPath) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(registry.read(base + c.path), c.expected);
   }
-  EXPECT_EQ(registry.read(std::string("HKCU\\") + kTestKey + "\\Text"),
+  EXPECT_EQ(registry.read("HKCU\\" + key_->path() + "\\Text"),
             RegistryData(std::string("HP LaserJet,winspool,Ne01:")));
-  EXPECT_EQ(registry.read(std::string("HKEY_NOWHERE\\") + kTestKey + "\\Text"), std::nullopt);
+  EXPECT_EQ(registry.read("HKEY_NOWHERE\\" + key_->path() + "\\Text"), std::nullopt);
   EXPECT_EQ(registry.read("HKEY_CURRENT_USER\\Software\\No Such Key\\Text"), std::nullopt);
   EXPECT_EQ(registry.read("Text"), std::nullopt);
 }
 
-/// The DirectX version value of the machine; the test writes its own and puts the machine's back.
+/// The machine's DirectX version value, read as it is; then the test's own values under a private
+/// key of the current user's that stands in for HKEY_LOCAL_MACHINE in this process only, so that
+/// nothing machine-wide changes while other tests read it.
 class DirectXVersionValue : public ::testing::Test {
  protected:
   static constexpr const char* kKey = "SOFTWARE\\Microsoft\\DirectX";
 
-  void SetUp() override {
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key_, nullptr),
-              ERROR_SUCCESS);
+  void SetUp() override { machine_ = readMachineValue(); }
+  void TearDown() override {
+    if (key_ != nullptr) RegCloseKey(key_);
+    if (overridden_) RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    standIn_.reset();
+  }
+
+  static std::optional<std::string> readMachineValue() {
     char buffer[256] = {};
     DWORD size = sizeof buffer - 1;
     DWORD type = 0;
-    if (RegQueryValueExA(key_, "Version", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-            ERROR_SUCCESS &&
-        type == REG_SZ) {
-      original_ = std::string(buffer);
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kKey, "Version", RRF_RT_REG_SZ, &type, buffer, &size) !=
+        ERROR_SUCCESS) {
+      return std::nullopt;
     }
+    return std::string(buffer);
   }
-  void TearDown() override {
-    if (key_ == nullptr) return;
-    if (original_) {
-      write(*original_);
-    } else {
-      RegDeleteValueA(key_, "Version");
-    }
-    RegCloseKey(key_);
+
+  /// From here on HKEY_LOCAL_MACHINE is the private key, in this process.
+  void overrideMachineKey() {
+    standIn_ = std::make_unique<test::PrivateRegistryKey>();
+    ASSERT_NE(standIn_->handle(), nullptr);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, standIn_->handle()), ERROR_SUCCESS);
+    overridden_ = true;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key_, nullptr),
+              ERROR_SUCCESS);
   }
   void write(const std::string& version) {
     ASSERT_EQ(
@@ -105,24 +115,28 @@ class DirectXVersionValue : public ::testing::Test {
         ERROR_SUCCESS);
   }
 
+  std::optional<std::string> machine_;
+  std::unique_ptr<test::PrivateRegistryKey> standIn_;
+  bool overridden_ = false;
   HKEY key_ = nullptr;
-  std::optional<std::string> original_;
 };
 
 TEST_F(DirectXVersionValue, NamesTheInstalledRelease) {
   Win32Registry registry;
   // Wine keeps "4.09.00.0904" here, a Windows of our time the same.
-  EXPECT_EQ(original_, std::optional<std::string>("4.09.00.0904"));
+  EXPECT_EQ(machine_, std::optional<std::string>("4.09.00.0904"));
   EXPECT_EQ(GetDirectXVersion(registry), "9.0c");
 
+  overrideMachineKey();
+  EXPECT_EQ(GetDirectXVersion(registry), "");  // the stand-in has no value yet
   struct Case {
     const char* version;
     const char* expected;
   };
   const Case cases[] = {
-      {"4.08.01.0881", "8.1"}, {"4.09.0000.0902", "9.0b"},
-      {"4.09.00.0904 ", ""},  // a trailing blank is another text
-      {"4.09.00.0900", ""},    {"", ""},
+      {"4.08.01.0881", "8.1"},  {"4.09.0000.0902", "9.0b"},
+      {"4.09.00.0904", "9.0c"}, {"4.09.00.0904 ", ""},  // a trailing blank is another text
+      {"4.09.00.0900", ""},     {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -131,6 +145,12 @@ TEST_F(DirectXVersionValue, NamesTheInstalledRelease) {
   }
   RegDeleteValueA(key_, "Version");
   EXPECT_EQ(GetDirectXVersion(registry), "");
+
+  // Back on the machine's key: its own value was never touched.
+  ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr), ERROR_SUCCESS);
+  overridden_ = false;
+  EXPECT_EQ(readMachineValue(), machine_);
+  EXPECT_EQ(GetDirectXVersion(registry), "9.0c");
 }
 
 }  // namespace

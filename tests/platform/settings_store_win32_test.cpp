@@ -4,20 +4,26 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
+#include <vector>
+
+#include "support/private_registry_key.h"
 
 namespace profiler {
 namespace {
 
-constexpr const char* kApplication = "Veldmark Profiler Test";
-constexpr const char* kKey = "Software\\VB and VBA Program Settings\\Veldmark Profiler Test";
-
 /// The companion product's run-time area with one application's settings, removed afterwards.
+/// Each test has an application name of its own, so tests running side by side never see each
+/// other's settings.
 class StoredSettings : public ::testing::Test {
  protected:
   void SetUp() override {
+    application_ = "Veldmark Profiler Test " + test::uniqueTestName();
+    key_ = "Software\\VB and VBA Program Settings\\" + application_;
+    RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kKey) + "\\Settings").c_str(), 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\Settings").c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     auto set = [&](const char* name, DWORD type, const void* data, size_t size) {
       ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data),
@@ -32,16 +38,21 @@ class StoredSettings : public ::testing::Test {
     set("Owner", REG_SZ, "Ren\xE9", 5);  // "René" in code page 1252
     RegCloseKey(key);
   }
-  void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
+  void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
+
+  /// The value names in the order the registry enumerates them (Wine sorts them, Windows keeps
+  /// the order they were written in).
+  std::vector<std::string> enumerationOrder() const;
+
+  std::string application_;
+  std::string key_;  ///< the application's key under HKEY_CURRENT_USER
 };
 
-/// The value names in the order the registry enumerates them (Wine sorts them, Windows keeps the
-/// order they were written in).
-std::vector<std::string> enumerationOrder() {
+std::vector<std::string> StoredSettings::enumerationOrder() const {
   std::vector<std::string> names;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kKey) + "\\Settings").c_str(), 0, KEY_READ,
-                    &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, (key_ + "\\Settings").c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
     return names;
   }
   char name[256];
@@ -58,7 +69,7 @@ std::vector<std::string> enumerationOrder() {
 
 TEST_F(StoredSettings, ReadsASectionInEnumerationOrder) {
   Win32SettingsStore store;
-  Expected<std::vector<StoredSetting>> settings = store.readSection(kApplication, "SETTINGS");
+  Expected<std::vector<StoredSetting>> settings = store.readSection(application_, "SETTINGS");
   ASSERT_TRUE(settings.ok());
   const std::map<std::string, std::string> texts = {{"Version", "2.0.3"},
                                                     {"SoundCardName", "SB Live"},
@@ -76,7 +87,7 @@ TEST_F(StoredSettings, ReadsASectionInEnumerationOrder) {
     EXPECT_EQ((*settings)[i].name, expected[i].name);
     EXPECT_EQ((*settings)[i].value, expected[i].value);
   }
-  Expected<std::vector<StoredSetting>> none = store.readSection(kApplication, "SB Live");
+  Expected<std::vector<StoredSetting>> none = store.readSection(application_, "SB Live");
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none->empty());
   Expected<std::vector<StoredSetting>> noApplication = store.readSection("No Such App", "Settings");
@@ -92,11 +103,11 @@ TEST_F(StoredSettings, ReadsOneSettingWithADefault) {
     std::string expected;
   };
   const Case cases[] = {
-      {kApplication, "Settings", "Version", "2.0.3"},
-      {kApplication, "settings", "version", "2.0.3"},
-      {kApplication, "Settings", "Missing", "none"},
-      {kApplication, "Settings", "Counter", "none"},
-      {kApplication, "Elsewhere", "Version", "none"},
+      {application_.c_str(), "Settings", "Version", "2.0.3"},
+      {application_.c_str(), "settings", "version", "2.0.3"},
+      {application_.c_str(), "Settings", "Missing", "none"},
+      {application_.c_str(), "Settings", "Counter", "none"},
+      {application_.c_str(), "Elsewhere", "Version", "none"},
       {"No Such App", "Settings", "Version", "none"},
   };
   Win32SettingsStore store;

@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
@@ -25,11 +29,10 @@ std::string readAll(const fs::path& path) {
 class PosixTextFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "profiler-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    temp_ = std::make_unique<test::TempFolder>("profiler-files");
+    folder_ = temp_->path();
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { temp_.reset(); }
   /// Names in the folder other than those given: a temporary file left behind shows here.
   std::vector<std::string> othersThan(std::initializer_list<std::string> expected) {
     std::vector<std::string> others;
@@ -41,6 +44,7 @@ class PosixTextFilesTest : public ::testing::Test {
     }
     return others;
   }
+  std::unique_ptr<test::TempFolder> temp_;
   fs::path folder_;
 };
 

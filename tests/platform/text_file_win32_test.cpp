@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
@@ -50,13 +53,11 @@ TEST(WindowsReportBytes, AnsiWhenEveryCharacterHasAFormElseUtf8WithBom) {
 class Win32TextFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("profiler-win32-files-") + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    temp_ = std::make_unique<test::TempFolder>("profiler-files");
+    folder_ = temp_->path();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { temp_.reset(); }
+  std::unique_ptr<test::TempFolder> temp_;
   std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;

@@ -6,6 +6,9 @@ program=$1
 fixtures=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/../support/refused_port.sh"
+PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)
+export PROFILER_PUBLIC_IP_HOST
 
 # Sections 2 to 4 of a report: from the line after the header to the next section's banner.
 companion_sections() {

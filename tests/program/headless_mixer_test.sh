@@ -13,6 +13,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+source "$(dirname "$0")/../support/refused_port.sh"
+PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)
+export PROFILER_PUBLIC_IP_HOST
+
 mkdir -p "$dir/run" "$dir/config/alsa" "$dir/out"
 export XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config PULSE_CLIENTCONFIG=$dir/client.conf
 unset PULSE_SERVER
@@ -29,7 +33,13 @@ PA
 
 pulseaudio -n -F "$dir/daemon.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no 2>/dev/null &
 daemon=$!
-for _ in $(seq 200); do [ "$(pactl get-default-sink 2>/dev/null)" = first ] && break; sleep 0.025; done
+# Ready when pactl gets an answer; a loaded machine can take several seconds.
+ready=
+for _ in $(seq 400); do
+  [ "$(pactl get-default-sink 2>/dev/null)" = first ] && { ready=yes; break; }
+  sleep 0.05
+done
+[ -n "$ready" ] || { echo "the daemon did not come up"; exit 1; }
 pactl set-sink-volume first 30% 70%
 pactl set-source-volume microphone 45%
 pactl set-source-mute microphone 1

@@ -6,12 +6,19 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # The user's own stored settings must not change what this test expects.
 export XDG_CONFIG_HOME="$dir/config"
+source "$(dirname "$0")/../support/refused_port.sh"
+PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)
+export PROFILER_PUBLIC_IP_HOST
 
+# The date is taken before and after the run: a run across midnight names either day.
+before=$(date +%y%m%d)
 path=$("$program" --report --name "Jane Q Doe" --problem Crashes --triggers Start --output-dir "$dir")
-expected="$dir/$(date +%y%m%d)_Jane_Q_Doe_Trouble.txt"
-[ "$path" = "$expected" ] || { echo "printed '$path', expected '$expected'"; exit 1; }
+after=$(date +%y%m%d)
+expected="$dir/${before}_Jane_Q_Doe_Trouble.txt"
+[ "$path" = "$expected" ] || [ "$path" = "$dir/${after}_Jane_Q_Doe_Trouble.txt" ] ||
+  { echo "printed '$path', expected '$expected'"; exit 1; }
 printf '***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\nDescription:\tCrashes\r\nTriggers:\tStart\r\n\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n' > "$dir/expected"
-head -c "$(stat -c %s "$dir/expected")" "$expected" | cmp - "$dir/expected"
+head -c "$(stat -c %s "$dir/expected")" "$path" | cmp - "$dir/expected"
 
 # Wrong usage exits 2, a folder that cannot hold the report exits 1 and names the reason.
 set +e

@@ -11,25 +11,39 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Wine shows the Linux root as drive Z:.
 windir="Z:${dir//\//\\}"
+source "$(dirname "$0")/../support/refused_port.sh"
+PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)
+export PROFILER_PUBLIC_IP_HOST
+
+# The date is taken before and after each run: a run across midnight names either day.
+dated_run() { before=$(date +%y%m%d); run "${emulator[@]}"; after=$(date +%y%m%d); }
+report_of() {  # the report's name after the date -> its Linux path, under the later day if there
+  if [ -f "$dir/${after}_$1" ]; then echo "$dir/${after}_$1"; else echo "$dir/${before}_$1"; fi
+}
 
 args=(--report --name "Jane Q Doe" --problem Crashes --triggers Start --output-dir "$windir")
+before=$(date +%y%m%d)
 path=$(run "${emulator[@]}" | tr -d '\r')
-expected="$windir\\$(date +%y%m%d)_Jane_Q_Doe_Trouble.txt"
+after=$(date +%y%m%d)
+day=$before
+[ "$path" = "$windir\\${after}_Jane_Q_Doe_Trouble.txt" ] && day=$after
+expected="$windir\\${day}_Jane_Q_Doe_Trouble.txt"
 [ "$path" = "$expected" ] || { echo "printed '$path', expected '$expected'"; exit 1; }
-report="$dir/$(date +%y%m%d)_Jane_Q_Doe_Trouble.txt"
+report="$dir/${day}_Jane_Q_Doe_Trouble.txt"
 printf '***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\nDescription:\tCrashes\r\nTriggers:\tStart\r\n\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n' > "$dir/expected"
 head -c "$(stat -c %s "$dir/expected")" "$report" | cmp - "$dir/expected"
 
 # A name in the ANSI code page stays one byte a letter; one outside it makes a UTF-8 report with a
 # byte-order mark, so that nothing typed is lost.
 args=(--report --name "Zoë" --problem "Łódź crashes" --output-dir "$windir")
-run "${emulator[@]}" >/dev/null
-report="$dir/$(date +%y%m%d)_Zoë_Trouble.txt"
+dated_run >/dev/null
+report=$(report_of "Zoë_Trouble.txt")
 [ -f "$report" ] || { echo "no report for Zoë: $(ls "$dir")"; exit 1; }
 [ "$(head -c 3 "$report" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || { echo "no BOM"; exit 1; }
 grep -q "Łódź crashes" "$report" || { echo "description lost"; exit 1; }
 args=(--report --name "Zoë" --problem "Crashes" --output-dir "$windir")
-run "${emulator[@]}" >/dev/null
+dated_run >/dev/null
+report=$(report_of "Zoë_Trouble.txt")
 printf 'Name:\tZo\xeb\r\n' > "$dir/expected-ansi"
 grep -q -a -F -f "$dir/expected-ansi" "$report" || { echo "not in the ANSI code page"; exit 1; }
 
