@@ -14,8 +14,10 @@ export XDG_CONFIG_HOME="$dir/config"
 # Local noon in a zone of our own: the report's date cannot change while the test runs.
 utc_hour=$(date -u +%H)
 export TZ="ZZZ$((10#$utc_hour - 12))"
-# Nothing listens on port 1 of the loopback: the public-IP fetch fails at once, no name lookup.
-export PROFILER_PUBLIC_IP_HOST=127.0.0.1:1
+# Nothing listens there: the public-IP fetch fails at once, with no name lookup.
+source "$(dirname "$0")/../support/refused_port.sh"
+PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port) || exit 1
+export PROFILER_PUBLIC_IP_HOST
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
