@@ -1,6 +1,6 @@
 #include "app/number_separators.h"
 
-#include "app/visible_text.h"
+#include "common/visible_text.h"
 #include "platform/locale_info.h"
 #include "platform/platform.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 #include "platform/multimedia.h"
 
 namespace profiler::alsa {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

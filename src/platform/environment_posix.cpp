@@ -1,4 +1,3 @@
-#include "platform/ascii_case.h"
 #include "platform/environment_posix.h"
 
 #include <pwd.h>
@@ -8,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
+
+#include "common/ascii_case.h"
 
 extern char** environ;
 
@@ -59,7 +60,8 @@ std::optional<std::string> PosixEnvironment::get(std::string_view name) {
     std::string_view text(*entry);
     size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
-    if (equalsIgnoringAsciiCase(text.substr(0, equals), name)) return std::string(text.substr(equals + 1));
+    if (equalsIgnoringAsciiCase(text.substr(0, equals), name))
+      return std::string(text.substr(equals + 1));
   }
   return windowsStandIn(name);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/ascii_case.h"
+#include "common/ascii_case.h"
 #include "platform/default_printer_posix.h"
 #include "platform/linux_text_posix.h"
 #include "platform/read_file_posix.h"

@@ -1,6 +1,6 @@
 #include "platform/settings_ini.h"
 
-#include "platform/ascii_case.h"
+#include "common/ascii_case.h"
 
 namespace profiler {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

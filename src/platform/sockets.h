@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler::win32 {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/expected.h"
+#include "common/expected.h"
 
 namespace profiler {
 

@@ -1,11 +1,11 @@
-#include "app/directx_version.h"
+#include "sysinfo/directx_version.h"
 
 #include <gtest/gtest.h>
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/reg_edit.h"
+#include "sysinfo/reg_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/system_info_values.h"
+#include "sysinfo/system_info_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

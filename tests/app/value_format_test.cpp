@@ -1,10 +1,10 @@
-#include "app/value_format.h"
+#include "common/value_format.h"
 
 #include <gtest/gtest.h>
 
-#include "app/system_info_values.h"
 #include "platform/display.h"
 #include "platform/system_metrics.h"
+#include "sysinfo/system_info_values.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/visible_text.h"
+#include "common/visible_text.h"
 
 #include <gtest/gtest.h>
 

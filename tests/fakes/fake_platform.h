@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/number_format.h"
+#include "common/ascii_case.h"
+#include "common/number_format.h"
 #include "platform/app_runtime.h"
-#include "platform/ascii_case.h"
 #include "platform/display.h"
 #include "platform/download.h"
 #include "platform/drive_info.h"

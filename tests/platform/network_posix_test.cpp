@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "app/number_format.h"
+#include "common/number_format.h"
 #include "platform/download_posix.h"
 #include "platform/http_get_posix.h"
 #include "platform/sockets_posix.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/directx_version.h"
 #include "support/private_registry_key.h"
+#include "sysinfo/directx_version.h"
 
 namespace profiler {
 namespace {

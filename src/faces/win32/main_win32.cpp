@@ -15,7 +15,7 @@
 #include "app/headless_report.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "app/toolkit/win32_toolkit.h"
+#include "faces/win32/win32_toolkit.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/win32_text.h"

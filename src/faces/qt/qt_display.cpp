@@ -1,4 +1,4 @@
-#include "faces/qt_display.h"
+#include "faces/qt/qt_display.h"
 
 #include <QGuiApplication>
 #include <QScreen>

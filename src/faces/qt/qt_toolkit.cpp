@@ -1,4 +1,4 @@
-#include "app/toolkit/qt_toolkit.h"
+#include "faces/qt/qt_toolkit.h"
 
 #include <QApplication>
 #include <QComboBox>

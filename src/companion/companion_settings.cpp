@@ -1,12 +1,12 @@
-#include "app/companion_settings.h"
+#include "companion/companion_settings.h"
 
 #include <string>
 #include <vector>
 
-#include "app/problem_report.h"
-#include "app/toolkit/toolkit.h"
-#include "app/visible_text.h"
+#include "common/report_banner.h"
+#include "common/visible_text.h"
 #include "platform/settings_store.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {

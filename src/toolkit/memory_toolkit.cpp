@@ -1,4 +1,4 @@
-#include "app/toolkit/memory_toolkit.h"
+#include "toolkit/memory_toolkit.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "app/run_step.h"
+#include "common/run_step.h"
 
 #include <exception>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/number_format.h"
+#include "common/number_format.h"
 
 #include <charconv>
 
@@ -16,7 +16,9 @@ std::string decimal(std::uint64_t value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string formatHashHash(std::int64_t value) { return value == 0 ? std::string() : decimal(value); }
+std::string formatHashHash(std::int64_t value) {
+  return value == 0 ? std::string() : decimal(value);
+}
 
 std::string formatHashZero(std::int64_t value) { return decimal(value); }
 

@@ -1,8 +1,8 @@
-#include "app/reg_edit.h"
+#include "sysinfo/reg_edit.h"
 
 #include <exception>
 
-#include "app/number_format.h"
+#include "common/number_format.h"
 #include "platform/registry.h"
 
 namespace profiler {

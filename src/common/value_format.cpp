@@ -1,9 +1,9 @@
-#include "app/value_format.h"
+#include "common/value_format.h"
 
 #include <charconv>
 #include <cstdlib>
 
-#include "app/number_format.h"
+#include "common/number_format.h"
 
 namespace profiler {
 

@@ -1,4 +1,4 @@
-#include "app/directx_version.h"
+#include "sysinfo/directx_version.h"
 
 #include <algorithm>
 #include <array>

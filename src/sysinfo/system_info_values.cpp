@@ -1,13 +1,13 @@
-#include "app/system_info_values.h"
+#include "sysinfo/system_info_values.h"
 
-#include "app/number_format.h"
-#include "app/reg_edit.h"
-#include "app/toolkit/toolkit.h"
-#include "app/value_format.h"
-#include "app/visible_text.h"
+#include "common/number_format.h"
+#include "common/value_format.h"
+#include "common/visible_text.h"
 #include "platform/display.h"
 #include "platform/environment.h"
 #include "platform/system_metrics.h"
+#include "sysinfo/reg_edit.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/report_line_sink.h"
-#include "app/number_separators.h"
-#include "app/run_step.h"
+#include "common/number_separators.h"
+#include "common/report_line_sink.h"
+#include "common/run_step.h"
 
 namespace profiler {
 

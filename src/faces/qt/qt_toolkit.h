@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class QWidget;
 

@@ -12,8 +12,8 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "app/toolkit/qt_toolkit.h"
-#include "faces/qt_display.h"
+#include "faces/qt/qt_display.h"
+#include "faces/qt/qt_toolkit.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/toolkit/win32_toolkit.h"
+#include "faces/win32/win32_toolkit.h"
 
 #include <windows.h>
 // Needs the types of windows.h above.

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/report_line_sink.h"
-#include "app/run_step.h"
+#include "common/report_line_sink.h"
+#include "common/run_step.h"
 
 namespace profiler {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 // HWND without <windows.h>: the portable core includes this header's interface only.
 struct HWND__;

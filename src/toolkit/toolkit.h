@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolkit/layout.h"
+#include "toolkit/layout.h"
 
 namespace profiler {
 
