@@ -8,8 +8,8 @@
 
 #include "common/report_banner.h"
 #include "common/text_trim.h"
-#include "platform/app_runtime.h"
-#include "platform/text_file.h"
+#include "platform/app_runtime/app_runtime.h"
+#include "platform/text_file/text_file.h"
 
 namespace profiler {
 

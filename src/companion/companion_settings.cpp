@@ -5,7 +5,7 @@
 
 #include "common/report_banner.h"
 #include "common/visible_text.h"
-#include "platform/settings_store.h"
+#include "platform/settings_store/settings_store.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/report_line_sink.h"
-#include "platform/wmi_query.h"
+#include "platform/wmi_query/wmi_query.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

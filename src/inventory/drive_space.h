@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/number_separators.h"
-#include "platform/drive_info.h"
+#include "platform/drive_info/drive_info.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -2,7 +2,7 @@
 // The Processes tab and the report's process section.
 
 #include "common/report_line_sink.h"
-#include "platform/process_snapshot.h"
+#include "platform/process_snapshot/process_snapshot.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

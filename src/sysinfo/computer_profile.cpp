@@ -5,7 +5,7 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
-#include "platform/system_facts.h"
+#include "platform/system_facts/system_facts.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace profiler {
 namespace {

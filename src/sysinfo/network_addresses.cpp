@@ -6,8 +6,8 @@
 #include "common/number_format.h"
 #include "common/text_trim.h"
 #include "common/visible_text.h"
-#include "platform/download.h"
-#include "platform/sockets.h"
+#include "platform/download/download.h"
+#include "platform/sockets/sockets.h"
 
 namespace profiler {
 namespace {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "common/number_format.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace profiler {
 

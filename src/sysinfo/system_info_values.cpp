@@ -3,9 +3,9 @@
 #include "common/number_format.h"
 #include "common/value_format.h"
 #include "common/visible_text.h"
-#include "platform/display.h"
-#include "platform/environment.h"
-#include "platform/system_metrics.h"
+#include "platform/display/display.h"
+#include "platform/environment/environment.h"
+#include "platform/system_metrics/system_metrics.h"
 #include "sysinfo/reg_edit.h"
 #include "toolkit/toolkit.h"
 

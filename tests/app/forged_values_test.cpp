@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "audio/win_mixer_fixture.h"
 #include "fakes/fake_platform.h"
-#include "platform/locale_info.h"
+#include "platform/locale_info/locale_info.h"
 #include "sysinfo/network_addresses.h"
 #include "sysinfo/system_info_values.h"
 #include "toolkit/memory_toolkit.h"

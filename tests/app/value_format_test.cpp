@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
-#include "platform/system_metrics.h"
+#include "platform/display/display.h"
+#include "platform/system_metrics/system_metrics.h"
 #include "sysinfo/system_info_values.h"
 
 namespace profiler {

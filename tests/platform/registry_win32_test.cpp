@@ -1,4 +1,4 @@
-#include "platform/registry_win32.h"
+#include "platform/registry/registry_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

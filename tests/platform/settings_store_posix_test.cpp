@@ -1,4 +1,4 @@
-#include "platform/settings_store_posix.h"
+#include "platform/settings_store/settings_store_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

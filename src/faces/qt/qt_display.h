@@ -1,7 +1,7 @@
 #pragma once
 // The display service of the window face: the primary screen as Qt sees it.
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace profiler {
 

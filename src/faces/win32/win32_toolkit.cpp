@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 
 namespace profiler {
 namespace {
