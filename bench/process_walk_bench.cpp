@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/form_layout.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "inventory/process_list.h"
-#include "platform/process_snapshot_posix.h"
+#include "platform/process_snapshot/process_snapshot_posix.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace fs = std::filesystem;
 

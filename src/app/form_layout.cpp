@@ -1,7 +1,8 @@
 #include "app/form_layout.h"
 
-#include "app/number_format.h"
 #include <string>
+
+#include "common/number_format.h"
 
 namespace profiler {
 namespace {
@@ -24,10 +25,9 @@ ControlSpec control(ControlKind kind, std::string name, int tab, int left, int t
 }
 
 // The caption and value labels of the System Info tab: bold, transparent, sized to their text.
-ControlSpec infoLabel(std::string name, int tab, int left, int top, std::string text,
-                      bool value) {
-  ControlSpec spec = control(ControlKind::Label, std::move(name), tab, left, top, 0, 240,
-                             std::move(text));
+ControlSpec infoLabel(std::string name, int tab, int left, int top, std::string text, bool value) {
+  ControlSpec spec =
+      control(ControlKind::Label, std::move(name), tab, left, top, 0, 240, std::move(text));
   spec.font = FontSpec{"MS Sans Serif", 9.75, true};
   spec.autoSize = true;
   spec.transparent = true;
@@ -36,8 +36,8 @@ ControlSpec infoLabel(std::string name, int tab, int left, int top, std::string 
 }
 
 ControlSpec multiLineTextBox(std::string name, int left, int top, int width, int height) {
-  ControlSpec spec = control(ControlKind::TextBox, std::move(name), kTabReportTrouble, left, top,
-                             width, height);
+  ControlSpec spec =
+      control(ControlKind::TextBox, std::move(name), kTabReportTrouble, left, top, width, height);
   spec.multiLine = true;
   spec.scrollBars = true;
   return spec;
@@ -52,15 +52,22 @@ FormLayout buildLayout() {
   form.tabTop = 60;
   form.tabWidth = 10545;
   form.tabHeight = 6705;
-  form.tabCaptions = {"Computer Profile",     "System Info",          "Drives Space",
-                      "Processes",            "Bios Info",            "Mixer",
-                      "Quellar 1.X Registry", "Quellar 2.X Registry", "About",
+  form.tabCaptions = {"Computer Profile",
+                      "System Info",
+                      "Drives Space",
+                      "Processes",
+                      "Bios Info",
+                      "Mixer",
+                      "Quellar 1.X Registry",
+                      "Quellar 2.X Registry",
+                      "About",
                       "Report Trouble"};
   form.selectedTab = kTabReportTrouble;
   auto& c = form.controls;
 
   // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
-  ControlSpec list1 = control(ControlKind::ListBox, "List1", kTabComputerProfile, 330, 1200, 8895, 5310);
+  ControlSpec list1 =
+      control(ControlKind::ListBox, "List1", kTabComputerProfile, 330, 1200, 8895, 5310);
   list1.font = FontSpec{"Courier New", 9.75, false};
   list1.background = kLightYellow;
   c.push_back(list1);
@@ -90,8 +97,8 @@ FormLayout buildLayout() {
   };
   int captionIndex = 0;
   for (const InfoRow& row : rows) {
-    c.push_back(infoLabel("InfoCaption" + decimal(captionIndex++), kTabSystemInfo, 600,
-                          row.top, row.caption, false));
+    c.push_back(infoLabel("InfoCaption" + decimal(captionIndex++), kTabSystemInfo, 600, row.top,
+                          row.caption, false));
     c.push_back(infoLabel(row.valueName, kTabSystemInfo, 4080, row.top, row.initial, true));
   }
 
@@ -103,15 +110,18 @@ FormLayout buildLayout() {
   c.push_back(control(ControlKind::ListView, "ListView1", kTabBiosInfo, 330, 1200, 9855, 5160));
 
   // Tab 5: the mixer panel.
-  ControlSpec devMode = control(ControlKind::ComboBox, "cboDevMode", kTabMixer, 3000, 1530, 1215, 315);
+  ControlSpec devMode =
+      control(ControlKind::ComboBox, "cboDevMode", kTabMixer, 3000, 1530, 1215, 315);
   devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
   c.push_back(devMode);
   c.push_back(control(ControlKind::ComboBox, "cboDev", kTabMixer, 4290, 1530, 4065, 315));
   c.push_back(control(ControlKind::ListBox, "ListM", kTabMixer, 2970, 1950, 5340, 3960));
 
   // Tabs 6 and 7: the companion product's stored settings.
-  c.push_back(control(ControlKind::ListBox, "ListSP1", kTabQuellar1Registry, 330, 1200, 9855, 5160));
-  c.push_back(control(ControlKind::ListBox, "ListSP2", kTabQuellar2Registry, 330, 1200, 9855, 5160));
+  c.push_back(
+      control(ControlKind::ListBox, "ListSP1", kTabQuellar1Registry, 330, 1200, 9855, 5160));
+  c.push_back(
+      control(ControlKind::ListBox, "ListSP2", kTabQuellar2Registry, 330, 1200, 9855, 5160));
 
   // Tab 8: About.
   ControlSpec about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
@@ -124,21 +134,21 @@ FormLayout buildLayout() {
                       "http://www.veldmark.example/"));
 
   // Tab 9: Report Trouble.
-  c.push_back(control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
+  c.push_back(
+      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
   c.push_back(control(ControlKind::TextBox, "txtName", kTabReportTrouble, 1620, 750, 3015, 315));
   c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
                       "Describe the problem symptoms as fully as possible."));
   c.push_back(multiLineTextBox("txtProblem", 1080, 1470, 8415, 1155));
-  c.push_back(control(
-      ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
-      "What actions seem to trigger the problem?  What mode is the program in? "));
+  c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
+                      "What actions seem to trigger the problem?  What mode is the program in? "));
   c.push_back(multiLineTextBox("txtTriggers", 1080, 3090, 8505, 1305));
   ControlSpec create = control(ControlKind::Button, "cmdCreate", kTabReportTrouble, 1050, 4620,
                                3555, 435, "Create Problem File");
   create.font = FontSpec{"MS Sans Serif", 13.5, false};
   c.push_back(create);
-  ControlSpec problemFile = control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050,
-                                    5250, 8475, 1065);
+  ControlSpec problemFile =
+      control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);
   return form;

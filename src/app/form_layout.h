@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/layout.h"
+#include "toolkit/layout.h"
 
 namespace profiler {
 
@@ -18,7 +18,8 @@ enum Form1Tab {
   kTabReportTrouble = 9,
 };
 
-inline constexpr const char* kBaseCaption = "Veldmark Dedovidazu Computer Profiler for Troubleshooting";
+inline constexpr const char* kBaseCaption =
+    "Veldmark Dedovidazu Computer Profiler for Troubleshooting";
 inline constexpr const char* kWanLabelInitialText = "Info can't get your Wan Ip Address.";
 
 /// The main window: every control with its name, tab, place in twips, text, font and colour.

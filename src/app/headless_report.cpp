@@ -6,10 +6,10 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/number_format.h"
 #include "app/settings.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "app/version.h"
+#include "common/number_format.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

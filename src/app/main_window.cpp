@@ -2,23 +2,23 @@
 
 #include <stdexcept>
 
-#include "app/companion_settings.h"
-#include "app/directx_version.h"
 #include "app/form_layout.h"
-#include "app/number_format.h"
 #include "app/number_separators.h"
-#include "app/system_info_values.h"
 #include "app/version.h"
-#include "app/visible_text.h"
 #include "audio/mixer_panel.h"
+#include "common/number_format.h"
+#include "common/visible_text.h"
+#include "companion/companion_settings.h"
 #include "inventory/bios_info.h"
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
-#include "platform/app_runtime.h"
-#include "platform/text_file.h"
-#include "platform/viewer.h"
+#include "platform/app_runtime/app_runtime.h"
+#include "platform/text_file/text_file.h"
+#include "platform/viewer/viewer.h"
 #include "sysinfo/computer_profile.h"
+#include "sysinfo/directx_version.h"
 #include "sysinfo/network_addresses.h"
+#include "sysinfo/system_info_values.h"
 
 namespace profiler {
 

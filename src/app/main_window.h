@@ -2,19 +2,19 @@
 // Form1: the one window, its state and the run that creates the problem report.
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/problem_report.h"
-#include "app/report_line_sink.h"
-#include "app/run_step.h"
 #include "app/settings.h"
-#include "app/toolkit/toolkit.h"
 #include "audio/win_mixer.h"
+#include "common/report_line_sink.h"
+#include "common/run_step.h"
 #include "platform/platform.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 

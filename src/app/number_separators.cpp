@@ -1,7 +1,7 @@
 #include "app/number_separators.h"
 
-#include "app/visible_text.h"
-#include "platform/locale_info.h"
+#include "common/visible_text.h"
+#include "platform/locale_info/locale_info.h"
 #include "platform/platform.h"
 
 namespace profiler {

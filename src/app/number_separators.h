@@ -1,16 +1,11 @@
 #pragma once
-// The user's decimal and thousands separators for the value formats.
+// The user's decimal and thousands separators, as the locale service gives them.
 
-#include <string>
+#include "common/number_separators.h"
 
 namespace profiler {
 
 struct Platform;
-
-struct NumberSeparators {
-  std::string decimalSeparator = ".";
-  std::string thousandsSeparator = ",";
-};
 
 /// The separators of the user's locale; "." and "," where the locale service gives none.
 NumberSeparators userNumberSeparators(Platform& platform);

@@ -1,6 +1,6 @@
 #include "app/problem_report.h"
 
-#include "app/number_format.h"
+#include "common/number_format.h"
 
 namespace profiler {
 namespace {
@@ -67,18 +67,6 @@ std::string_view utf8PrefixWithin(std::string_view text, size_t room, FileNameLi
 }
 
 }  // namespace
-
-std::string framedBanner(std::string_view text) {
-  std::string line;
-  line.append(kCrLf).append(kCrLf).append(text).append(kCrLf).append(kCrLf);
-  return line;
-}
-
-std::string bannerWithoutLeadingLines(std::string_view text) {
-  std::string line(text);
-  line.append(kCrLf).append(kCrLf);
-  return line;
-}
 
 std::string reportNamePart(std::string_view typedName) {
   std::string part = trimBlanks(typedName);

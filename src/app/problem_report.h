@@ -1,36 +1,17 @@
 #pragma once
-// The problem report: its file name, its section banners and the one sink every line goes
+// The problem report: its file name and the one sink every line goes
 // through.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/text_trim.h"
-#include "platform/app_runtime.h"
-#include "platform/text_file.h"
+#include "common/report_banner.h"
+#include "common/text_trim.h"
+#include "platform/app_runtime/app_runtime.h"
+#include "platform/text_file/text_file.h"
 
 namespace profiler {
-
-inline constexpr std::string_view kCrLf = "\r\n";
-
-namespace banner {
-inline constexpr std::string_view kProblemReport = "***** Veldmark Problem Report ******";
-inline constexpr std::string_view kQuellarIISettings = "***** Quellar II Settings ******";
-inline constexpr std::string_view kQuellarIISoundCard =
-    "***** Quellar II Sound Card Settings ******";
-inline constexpr std::string_view kQuellar1Settings = "***** Quellar 1.x Settings ******";
-inline constexpr std::string_view kSoundCardMixer = "***** Sound Card Mixer Settings ******";
-inline constexpr std::string_view kComputerProfile = "***** Computer Profile ******";
-inline constexpr std::string_view kSystemInfo = "***** System Info ******";
-inline constexpr std::string_view kRunningProcesses = "***** Running Processes ******";
-inline constexpr std::string_view kBios = "***** BIOS ******";
-}  // namespace banner
-
-/// A banner framed by two empty lines before and after it, as one report line.
-std::string framedBanner(std::string_view text);
-/// A banner that follows the previous line directly, then two empty lines.
-std::string bannerWithoutLeadingLines(std::string_view text);
 
 /// The name as it becomes part of the file name: trimmed, blanks to '_', and every character a
 /// file name cannot hold or that would change the folder replaced by '_'.

@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "platform/environment.h"
+#include "platform/environment/environment.h"
 
 namespace profiler {
 namespace {

@@ -1,6 +1,6 @@
 #include "audio/mixer_panel.h"
 
-#include "app/number_format.h"
+#include "common/number_format.h"
 
 namespace profiler {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/toolkit/toolkit.h"
 #include "audio/win_mixer.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 

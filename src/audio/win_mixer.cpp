@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/text_trim.h"
-#include "app/visible_text.h"
+#include "common/text_trim.h"
+#include "common/visible_text.h"
 
 namespace profiler {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/multimedia.h"
+#include "platform/multimedia/multimedia.h"
 
 namespace profiler {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/number_format.h"
-#include "app/visible_text.h"
+#include "common/number_format.h"
+#include "common/visible_text.h"
 
 namespace profiler {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/toolkit/toolkit.h"
-#include "app/report_line_sink.h"
-#include "platform/wmi_query.h"
+#include "common/report_line_sink.h"
+#include "platform/wmi_query/wmi_query.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 

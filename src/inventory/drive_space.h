@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/number_separators.h"
-#include "app/toolkit/toolkit.h"
-#include "platform/drive_info.h"
+#include "common/number_separators.h"
+#include "platform/drive_info/drive_info.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/number_format.h"
-#include "app/visible_text.h"
+#include "common/number_format.h"
+#include "common/visible_text.h"
 
 namespace profiler {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The Processes tab and the report's process section.
 
-#include "app/toolkit/toolkit.h"
-#include "app/report_line_sink.h"
-#include "platform/process_snapshot.h"
+#include "common/report_line_sink.h"
+#include "platform/process_snapshot/process_snapshot.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/number_format.h"
-#include "app/toolkit/toolkit.h"
-#include "app/visible_text.h"
-#include "platform/system_facts.h"
+#include "common/number_format.h"
+#include "common/visible_text.h"
+#include "platform/system_facts/system_facts.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_step.h"
+#include "common/run_step.h"
 #include "sysinfo/locale_environment.h"
 
 namespace profiler {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "app/problem_report.h"
-#include "app/toolkit/toolkit.h"
-#include "app/visible_text.h"
-#include "platform/environment.h"
-#include "platform/locale_info.h"
-#include "platform/system_facts.h"
+#include "common/report_banner.h"
+#include "common/text_trim.h"
+#include "common/visible_text.h"
+#include "platform/environment/environment.h"
+#include "platform/locale_info/locale_info.h"
+#include "platform/system_facts/system_facts.h"
+#include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/number_format.h"
-#include "app/text_trim.h"
-#include "app/visible_text.h"
-#include "platform/download.h"
-#include "platform/sockets.h"
+#include "common/number_format.h"
+#include "common/text_trim.h"
+#include "common/visible_text.h"
+#include "platform/download/download.h"
+#include "platform/sockets/sockets.h"
 
 namespace profiler {
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/show_message.h"
+
 namespace profiler {
 
 class Download;
@@ -13,9 +15,6 @@ class Sockets;
 
 inline constexpr std::string_view kWanFailureText = "Zarvo can't get you wan ip address";
 inline constexpr std::string_view kPublicIpPagePath = "/resources/tools/getpublicip.shtml";
-
-/// Shows a message box (modal, OK only, the application's title).
-using ShowMessage = std::function<void(const std::string&)>;
 
 /// "http://" + host + the page's path; `host` may carry a port ("host:8080").
 std::string publicIpPageUrl(std::string_view host);

@@ -2,8 +2,8 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {
@@ -59,7 +59,8 @@ TEST(CreateProblemFile, FramesTheComputerProfileAndSystemInfoBanners) {
   f.toolkit.button("cmdCreate").click();
   const std::string& report = f.fake.files.written[kReportPath];
   // Section 6 has two empty lines on each side; section 7 follows its last line directly.
-  EXPECT_NE(report.find("\r\n\r\n\r\n***** Computer Profile ******\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_NE(report.find("\r\n\r\n\r\n***** Computer Profile ******\r\n\r\n\r\n"),
+            std::string::npos);
   size_t systemInfo = report.find("***** System Info ******\r\n\r\n\r\n");
   ASSERT_NE(systemInfo, std::string::npos);
   size_t processes = report.find("\r\n\r\n\r\n***** Running Processes ******\r\n\r\n\r\n");
@@ -190,8 +191,8 @@ TEST(CaptionWithVersion, FormatsMajorAsHashHashAndTheRestAsHashZero) {
     int major, minor, revision;
     const char* ending;
   };
-  const Case cases[] = {{1, 0, 2, "  1.0.2"}, {1, 0, 12, "  1.0.12"}, {0, 3, 7, "  .3.7"},
-                        {10, 0, 0, "  10.0.0"}};
+  const Case cases[] = {
+      {1, 0, 2, "  1.0.2"}, {1, 0, 12, "  1.0.12"}, {0, 3, 7, "  .3.7"}, {10, 0, 0, "  10.0.0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ending);
     EXPECT_EQ(captionWithVersion(c.major, c.minor, c.revision),

@@ -9,12 +9,12 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/system_info_values.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "audio/win_mixer_fixture.h"
 #include "fakes/fake_platform.h"
-#include "platform/locale_info.h"
+#include "platform/locale_info/locale_info.h"
 #include "sysinfo/network_addresses.h"
+#include "sysinfo/system_info_values.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

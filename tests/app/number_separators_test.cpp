@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_platform.h"
-#include "platform/locale_info.h"
+#include "platform/locale_info/locale_info.h"
 
 namespace profiler {
 namespace {

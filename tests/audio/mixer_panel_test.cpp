@@ -4,8 +4,8 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "audio/win_mixer_fixture.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

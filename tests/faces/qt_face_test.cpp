@@ -15,7 +15,7 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/qt_toolkit.h"
+#include "faces/qt/qt_toolkit.h"
 #include "platform/platform.h"
 #include "support/refused_port.h"
 #include "support/temp_folder.h"

@@ -13,9 +13,9 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/win32_toolkit.h"
+#include "faces/win32/win32_toolkit.h"
 #include "platform/platform.h"
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 #include "support/refused_port.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/http_get_posix.h"
+#include "platform/linux/http_get.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/process_snapshot_posix.h"
+#include "platform/process_snapshot/process_snapshot_posix.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/settings_ini.h"
+#include "platform/linux/settings_ini.h"
 
 namespace {
 

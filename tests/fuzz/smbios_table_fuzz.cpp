@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/smbios_table.h"
+#include "platform/linux/smbios_table.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/form_layout.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

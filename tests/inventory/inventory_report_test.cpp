@@ -3,8 +3,8 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/toolkit/memory_toolkit.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/alsa_mixer_model.h"
+#include "platform/linux/alsa_mixer_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/app_runtime_posix.h"
+#include "platform/app_runtime/app_runtime_posix.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,8 @@ TEST(XdgDocumentsFolder, ReadsTheUserDirsFile) {
     const char* expected;
   };
   const Case cases[] = {
-      {"home relative", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+      {"home relative",
+       "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
        "/home/jane/Dokumente"},
       {"absolute", "XDG_DOCUMENTS_DIR=\"/data/docs/\"", "/data/docs"},
       {"commented out", "# XDG_DOCUMENTS_DIR=\"$HOME/x\"\n", ""},

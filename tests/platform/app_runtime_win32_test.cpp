@@ -1,4 +1,4 @@
-#include "platform/app_runtime_win32.h"
+#include "platform/app_runtime/app_runtime_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/drive_info_posix.h"
+#include "platform/drive_info/drive_info_posix.h"
 
 #include <gtest/gtest.h>
 

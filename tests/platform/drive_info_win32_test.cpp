@@ -1,4 +1,4 @@
-#include "platform/drive_info_win32.h"
+#include "platform/drive_info/drive_info_win32.h"
 
 #include <gtest/gtest.h>
 

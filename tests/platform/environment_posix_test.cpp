@@ -1,4 +1,4 @@
-#include "platform/environment_posix.h"
+#include "platform/environment/environment_posix.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "platform/environment_win32.h"
+#include "platform/environment/environment_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,12 +1,11 @@
-#include "platform/linux_text_posix.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/default_printer_posix.h"
-#include "platform/registry_posix.h"
-#include "platform/system_metrics_posix.h"
+#include "platform/linux/default_printer.h"
+#include "platform/linux/linux_text.h"
+#include "platform/registry/registry_posix.h"
+#include "platform/system_metrics/system_metrics_posix.h"
 
 namespace profiler {
 namespace {

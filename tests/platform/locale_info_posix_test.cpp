@@ -1,4 +1,4 @@
-#include "platform/locale_info_posix.h"
+#include "platform/locale_info/locale_info_posix.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

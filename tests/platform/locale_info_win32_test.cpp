@@ -1,9 +1,9 @@
-#include "platform/locale_info_win32.h"
+#include "platform/locale_info/locale_info_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 
 namespace profiler {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "audio/win_mixer.h"
-#include "platform/multimedia_posix.h"
+#include "platform/multimedia/multimedia_posix.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 

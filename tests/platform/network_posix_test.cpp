@@ -15,10 +15,10 @@
 #include <optional>
 #include <thread>
 
-#include "app/number_format.h"
-#include "platform/download_posix.h"
-#include "platform/http_get_posix.h"
-#include "platform/sockets_posix.h"
+#include "common/number_format.h"
+#include "platform/download/download_posix.h"
+#include "platform/linux/http_get.h"
+#include "platform/sockets/sockets_posix.h"
 #include "support/refused_port.h"
 #include "support/scoped_environment.h"
 #include "sysinfo/network_addresses.h"

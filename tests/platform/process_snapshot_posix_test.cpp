@@ -1,4 +1,4 @@
-#include "platform/process_snapshot_posix.h"
+#include "platform/process_snapshot/process_snapshot_posix.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

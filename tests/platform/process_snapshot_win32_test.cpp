@@ -1,4 +1,4 @@
-#include "platform/process_snapshot_win32.h"
+#include "platform/process_snapshot/process_snapshot_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/registry_win32.h"
+#include "platform/registry/registry_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/directx_version.h"
 #include "support/private_registry_key.h"
+#include "sysinfo/directx_version.h"
 
 namespace profiler {
 namespace {

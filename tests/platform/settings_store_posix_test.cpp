@@ -1,4 +1,4 @@
-#include "platform/settings_store_posix.h"
+#include "platform/settings_store/settings_store_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/companion_settings.h"
 #include "app/form_layout.h"
-#include "app/toolkit/memory_toolkit.h"
+#include "companion/companion_settings.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/settings_store_win32.h"
+#include "platform/settings_store/settings_store_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/system_facts_posix.h"
+#include "platform/system_facts/system_facts_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

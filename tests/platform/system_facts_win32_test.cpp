@@ -1,9 +1,9 @@
-#include "platform/system_facts_win32.h"
+#include "platform/system_facts/system_facts_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 
 namespace profiler {
 namespace {

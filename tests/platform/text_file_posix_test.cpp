@@ -1,4 +1,4 @@
-#include "platform/text_file_posix.h"
+#include "platform/text_file/text_file_posix.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

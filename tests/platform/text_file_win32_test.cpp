@@ -1,4 +1,4 @@
-#include "platform/text_file_win32.h"
+#include "platform/text_file/text_file_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

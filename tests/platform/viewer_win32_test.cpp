@@ -1,4 +1,4 @@
-#include "platform/viewer_win32.h"
+#include "platform/viewer/viewer_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/win32_text.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/win32/text.h"
 
 namespace profiler {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/wmi_query_posix.h"
+#include "platform/wmi_query/wmi_query_posix.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/smbios_table.h"
+#include "platform/linux/smbios_table.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/wmi_query_win32.h"
+#include "platform/wmi_query/wmi_query_win32.h"
 
 #include <gtest/gtest.h>
 

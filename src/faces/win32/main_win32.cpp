@@ -15,10 +15,10 @@
 #include "app/headless_report.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "app/toolkit/win32_toolkit.h"
-#include "platform/environment.h"
+#include "faces/win32/win32_toolkit.h"
+#include "platform/environment/environment.h"
 #include "platform/platform.h"
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 
 namespace {
 

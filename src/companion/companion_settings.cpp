@@ -1,0 +1,74 @@
+#include "companion/companion_settings.h"
+
+#include <string>
+#include <vector>
+
+#include "common/report_banner.h"
+#include "common/visible_text.h"
+#include "platform/settings_store/settings_store.h"
+#include "toolkit/toolkit.h"
+
+namespace profiler {
+namespace {
+
+constexpr std::string_view kReleaseII = "Quellar II";
+constexpr std::string_view kRelease1 = "Quellar";
+constexpr std::string_view kSettings = "Settings";
+constexpr std::string_view kSoundCardName = "SoundCardName";
+constexpr std::string_view kMarker = "Treg";
+constexpr std::string_view kMarkerAbsent = "none";
+
+// Anyone who can write the stored settings chooses these texts: they show, never break lines.
+std::string settingLine(const StoredSetting& setting) {
+  return visibleText(setting.name) + "\t" + visibleText(setting.value);
+}
+
+std::vector<StoredSetting> sectionOrNothing(SettingsStore& store, std::string_view application,
+                                            std::string_view section, const DebugLog& log) {
+  Expected<std::vector<StoredSetting>> settings = store.readSection(application, section);
+  if (settings) return std::move(*settings);
+  if (log)
+    log("settings of " + std::string(application) + " cannot be read: " + settings.error().message);
+  return {};
+}
+
+}  // namespace
+
+void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& ListSP1,
+                            const ReportLineSink& printReportLine, const DebugLog& log) {
+  // Section 2: release II options; the sound card's name is among them.
+  printReportLine(framedBanner(banner::kQuellarIISettings));
+  std::string soundCardName;
+  for (const StoredSetting& setting : sectionOrNothing(store, kReleaseII, kSettings, log)) {
+    std::string line = settingLine(setting);
+    printReportLine(line);
+    ListSP2.addItem(line);
+    if (setting.name == kSoundCardName) soundCardName = setting.value;  // the last one counts
+  }
+
+  // Section 3: that sound card's settings, to the report only.
+  if (!soundCardName.empty()) {
+    std::vector<StoredSetting> cardSettings =
+        sectionOrNothing(store, kReleaseII, soundCardName, log);
+    printReportLine(framedBanner(banner::kQuellarIISoundCard));
+    for (const StoredSetting& setting : cardSettings) printReportLine(settingLine(setting));
+  }
+
+  // Section 4: release 1.x, present when its marker holds anything but "none".
+  printReportLine(framedBanner(banner::kQuellar1Settings));
+  Expected<std::string> marker = store.readSetting(kRelease1, kSettings, kMarker, kMarkerAbsent);
+  if (!marker && log) {
+    log("settings of " + std::string(kRelease1) + " cannot be read: " + marker.error().message);
+  }
+  if (marker && *marker != kMarkerAbsent) {
+    for (const StoredSetting& setting : sectionOrNothing(store, kRelease1, kSettings, log)) {
+      std::string line = settingLine(setting);
+      printReportLine(line);
+      ListSP1.addItem(line);
+    }
+  } else {
+    printReportLine("Not present.");
+  }
+}
+
+}  // namespace profiler

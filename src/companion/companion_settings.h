@@ -1,0 +1,22 @@
+#pragma once
+// Sections 2 to 4 of the problem report: the companion product's stored settings, release II
+// (its options and its sound card's settings) and release 1.x.
+
+#include <functional>
+#include <string_view>
+
+#include "common/report_line_sink.h"
+#include "common/run_step.h"
+
+namespace profiler {
+
+class ListBox;
+class SettingsStore;
+
+/// Writes the three sections through `printReportLine` and lists the release II options in
+/// `ListSP2` and the release 1.x options in `ListSP1`. A store that cannot be read counts as
+/// holding nothing (logged to `log`).
+void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& ListSP1,
+                            const ReportLineSink& printReportLine, const DebugLog& log = {});
+
+}  // namespace profiler

@@ -1,0 +1,85 @@
+// computer-profiler: picks the face. With --report (or --help, --version) it runs headless and
+// never loads Qt; otherwise it hands over to the window program beside it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless_report.h"
+#include "platform/app_runtime/app_runtime.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// A program started with a standard descriptor closed would hand that number to the next file it
+// opens (the report, say) and later write messages into it.
+void keepStandardDescriptorsTaken() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  keepStandardDescriptorsTaken();
+  // A reader that goes away early (| head) must not change the exit status: writing then fails
+  // quietly, and the status still says whether the report was written.
+  signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << profiler::usageText();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << profiler::versionText();
+      return 0;
+    }
+  }
+
+  auto host = profiler::makeHostPlatform();
+  bool headless = false;
+  for (const std::string& arg : args) headless = headless || arg == "--report";
+  if (headless) {
+    return profiler::runHeadlessReport(args, host->services(),
+                                       {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0});
+  }
+  if (!args.empty()) {
+    std::cerr << "computer-profiler: unknown argument: " << args.front() << "\n\n"
+              << profiler::usageText();
+    return profiler::kExitUsage;
+  }
+  if (!hasDisplay()) {
+    std::cerr << "computer-profiler: no display is available for the window.\n"
+                 "Run 'computer-profiler --report' to create the problem report in this "
+                 "terminal.\n";
+    return profiler::kExitUsage;
+  }
+  auto folder = host->services().runtime->executableFolder();
+  std::string window = (folder ? *folder : std::string(".")) + "/computer-profiler-window";
+  signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
+  execv(window.c_str(), argv);
+  std::cerr << "computer-profiler: cannot start " << window << ": " << std::strerror(errno) << "\n";
+  return profiler::kExitNotWritten;
+}

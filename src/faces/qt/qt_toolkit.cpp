@@ -1,0 +1,493 @@
+#include "faces/qt/qt_toolkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace profiler {
+namespace {
+
+QString toQt(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The window shows line breaks as LF; the system's texts carry CR LF.
+QString forDisplay(const std::string& text) {
+  QString shown = toQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+QFont fontFor(const FontSpec& spec) {
+  QFont font;
+  if (spec.family == "Courier New") {
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+  } else {
+    // "MS Sans Serif" is a Windows bitmap font: the nearest sans serif stands in.
+    font.setFamilies({toQt(spec.family), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+  }
+  font.setPointSizeF(spec.points);
+  font.setBold(spec.bold);
+  return font;
+}
+
+QIcon programIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(192, 0, 0));
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
+  painter.setPen(Qt::white);
+  QFont font;
+  font.setBold(true);
+  font.setPixelSize(20);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
+  return QIcon(pixmap);
+}
+
+class QtLabel final : public Label {
+ public:
+  QtLabel(QLabel* widget, bool autoSize) : widget_(widget), autoSize_(autoSize) {}
+  void setCaption(const std::string& text) override {
+    text_ = text;
+    widget_->setText(forDisplay(text));
+    if (autoSize_) widget_->adjustSize();
+  }
+  std::string caption() const override { return text_; }
+
+ private:
+  QLabel* widget_;
+  bool autoSize_;
+  std::string text_;
+};
+
+class QtLineEdit final : public TextBox {
+ public:
+  explicit QtLineEdit(QLineEdit* widget) : widget_(widget) {}
+  std::string text() const override { return fromQt(widget_->text()); }
+  void setText(const std::string& text) override { widget_->setText(toQt(text)); }
+
+ private:
+  QLineEdit* widget_;
+};
+
+class QtMultiLineEdit final : public TextBox {
+ public:
+  explicit QtMultiLineEdit(QPlainTextEdit* widget) : widget_(widget) {}
+  std::string text() const override {
+    QString text = widget_->toPlainText();
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return fromQt(text);
+  }
+  void setText(const std::string& text) override { widget_->setPlainText(forDisplay(text)); }
+
+ private:
+  QPlainTextEdit* widget_;
+};
+
+class QtButton final : public Button {
+ public:
+  explicit QtButton(QPushButton* widget) : widget_(widget) {
+    QObject::connect(widget_, &QPushButton::clicked, [this] {
+      if (handler_) handler_();
+    });
+  }
+  void setEnabled(bool enabled) override { widget_->setEnabled(enabled); }
+  bool enabled() const override { return widget_->isEnabled(); }
+  void onClick(Handler handler) override { handler_ = std::move(handler); }
+  void click() override { widget_->click(); }
+
+ private:
+  QPushButton* widget_;
+  Handler handler_;
+};
+
+class QtListBox final : public ListBox {
+ public:
+  explicit QtListBox(QListWidget* widget) : widget_(widget) {}
+  void addItem(const std::string& text) override {
+    items_.push_back(text);
+    widget_->addItem(forDisplay(text));
+  }
+  void clear() override {
+    items_.clear();
+    widget_->clear();
+  }
+  int count() const override { return static_cast<int>(items_.size()); }
+  std::string item(int index) const override { return items_.at(static_cast<size_t>(index)); }
+
+ private:
+  QListWidget* widget_;
+  std::vector<std::string> items_;  // the exact texts, as the report copies them
+};
+
+class QtComboBox final : public ComboBox {
+ public:
+  explicit QtComboBox(QComboBox* widget) : widget_(widget) {
+    // A user's choice; choices made from code run the handler in setSelectedIndex instead.
+    QObject::connect(widget_, &QComboBox::activated, [this](int) {
+      if (handler_) handler_();
+    });
+  }
+  void clear() override {
+    QSignalBlocker block(widget_);
+    widget_->clear();
+  }
+  void addItem(const std::string& text) override {
+    QSignalBlocker block(widget_);
+    widget_->addItem(toQt(text));
+    if (widget_->count() == 1) widget_->setCurrentIndex(-1);  // no selection until one is made
+  }
+  int count() const override { return widget_->count(); }
+  std::string item(int index) const override { return fromQt(widget_->itemText(index)); }
+  int selectedIndex() const override { return widget_->currentIndex(); }
+  void setSelectedIndex(int index) override {
+    if (index < -1 || index >= widget_->count()) throw std::out_of_range("invalid drop-down index");
+    {
+      QSignalBlocker block(widget_);
+      widget_->setCurrentIndex(index);
+    }
+    if (handler_) handler_();
+  }
+  void onClick(Handler handler) override { handler_ = std::move(handler); }
+
+ private:
+  QComboBox* widget_;
+  Handler handler_;
+};
+
+class QtListView final : public ListView {
+ public:
+  QtListView(QTreeWidget* widget, double dpi) : widget_(widget), dpi_(dpi) {}
+  void clearRows() override {
+    widget_->clear();
+    rowOfKey_.clear();
+    rows_ = 0;
+  }
+  void clearColumns() override {
+    columns_.clear();
+    widget_->setColumnCount(0);
+    widget_->setHeaderLabels({});
+  }
+  void addColumn(const ListViewColumn& column) override {
+    columns_.push_back(column);
+    QStringList headers;
+    for (const auto& c : columns_) headers << toQt(c.header);
+    widget_->setColumnCount(static_cast<int>(columns_.size()));
+    widget_->setHeaderLabels(headers);
+    int index = static_cast<int>(columns_.size()) - 1;
+    widget_->setColumnWidth(index, twipsToPixels(column.widthTwips.value_or(1440.0), dpi_));
+  }
+  int columnCount() const override { return static_cast<int>(columns_.size()); }
+  ListViewColumn column(int index) const override {
+    ListViewColumn c = columns_.at(static_cast<size_t>(index));
+    c.widthTwips = pixelsToTwips(widget_->columnWidth(index), dpi_);
+    return c;
+  }
+  void setView(int) override {}  // always the report view
+  void setSorted(bool sorted) override { widget_->setSortingEnabled(sorted); }
+  void refresh() override { widget_->viewport()->update(); }
+  int addRow(const std::string& key, const std::string& text) override {
+    if (!key.empty() && findRow(key)) throw std::invalid_argument("key is not unique: " + key);
+    auto* item = new QTreeWidgetItem(widget_);
+    item->setText(0, toQt(text));
+    rowOfKey_.emplace(key, rows_++);  // an empty key is found at its first row
+    return rowCount() - 1;
+  }
+  int rowCount() const override { return widget_->topLevelItemCount(); }
+  std::optional<int> findRow(const std::string& key) const override {
+    auto found = rowOfKey_.find(key);
+    if (found == rowOfKey_.end()) return std::nullopt;
+    return found->second;
+  }
+  std::string rowText(int row) const override { return fromQt(itemAt(row)->text(0)); }
+  void setSubItem(int row, int subItem, const std::string& text) override {
+    if (subItem < 1) throw std::out_of_range("sub-items start at 1");
+    itemAt(row)->setText(subItem, toQt(text));
+  }
+  std::string subItem(int row, int subItem) const override {
+    return fromQt(itemAt(row)->text(subItem));
+  }
+  double widthTwips() const override { return pixelsToTwips(widget_->width(), dpi_); }
+  void autoSizeColumn(int index) override { widget_->resizeColumnToContents(index); }
+
+ private:
+  QTreeWidgetItem* itemAt(int row) const {
+    QTreeWidgetItem* item = widget_->topLevelItem(row);
+    if (item == nullptr) throw std::out_of_range("no such row");
+    return item;
+  }
+  QTreeWidget* widget_;
+  double dpi_;
+  std::vector<ListViewColumn> columns_;
+  // Row of each key in the order added; thousands of processes are listed one key at a time.
+  std::unordered_map<std::string, int> rowOfKey_;
+  int rows_ = 0;
+};
+
+class QtTabs final : public TabControl {
+ public:
+  explicit QtTabs(QTabWidget* widget) : widget_(widget) {
+    QObject::connect(widget_, &QTabWidget::currentChanged, [this](int) {
+      if (handler_) handler_();
+    });
+  }
+  int selectedTab() const override { return widget_->currentIndex(); }
+  void selectTab(int index) override { widget_->setCurrentIndex(index); }
+  std::string tabCaption(int index) const override { return fromQt(widget_->tabText(index)); }
+  void onClick(Handler handler) override { handler_ = std::move(handler); }
+
+ private:
+  QTabWidget* widget_;
+  Handler handler_;
+};
+
+}  // namespace
+
+struct QtToolkit::Controls {
+  std::unique_ptr<QWidget> window;
+  std::unique_ptr<QtTabs> tabs;
+  std::map<std::string, QWidget*, std::less<>> widgets;
+  std::map<std::string, std::unique_ptr<Label>, std::less<>> labels;
+  std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes;
+  std::map<std::string, std::unique_ptr<Button>, std::less<>> buttons;
+  std::map<std::string, std::unique_ptr<ListBox>, std::less<>> listBoxes;
+  std::map<std::string, std::unique_ptr<ComboBox>, std::less<>> comboBoxes;
+  std::map<std::string, std::unique_ptr<ListView>, std::less<>> listViews;
+};
+
+QtToolkit::QtToolkit() : controls_(std::make_unique<Controls>()) {}
+QtToolkit::~QtToolkit() {
+  // The wrappers refer to widgets the window owns: drop them first.
+  if (controls_) {
+    controls_->labels.clear();
+    controls_->textBoxes.clear();
+    controls_->buttons.clear();
+    controls_->listBoxes.clear();
+    controls_->comboBoxes.clear();
+    controls_->listViews.clear();
+    controls_->tabs.reset();
+    controls_->window.reset();
+  }
+}
+
+void QtToolkit::build(const FormLayout& layout) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+  auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
+
+  auto window = std::make_unique<QWidget>();
+  window->setWindowTitle(toQt(layout.caption));
+  window->setWindowIcon(programIcon());
+  window->setFont(fontFor(FontSpec{}));
+  // The client area holds the tab control with the same margin on every side.
+  window->setFixedSize(px(2 * layout.tabLeft + layout.tabWidth),
+                       px(2 * layout.tabTop + layout.tabHeight));
+
+  auto* tabWidget = new QTabWidget(window.get());
+  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
+                         px(layout.tabHeight));
+  // Ten captions share one row of the window's width: tight padding keeps them all visible.
+  tabWidget->setStyleSheet(QStringLiteral(
+      "QTabBar::tab { padding: 4px 2px; margin-right: 0px; font-size: 8pt; border: 1px solid "
+      "palette(mid);"
+      " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+      " background: palette(button); }"
+      "QTabBar::tab:selected { background: palette(window); }"));
+  tabWidget->tabBar()->setUsesScrollButtons(false);
+  tabWidget->tabBar()->setExpanding(false);
+  tabWidget->tabBar()->setElideMode(Qt::ElideNone);
+  std::vector<QWidget*> pages;
+  for (const std::string& caption : layout.tabCaptions) {
+    auto* page = new QWidget;
+    tabWidget->addTab(page, toQt(caption));
+    pages.push_back(page);
+  }
+  // Positions are given inside the tab control, tab strip included; pages start below the strip.
+  const int stripHeight = tabWidget->tabBar()->sizeHint().height();
+
+  for (const ControlSpec& spec : layout.controls) {
+    QWidget* page = pages.at(static_cast<size_t>(spec.tab));
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+      case ControlKind::Label: {
+        auto* label = new QLabel(page);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(spec.multiLine);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        widget = label;
+        auto wrapper = std::make_unique<QtLabel>(label, spec.autoSize);
+        wrapper->setCaption(spec.text);
+        controls_->labels[spec.name] = std::move(wrapper);
+        break;
+      }
+      case ControlKind::TextBox:
+        if (spec.multiLine) {
+          auto* edit = new QPlainTextEdit(page);
+          edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+          edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+          edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+          edit->setTabChangesFocus(true);
+          widget = edit;
+          controls_->textBoxes[spec.name] = std::make_unique<QtMultiLineEdit>(edit);
+        } else {
+          auto* edit = new QLineEdit(page);
+          widget = edit;
+          controls_->textBoxes[spec.name] = std::make_unique<QtLineEdit>(edit);
+        }
+        break;
+      case ControlKind::Button: {
+        auto* button = new QPushButton(toQt(spec.text), page);
+        widget = button;
+        controls_->buttons[spec.name] = std::make_unique<QtButton>(button);
+        break;
+      }
+      case ControlKind::ListBox: {
+        auto* list = new QListWidget(page);
+        widget = list;
+        controls_->listBoxes[spec.name] = std::make_unique<QtListBox>(list);
+        break;
+      }
+      case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(page);
+        combo->setEditable(false);
+        widget = combo;
+        auto wrapper = std::make_unique<QtComboBox>(combo);
+        for (const std::string& item : spec.items) wrapper->addItem(item);
+        controls_->comboBoxes[spec.name] = std::move(wrapper);
+        break;
+      }
+      case ControlKind::ListView: {
+        auto* tree = new QTreeWidget(page);
+        tree->setRootIsDecorated(false);
+        tree->setUniformRowHeights(true);
+        tree->setColumnCount(0);
+        tree->header()->setStretchLastSection(false);
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        widget = tree;
+        controls_->listViews[spec.name] = std::make_unique<QtListView>(tree, dpi);
+        break;
+      }
+    }
+    widget->setObjectName(toQt(spec.name));
+    widget->setFont(fontFor(spec.font));
+    QPalette palette = widget->palette();
+    if (spec.foreground) {
+      QColor colour(spec.foreground->red, spec.foreground->green, spec.foreground->blue);
+      palette.setColor(QPalette::WindowText, colour);
+      palette.setColor(QPalette::Text, colour);
+    }
+    if (spec.background) {
+      palette.setColor(QPalette::Base,
+                       QColor(spec.background->red, spec.background->green, spec.background->blue));
+    }
+    widget->setPalette(palette);
+    const int left = px(spec.left) - 2;
+    const int top = px(spec.top) - stripHeight - 2;
+    if (spec.kind == ControlKind::Label && spec.autoSize) {
+      widget->move(left, top);
+      widget->adjustSize();
+    } else {
+      widget->setGeometry(left, top, px(spec.width), px(spec.height));
+    }
+    controls_->widgets[spec.name] = widget;
+  }
+
+  tabWidget->setCurrentIndex(layout.selectedTab);
+  controls_->tabs = std::make_unique<QtTabs>(tabWidget);
+  controls_->window = std::move(window);
+}
+
+void QtToolkit::setWindowCaption(const std::string& caption) {
+  window().setWindowTitle(toQt(caption));
+}
+std::string QtToolkit::windowCaption() const { return fromQt(controls_->window->windowTitle()); }
+
+template <class T>
+static T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
+                      std::string_view name) {
+  auto it = controls.find(name);
+  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
+  return *it->second;
+}
+
+TabControl& QtToolkit::tabs() {
+  if (!controls_->tabs) throw std::logic_error("the window is not built");
+  return *controls_->tabs;
+}
+Label& QtToolkit::label(std::string_view name) { return findControl(controls_->labels, name); }
+TextBox& QtToolkit::textBox(std::string_view name) {
+  return findControl(controls_->textBoxes, name);
+}
+Button& QtToolkit::button(std::string_view name) { return findControl(controls_->buttons, name); }
+ListBox& QtToolkit::listBox(std::string_view name) {
+  return findControl(controls_->listBoxes, name);
+}
+ComboBox& QtToolkit::comboBox(std::string_view name) {
+  return findControl(controls_->comboBoxes, name);
+}
+ListView& QtToolkit::listView(std::string_view name) {
+  return findControl(controls_->listViews, name);
+}
+
+QWidget& QtToolkit::window() {
+  if (!controls_->window) throw std::logic_error("the window is not built");
+  return *controls_->window;
+}
+
+QWidget& QtToolkit::widget(std::string_view name) {
+  auto it = controls_->widgets.find(name);
+  if (it == controls_->widgets.end())
+    throw std::invalid_argument("no such control: " + std::string(name));
+  return *it->second;
+}
+
+void QtToolkit::messageBox(const MessageBoxRequest& request) {
+  QMessageBox box(controls_->window.get());
+  box.setWindowTitle(toQt(request.title));
+  box.setText(forDisplay(request.text));
+  box.setTextFormat(Qt::PlainText);
+  box.setStandardButtons(QMessageBox::Ok);
+  switch (request.icon) {
+    case MessageIcon::Critical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageIcon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  box.exec();
+}
+
+}  // namespace profiler

@@ -1,0 +1,56 @@
+#pragma once
+// The window on native Win32 common controls.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/toolkit.h"
+
+// HWND without <windows.h>: the portable core includes this header's interface only.
+struct HWND__;
+
+namespace profiler {
+
+class Win32Toolkit final : public Toolkit {
+ public:
+  using MessageBoxHook = std::function<void(const MessageBoxRequest&)>;
+
+  Win32Toolkit();
+  ~Win32Toolkit() override;
+  Win32Toolkit(const Win32Toolkit&) = delete;
+  Win32Toolkit& operator=(const Win32Toolkit&) = delete;
+
+  void build(const FormLayout& layout) override;
+  void setWindowCaption(const std::string& caption) override;
+  std::string windowCaption() const override;
+  TabControl& tabs() override;
+  Label& label(std::string_view name) override;
+  TextBox& textBox(std::string_view name) override;
+  Button& button(std::string_view name) override;
+  ListBox& listBox(std::string_view name) override;
+  ComboBox& comboBox(std::string_view name) override;
+  ListView& listView(std::string_view name) override;
+  /// MessageBoxW with the title (the window caption when the request has none), unless a hook
+  /// is set: tests record the boxes so that nothing waits for a user.
+  void messageBox(const MessageBoxRequest& request) override;
+  void setMessageBoxHook(MessageBoxHook hook);
+
+  /// Shows the window and dispatches messages until the user closes it.
+  int run(int showCommand);
+
+  /// The top-level window and the native control of the named control, for tests.
+  HWND__* window() const;
+  HWND__* control(std::string_view name) const;
+  HWND__* tabControl() const;
+  /// Pixels per logical inch the layout was realized at.
+  double dpi() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace profiler

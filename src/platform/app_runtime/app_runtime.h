@@ -1,0 +1,30 @@
+#pragma once
+// Facts about the running program and the user's folders.
+
+#include <string>
+
+#include "common/expected.h"
+
+namespace profiler {
+
+struct LocalDate {
+  int year = 0;   ///< four digits
+  int month = 0;  ///< 1..12
+  int day = 0;    ///< 1..31
+};
+
+class AppRuntime {
+ public:
+  virtual ~AppRuntime() = default;
+  /// The folder of the running executable, without a trailing separator except at a root.
+  virtual Expected<std::string> executableFolder() = 0;
+  virtual LocalDate localDate() = 0;
+  /// The user's documents folder (XDG documents, else home; CSIDL_PERSONAL on Windows).
+  virtual Expected<std::string> documentsFolder() = 0;
+  /// True when a new file can be created in the folder by this user.
+  virtual bool isWritableFolder(const std::string& folder) = 0;
+  /// The character that joins a folder and a file name ('/' or '\\').
+  virtual char pathSeparator() const = 0;
+};
+
+}  // namespace profiler

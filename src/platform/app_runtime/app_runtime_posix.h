@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/app_runtime/app_runtime.h"
+
+namespace profiler {
+
+/// The documents folder named in an XDG user-dirs.dirs text, or "" when it names none.
+std::string xdgDocumentsFolder(std::string_view userDirsContent, const std::string& home);
+
+class PosixAppRuntime final : public AppRuntime {
+ public:
+  Expected<std::string> executableFolder() override;
+  LocalDate localDate() override;
+  Expected<std::string> documentsFolder() override;
+  bool isWritableFolder(const std::string& folder) override;
+  char pathSeparator() const override;
+};
+
+}  // namespace profiler

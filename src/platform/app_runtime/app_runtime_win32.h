@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/app_runtime/app_runtime.h"
+
+namespace profiler {
+
+/// The folder part of a Windows path: everything before the last '\\' or '/', keeping the
+/// separator of a drive root ("C:\\"); "" when there is none.
+std::string windowsFolderOf(const std::string& path);
+
+class Win32AppRuntime final : public AppRuntime {
+ public:
+  Expected<std::string> executableFolder() override;
+  LocalDate localDate() override;
+  Expected<std::string> documentsFolder() override;
+  bool isWritableFolder(const std::string& folder) override;
+  char pathSeparator() const override;
+};
+
+}  // namespace profiler

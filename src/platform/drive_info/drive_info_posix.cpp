@@ -1,0 +1,296 @@
+#include "platform/drive_info/drive_info_posix.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace profiler {
+namespace {
+
+// Read-only image file systems: their block devices are images or discs, not fixed disks.
+constexpr std::array<std::string_view, 4> kImageFileSystems = {"squashfs", "iso9660", "udf",
+                                                               "erofs"};
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::vector<std::string_view> splitBlanks(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    if (pos >= line.size()) break;
+    size_t end = line.find(' ', pos);
+    if (end == std::string_view::npos) end = line.size();
+    fields.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return fields;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class LiveMountProbe final : public MountProbe {
+ public:
+  std::optional<DeviceNumber> blockDevice(const std::string& source) override {
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return std::nullopt;
+    return DeviceNumber{major(st.st_rdev), minor(st.st_rdev)};
+  }
+  bool isDirectory(const std::string& mountPoint) override {
+    struct stat st;
+    return ::stat(mountPoint.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  std::optional<std::string> fileSystemLabel(const std::string& mountPoint) override {
+    int fd = ::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char label[FSLABEL_MAX + 1] = {};
+    int result = ::ioctl(fd, FS_IOC_GETFSLABEL, label);
+    ::close(fd);
+    if (result != 0) return std::nullopt;  // ENOTTY: the file system has no such call
+    return std::string(label, strnlen(label, FSLABEL_MAX));
+  }
+  std::optional<Space> space(const std::string& mountPoint) override {
+    struct statvfs st;
+    if (::statvfs(mountPoint.c_str(), &st) != 0) return std::nullopt;
+    std::uint64_t unit = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+    // f_bavail: what the user may still write, as Windows reports free space to a caller.
+    return Space{std::uint64_t{st.f_blocks} * unit, std::uint64_t{st.f_bavail} * unit};
+  }
+};
+
+enum class DiskKind { Fixed, Skipped };
+
+// The disk a sysfs block device belongs to: a partition's parent, otherwise itself.
+fs::path wholeDisk(const fs::path& device) {
+  std::error_code error;
+  if (fs::exists(device / "partition", error)) return device.parent_path();
+  return device;
+}
+
+DiskKind classifyDisk(const fs::path& device, int depth) {
+  fs::path disk = wholeDisk(device);
+  std::string name = disk.filename().string();
+  // Images and snaps, RAM disks, optical drives.
+  for (std::string_view prefix : {"loop", "zram", "ram", "sr"}) {
+    if (startsWith(name, prefix)) return DiskKind::Skipped;
+  }
+  if (startsWith(name, "dm-") || startsWith(name, "md")) {
+    // Device mapper and software RAID sit on real disks: fixed when all of them are.
+    std::error_code error;
+    bool anySlave = false;
+    if (depth < 8) {
+      for (const auto& slave : fs::directory_iterator(disk / "slaves", error)) {
+        anySlave = true;
+        fs::path target = fs::canonical(slave.path(), error);
+        if (error || classifyDisk(target, depth + 1) == DiskKind::Skipped) {
+          return DiskKind::Skipped;
+        }
+      }
+    }
+    if (anySlave) return DiskKind::Fixed;
+  }
+  auto removable = readWholeFile(disk / "removable");
+  if (removable && startsWith(*removable, "1")) return DiskKind::Skipped;
+  return DiskKind::Fixed;
+}
+
+std::string decimalText(unsigned value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+// The path a root-relative reading of an absolute path names.
+fs::path underRoot(const fs::path& root, std::string_view absolute) {
+  while (!absolute.empty() && absolute.front() == '/') absolute.remove_prefix(1);
+  return root / fs::path(absolute);
+}
+
+std::string labelByLink(const fs::path& root, const std::string& source) {
+  std::error_code error;
+  fs::path device = fs::weakly_canonical(underRoot(root, source), error);
+  if (error) return {};
+  for (const auto& link : fs::directory_iterator(root / "dev/disk/by-label", error)) {
+    std::error_code linkError;
+    fs::path target = fs::weakly_canonical(link.path(), linkError);
+    if (!linkError && target == device) return unescapeUdevName(link.path().filename().string());
+  }
+  return {};
+}
+
+struct Candidate {
+  MountEntry mount;
+  DeviceNumber device;
+};
+
+// Whole-file-system mounts win over bind mounts and subvolumes, then the shorter mount point.
+bool betterMount(const MountEntry& a, const MountEntry& b) {
+  bool aWhole = a.root == "/", bWhole = b.root == "/";
+  if (aWhole != bWhole) return aWhole;
+  return a.mountPoint.size() < b.mountPoint.size();
+}
+
+}  // namespace
+
+std::string unescapeMountField(std::string_view field) {
+  std::string text;
+  text.reserve(field.size());
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      char a = field[i + 1], b = field[i + 2], c = field[i + 3];
+      if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
+        text.push_back(static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0')));
+        i += 3;
+        continue;
+      }
+    }
+    text.push_back(field[i]);
+  }
+  return text;
+}
+
+std::string unescapeUdevName(std::string_view name) {
+  std::string text;
+  text.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+      int high = hexDigit(name[i + 2]), low = hexDigit(name[i + 3]);
+      if (high >= 0 && low >= 0) {
+        text.push_back(static_cast<char>(high * 16 + low));
+        i += 3;
+        continue;
+      }
+    }
+    text.push_back(name[i]);
+  }
+  return text;
+}
+
+std::vector<MountEntry> parseMountInfo(std::string_view content) {
+  std::vector<MountEntry> entries;
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t end = content.find('\n', pos);
+    if (end == std::string_view::npos) end = content.size();
+    std::vector<std::string_view> fields = splitBlanks(content.substr(pos, end - pos));
+    pos = end + 1;
+    // id parent major:minor root mount-point options [optional...] - fstype source super-options
+    auto dash = std::find(fields.begin(), fields.end(), "-");
+    if (fields.size() < 6 || dash == fields.end() || dash - fields.begin() < 6 ||
+        fields.end() - dash < 3) {
+      continue;
+    }
+    entries.push_back({unescapeMountField(fields[3]), unescapeMountField(fields[4]),
+                       unescapeMountField(*(dash + 1)), unescapeMountField(*(dash + 2))});
+  }
+  return entries;
+}
+
+std::unique_ptr<MountProbe> makeLiveMountProbe() { return std::make_unique<LiveMountProbe>(); }
+
+PosixDriveInfo::PosixDriveInfo() : PosixDriveInfo("/", makeLiveMountProbe()) {}
+
+PosixDriveInfo::PosixDriveInfo(std::string root, std::unique_ptr<MountProbe> probe)
+    : root_(std::move(root)), probe_(std::move(probe)) {}
+
+PosixDriveInfo::~PosixDriveInfo() = default;
+
+Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
+  const fs::path root(root_);
+  auto mountInfo = readWholeFile(root / "proc/self/mountinfo");
+  if (!mountInfo) {
+    return failure(ErrorKind::NotFound,
+                   (root / "proc/self/mountinfo").string() + ": " + std::strerror(errno));
+  }
+
+  // Field 3 (major:minor) is not used: btrfs reports an anonymous device there.
+  std::vector<Candidate> chosen;
+  std::map<std::pair<unsigned, unsigned>, DiskKind> kinds;
+  for (MountEntry& mount : parseMountInfo(*mountInfo)) {
+    if (std::find(kImageFileSystems.begin(), kImageFileSystems.end(), mount.fsType) !=
+        kImageFileSystems.end()) {
+      continue;
+    }
+    // Pseudo and network file systems have no block device behind them.
+    auto device = probe_->blockDevice(mount.source);
+    if (!device) continue;
+    // Docker and others bind single files such as /etc/hosts.
+    if (!probe_->isDirectory(mount.mountPoint)) continue;
+    auto key = std::make_pair(device->major, device->minor);
+    auto known = kinds.find(key);
+    if (known == kinds.end()) {
+      std::error_code error;
+      fs::path sysDevice = fs::canonical(
+          root / "sys/dev/block" / (decimalText(device->major) + ":" + decimalText(device->minor)),
+          error);
+      DiskKind kind = error ? DiskKind::Fixed : classifyDisk(sysDevice, 0);
+      known = kinds.emplace(key, kind).first;
+    }
+    if (known->second == DiskKind::Skipped) continue;
+    auto same = std::find_if(chosen.begin(), chosen.end(),
+                             [&](const Candidate& c) { return c.device == *device; });
+    if (same == chosen.end()) {
+      chosen.push_back({std::move(mount), *device});
+    } else if (betterMount(mount, same->mount)) {
+      same->mount = std::move(mount);
+    }
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) {
+    return a.mount.mountPoint < b.mount.mountPoint;
+  });
+
+  std::vector<FixedDrive> drives;
+  for (const Candidate& c : chosen) {
+    FixedDrive drive;
+    drive.place = c.mount.mountPoint;
+    if (auto label = probe_->fileSystemLabel(c.mount.mountPoint)) {
+      drive.volumeName = *label;
+    } else {
+      drive.volumeName = labelByLink(root, c.mount.source);
+    }
+    if (auto space = probe_->space(c.mount.mountPoint)) {
+      drive.totalSize = space->total;
+      drive.freeSpace = space->available;
+    }
+    drives.push_back(std::move(drive));
+  }
+  return drives;
+}
+
+}  // namespace profiler

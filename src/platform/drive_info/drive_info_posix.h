@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_info/drive_info.h"
+
+namespace profiler {
+
+/// One line of /proc/<pid>/mountinfo, its octal escapes undone.
+struct MountEntry {
+  std::string root;  ///< the mounted folder within its file system ("/" for a whole one)
+  std::string mountPoint;
+  std::string fsType;
+  std::string source;
+};
+
+/// The lines of a mountinfo text; malformed lines are left out.
+std::vector<MountEntry> parseMountInfo(std::string_view content);
+
+/// Undoes the kernel's octal escapes of blanks, tabs, newlines and backslashes ("\040" -> " ").
+std::string unescapeMountField(std::string_view field);
+
+/// Undoes udev's "\xHH" escapes in /dev/disk/by-label names.
+std::string unescapeUdevName(std::string_view name);
+
+struct DeviceNumber {
+  unsigned major = 0;
+  unsigned minor = 0;
+  bool operator==(const DeviceNumber&) const = default;
+};
+
+/// The facts about a mount that only the running system gives: stat, statvfs and the file-system
+/// label ioctl. Tests put a table behind it.
+class MountProbe {
+ public:
+  virtual ~MountProbe() = default;
+  /// The device number when `source` is a block device.
+  virtual std::optional<DeviceNumber> blockDevice(const std::string& source) = 0;
+  virtual bool isDirectory(const std::string& mountPoint) = 0;
+  /// The label the file system reports (FS_IOC_GETFSLABEL); nothing where it has no such call.
+  virtual std::optional<std::string> fileSystemLabel(const std::string& mountPoint) = 0;
+  struct Space {
+    std::uint64_t total = 0;
+    std::uint64_t available = 0;
+  };
+  virtual std::optional<Space> space(const std::string& mountPoint) = 0;
+};
+
+/// The system calls themselves.
+std::unique_ptr<MountProbe> makeLiveMountProbe();
+
+/// Local fixed disks from proc/self/mountinfo, sys/dev/block and dev/disk/by-label under a root
+/// folder: block devices only, no loop, RAM, optical or removable disks, one entry per device,
+/// "/" first and then by mount point.
+class PosixDriveInfo final : public DriveInfo {
+ public:
+  PosixDriveInfo();
+  PosixDriveInfo(std::string root, std::unique_ptr<MountProbe> probe);
+  ~PosixDriveInfo() override;
+  Expected<std::vector<FixedDrive>> fixedDrives() override;
+
+ private:
+  std::string root_;
+  std::unique_ptr<MountProbe> probe_;
+};
+
+}  // namespace profiler

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/environment/environment.h"
+
+namespace profiler {
+
+class Win32Environment final : public Environment {
+ public:
+  std::optional<std::string> get(std::string_view name) override;
+};
+
+}  // namespace profiler

@@ -1,0 +1,42 @@
+#include "platform/linux/read_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace profiler {
+
+PlatformError errnoError(int error) {
+  ErrorKind kind = ErrorKind::Failed;
+  if (error == EACCES || error == EPERM || error == EROFS) kind = ErrorKind::Denied;
+  if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
+  return failure(kind, std::strerror(error));
+}
+
+Expected<std::string> readWholeFile(const std::string& path, std::size_t limit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errnoError(errno);
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return errnoError(error);
+    }
+    if (n == 0) break;
+    if (content.size() + static_cast<std::size_t>(n) > limit) {
+      ::close(fd);
+      return failure(ErrorKind::Failed, path + " is larger than expected");
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace profiler

@@ -1,0 +1,397 @@
+#include "platform/multimedia/multimedia_posix.h"
+
+#include <alsa/asoundlib.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/alsa_mixer_model.h"
+
+namespace profiler {
+namespace {
+
+// alsa-lib prints its errors to standard error unless told otherwise.
+void silentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(silentAlsaErrors); });
+}
+
+std::vector<int> cards() {
+  std::vector<int> found;
+  // alsa-lib probes all 32 card numbers by opening their control devices; without the device
+  // folder there is no card to find.
+  struct stat devices {};
+  if (::stat("/dev/snd", &devices) != 0 || !S_ISDIR(devices.st_mode)) return found;
+  int card = -1;
+  while (snd_card_next(&card) == 0 && card >= 0) found.push_back(card);
+  return found;
+}
+
+std::string cardName(int card) {
+  char* name = nullptr;
+  if (snd_card_get_name(card, &name) < 0 || !name) return {};
+  std::string text = name;
+  std::free(name);
+  return text;
+}
+
+struct MixerDevice {
+  std::string attach;  ///< the name snd_mixer_attach takes
+  std::string name;
+};
+
+bool isSocket(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// Opening "default" through the PulseAudio plugin loads libpulse and some twenty libraries, even
+// when no server runs to answer; ask only when one is there (its socket, or a named server).
+bool soundServerListens() {
+  const char* named = std::getenv("PULSE_SERVER");
+  if (named != nullptr && *named != '\0') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    std::string folder = runtime;
+    if (isSocket(folder + "/pulse/native") || isSocket(folder + "/pipewire-0")) return true;
+  }
+  return isSocket("/run/pulse/native") || isSocket("/var/run/pulse/native");
+}
+
+// The sound server's mixer, when "default" is a plugin rather than a card: it is what the desktop's
+// volume control drives.
+std::optional<MixerDevice> soundServerMixer() {
+  if (!soundServerListens()) return std::nullopt;
+  snd_ctl_t* ctl = nullptr;
+  if (snd_ctl_open(&ctl, "default", 0) < 0) return std::nullopt;
+  std::optional<MixerDevice> found;
+  if (snd_ctl_type(ctl) != SND_CTL_TYPE_HW) {
+    snd_ctl_card_info_t* info = nullptr;
+    snd_ctl_card_info_alloca(&info);
+    std::string name = "default";
+    if (snd_ctl_card_info(ctl, info) >= 0 && *snd_ctl_card_info_get_name(info)) {
+      name = snd_ctl_card_info_get_name(info);
+    }
+    found = MixerDevice{"default", name};
+  }
+  snd_ctl_close(ctl);
+  return found;
+}
+
+std::vector<MixerDevice> mixerDevices() {
+  std::vector<MixerDevice> devices;
+  if (auto server = soundServerMixer()) devices.push_back(*server);
+  for (int card : cards()) devices.push_back({"hw:" + std::to_string(card), cardName(card)});
+  return devices;
+}
+
+struct CardDevice {
+  int card;
+  std::string name;
+};
+
+snd_ctl_t* openCard(int card) {
+  snd_ctl_t* ctl = nullptr;
+  if (snd_ctl_open(&ctl, ("hw:" + std::to_string(card)).c_str(), 0) < 0) return nullptr;
+  return ctl;
+}
+
+std::vector<CardDevice> waveDevices(snd_pcm_stream_t stream) {
+  std::vector<CardDevice> devices;
+  for (int card : cards()) {
+    snd_ctl_t* ctl = openCard(card);
+    if (!ctl) continue;
+    std::string prefix = cardName(card) + ": ";
+    snd_pcm_info_t* info = nullptr;
+    snd_pcm_info_alloca(&info);
+    int device = -1;
+    while (snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
+      snd_pcm_info_set_device(info, static_cast<unsigned>(device));
+      snd_pcm_info_set_subdevice(info, 0);
+      snd_pcm_info_set_stream(info, stream);
+      if (snd_ctl_pcm_info(ctl, info) >= 0)
+        devices.push_back({card, prefix + snd_pcm_info_get_name(info)});
+    }
+    snd_ctl_close(ctl);
+  }
+  return devices;
+}
+
+std::vector<CardDevice> midiDevices(snd_rawmidi_stream_t stream) {
+  std::vector<CardDevice> devices;
+  for (int card : cards()) {
+    snd_ctl_t* ctl = openCard(card);
+    if (!ctl) continue;
+    snd_rawmidi_info_t* info = nullptr;
+    snd_rawmidi_info_alloca(&info);
+    int device = -1;
+    while (snd_ctl_rawmidi_next_device(ctl, &device) == 0 && device >= 0) {
+      snd_rawmidi_info_set_device(info, static_cast<unsigned>(device));
+      snd_rawmidi_info_set_subdevice(info, 0);
+      snd_rawmidi_info_set_stream(info, stream);
+      if (snd_ctl_rawmidi_info(ctl, info) < 0) continue;
+      unsigned count = snd_rawmidi_info_get_subdevices_count(info);
+      for (unsigned sub = 0; sub < count; ++sub) {
+        snd_rawmidi_info_set_subdevice(info, sub);
+        if (snd_ctl_rawmidi_info(ctl, info) < 0) continue;
+        std::string name = snd_rawmidi_info_get_subdevice_name(info);
+        if (name.empty()) name = snd_rawmidi_info_get_name(info);
+        devices.push_back({card, name});
+      }
+    }
+    snd_ctl_close(ctl);
+  }
+  return devices;
+}
+
+std::optional<std::vector<CardDevice>> devicesOfKind(std::uint32_t kind) {
+  switch (kind) {
+    case device_kind::kWaveOut:
+      return waveDevices(SND_PCM_STREAM_PLAYBACK);
+    case device_kind::kWaveIn:
+      return waveDevices(SND_PCM_STREAM_CAPTURE);
+    case device_kind::kMidiOut:
+      return midiDevices(SND_RAWMIDI_STREAM_OUTPUT);
+    case device_kind::kMidiIn:
+      return midiDevices(SND_RAWMIDI_STREAM_INPUT);
+    default:
+      return std::nullopt;
+  }
+}
+
+alsa::ElementSide sideOf(snd_mixer_elem_t* e, alsa::Direction d) {
+  alsa::ElementSide s;
+  const bool playback = d == alsa::Direction::Playback;
+  s.volume =
+      playback ? snd_mixer_selem_has_playback_volume(e) : snd_mixer_selem_has_capture_volume(e);
+  s.commonVolume = snd_mixer_selem_has_common_volume(e);
+  s.switchControl =
+      playback ? snd_mixer_selem_has_playback_switch(e) : snd_mixer_selem_has_capture_switch(e);
+  s.commonSwitch = snd_mixer_selem_has_common_switch(e);
+  s.switchExclusive = !playback && snd_mixer_selem_has_capture_switch_exclusive(e);
+  for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
+    auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
+    if (playback ? snd_mixer_selem_has_playback_channel(e, channel)
+                 : snd_mixer_selem_has_capture_channel(e, channel)) {
+      s.channels.push_back(ch);
+    }
+  }
+  if (s.volume) {
+    long min = 0, max = 0;
+    int err = playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
+                       : snd_mixer_selem_get_capture_volume_range(e, &min, &max);
+    if (err >= 0) {
+      s.minimum = min;
+      s.maximum = max;
+    }
+  }
+  return s;
+}
+
+alsa::Element factsOf(snd_mixer_elem_t* e) {
+  alsa::Element facts;
+  facts.name = snd_mixer_selem_get_name(e);
+  facts.index = snd_mixer_selem_get_index(e);
+  facts.active = snd_mixer_selem_is_active(e);
+  facts.playback = sideOf(e, alsa::Direction::Playback);
+  facts.capture = sideOf(e, alsa::Direction::Capture);
+  facts.enumerated = snd_mixer_selem_is_enumerated(e);
+  facts.enumCapture = snd_mixer_selem_is_enum_capture(e);
+  if (facts.enumerated) {
+    int items = snd_mixer_selem_get_enum_items(e);
+    for (int i = 0; i < items; ++i) {
+      char name[128] = {};
+      if (snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof name - 1, name) <
+          0)
+        break;
+      facts.enumItems.emplace_back(name);
+    }
+  }
+  return facts;
+}
+
+/// The element values of one open mixer through the simple-element calls.
+class SelemValues final : public alsa::ElementValues {
+ public:
+  explicit SelemValues(std::vector<snd_mixer_elem_t*>& elements) : elements_(elements) {}
+
+  std::optional<long> volume(std::size_t element, alsa::Direction d, int channel) override {
+    long value = 0;
+    auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
+    int err = d == alsa::Direction::Playback
+                  ? snd_mixer_selem_get_playback_volume(elements_[element], ch, &value)
+                  : snd_mixer_selem_get_capture_volume(elements_[element], ch, &value);
+    if (err < 0) return std::nullopt;
+    return value;
+  }
+  bool setVolume(std::size_t element, alsa::Direction d, int channel, long value) override {
+    auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
+    return (d == alsa::Direction::Playback
+                ? snd_mixer_selem_set_playback_volume(elements_[element], ch, value)
+                : snd_mixer_selem_set_capture_volume(elements_[element], ch, value)) >= 0;
+  }
+  std::optional<bool> switchOn(std::size_t element, alsa::Direction d, int channel) override {
+    int value = 0;
+    auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
+    int err = d == alsa::Direction::Playback
+                  ? snd_mixer_selem_get_playback_switch(elements_[element], ch, &value)
+                  : snd_mixer_selem_get_capture_switch(elements_[element], ch, &value);
+    if (err < 0) return std::nullopt;
+    return value != 0;
+  }
+  bool setSwitchAll(std::size_t element, alsa::Direction d, bool on) override {
+    return (d == alsa::Direction::Playback
+                ? snd_mixer_selem_set_playback_switch_all(elements_[element], on ? 1 : 0)
+                : snd_mixer_selem_set_capture_switch_all(elements_[element], on ? 1 : 0)) >= 0;
+  }
+  std::optional<unsigned> enumItem(std::size_t element) override {
+    unsigned item = 0;
+    if (snd_mixer_selem_get_enum_item(elements_[element], SND_MIXER_SCHN_FRONT_LEFT, &item) < 0) {
+      return std::nullopt;
+    }
+    return item;
+  }
+  bool setEnumItem(std::size_t element, unsigned item) override {
+    bool ok = true;
+    for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
+      auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
+      if (!snd_mixer_selem_has_playback_channel(elements_[element], channel)) continue;
+      ok = snd_mixer_selem_set_enum_item(elements_[element], channel, item) >= 0 && ok;
+    }
+    return ok;
+  }
+
+ private:
+  std::vector<snd_mixer_elem_t*>& elements_;
+};
+
+PlatformError alsaFailure(const std::string& what, int err) {
+  return failure(ErrorKind::Failed, what + ": " + snd_strerror(err));
+}
+
+}  // namespace
+
+struct PosixMultimedia::OpenMixer {
+  snd_mixer_t* mixer = nullptr;
+  std::vector<snd_mixer_elem_t*> elements;
+  std::optional<alsa::MixerModel> model;
+  ~OpenMixer() {
+    if (mixer) snd_mixer_close(mixer);
+  }
+};
+
+PosixMultimedia::PosixMultimedia() { silenceAlsa(); }
+PosixMultimedia::~PosixMultimedia() = default;
+
+std::uint32_t PosixMultimedia::deviceCount(std::uint32_t kind) {
+  if (kind == device_kind::kMixer) return static_cast<std::uint32_t>(mixerDevices().size());
+  auto devices = devicesOfKind(kind);
+  return devices ? static_cast<std::uint32_t>(devices->size()) : 0;
+}
+
+Expected<std::string> PosixMultimedia::deviceName(std::uint32_t kind, std::uint32_t index) {
+  if (kind == device_kind::kMixer) {
+    auto devices = mixerDevices();
+    if (index >= devices.size()) return failure(ErrorKind::NotFound, "no such mixer");
+    return devices[index].name;
+  }
+  auto devices = devicesOfKind(kind);
+  if (!devices || index >= devices->size()) return failure(ErrorKind::NotFound, "no such device");
+  return (*devices)[index].name;
+}
+
+Expected<MixerHandle> PosixMultimedia::openMixer(std::uint32_t id, std::uint32_t openFlags) {
+  std::string attach;
+  if (openFlags == device_kind::kMixer) {
+    auto devices = mixerDevices();
+    if (id >= devices.size()) return failure(ErrorKind::NotFound, "no such mixer");
+    attach = devices[id].attach;
+  } else {
+    auto devices = devicesOfKind(openFlags);
+    if (!devices || id >= devices->size()) return failure(ErrorKind::NotFound, "no such device");
+    attach = "hw:" + std::to_string((*devices)[id].card);
+  }
+
+  auto open = std::make_unique<OpenMixer>();
+  int err = snd_mixer_open(&open->mixer, 0);
+  if (err < 0) {
+    open->mixer = nullptr;
+    return alsaFailure("snd_mixer_open", err);
+  }
+  if ((err = snd_mixer_attach(open->mixer, attach.c_str())) < 0) return alsaFailure(attach, err);
+  if ((err = snd_mixer_selem_register(open->mixer, nullptr, nullptr)) < 0) {
+    return alsaFailure("snd_mixer_selem_register", err);
+  }
+  if ((err = snd_mixer_load(open->mixer)) < 0) return alsaFailure("snd_mixer_load", err);
+
+  std::vector<alsa::Element> facts;
+  for (snd_mixer_elem_t* e = snd_mixer_first_elem(open->mixer); e; e = snd_mixer_elem_next(e)) {
+    open->elements.push_back(e);
+    facts.push_back(factsOf(e));
+  }
+  open->model.emplace(facts);
+  MixerHandle handle = nextHandle_++;
+  open_[handle] = std::move(open);
+  return handle;
+}
+
+void PosixMultimedia::closeMixer(MixerHandle mixer) { open_.erase(mixer); }
+
+Expected<PosixMultimedia::OpenMixer*> PosixMultimedia::live(MixerHandle mixer) {
+  auto it = open_.find(mixer);
+  if (it == open_.end()) return failure(ErrorKind::NotFound, "no such mixer handle");
+  int err = snd_mixer_handle_events(it->second->mixer);
+  if (err < 0) return alsaFailure("the mixer has gone away", err);
+  return it->second.get();
+}
+
+Expected<std::uint32_t> PosixMultimedia::destinationCount(MixerHandle mixer) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  return static_cast<std::uint32_t>((*open)->model->destinations().size());
+}
+
+Expected<MixerLine> PosixMultimedia::destinationLine(MixerHandle mixer, std::uint32_t destination) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  return (*open)->model->destinationLine(destination);
+}
+
+Expected<MixerLine> PosixMultimedia::sourceLine(MixerHandle mixer, std::uint32_t destination,
+                                                std::uint32_t source) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  return (*open)->model->sourceLine(destination, source);
+}
+
+Expected<MixerControl> PosixMultimedia::lineControl(MixerHandle mixer, std::uint32_t lineId,
+                                                    std::uint32_t controlType, std::uint32_t) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  return (*open)->model->lineControl(lineId, controlType);
+}
+
+Expected<std::vector<std::int32_t>> PosixMultimedia::controlValues(
+    MixerHandle mixer, const ControlDetailsRequest& request) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  SelemValues values((*open)->elements);
+  return (*open)->model->values(values, request);
+}
+
+Status PosixMultimedia::setControlValues(MixerHandle mixer, const ControlDetailsRequest& request,
+                                         const std::vector<std::int32_t>& values) {
+  auto open = live(mixer);
+  if (!open) return open.error();
+  SelemValues access((*open)->elements);
+  return (*open)->model->setValues(access, request, values);
+}
+
+}  // namespace profiler

@@ -1,0 +1,115 @@
+#include "platform/registry/registry_win32.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win32/registry_key.h"
+#include "platform/win32/text.h"
+
+namespace profiler {
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+/// The root key named by the path's first part, in full or abbreviated as the script host allows.
+HKEY rootKey(std::string_view name) {
+  struct Root {
+    std::string_view full, shortName;
+    HKEY key;
+  };
+  const std::array<Root, 5> roots{{
+      {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE},
+      {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER},
+      {"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT},
+      {"HKEY_USERS", "HKU", HKEY_USERS},
+      {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG},
+  }};
+  for (const Root& root : roots) {
+    if (sameIgnoringCase(name, root.full) || sameIgnoringCase(name, root.shortName))
+      return root.key;
+  }
+  return nullptr;
+}
+
+/// The value's type and raw data; nothing when it is missing or cannot be read.
+std::optional<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const std::string& name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  // The value may grow between the two calls: ask again with the new size a few times.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    std::vector<BYTE> data(size + 2, 0);
+    DWORD got = static_cast<DWORD>(data.size());
+    LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &type, data.data(), &got);
+    if (result == ERROR_SUCCESS) {
+      data.resize(got);
+      return std::make_pair(type, std::move(data));
+    }
+    if (result != ERROR_MORE_DATA) return std::nullopt;
+    size = got;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RegistryData> Win32Registry::read(std::string_view fullPath) {
+  size_t firstSeparator = fullPath.find('\\');
+  size_t lastSeparator = fullPath.rfind('\\');
+  if (firstSeparator == std::string_view::npos) return std::nullopt;
+  HKEY root = rootKey(fullPath.substr(0, firstSeparator));
+  if (root == nullptr) return std::nullopt;
+  // "Root\Key\Name": the value Name of Root\Key; a path ending in "\" reads the key's default
+  // value.
+  std::string_view subkeyPath =
+      lastSeparator > firstSeparator
+          ? fullPath.substr(firstSeparator + 1, lastSeparator - firstSeparator - 1)
+          : std::string_view{};
+  std::optional<std::string> subkey = win32::ansiNameFromUtf8(subkeyPath);
+  std::optional<std::string> valueName =
+      win32::ansiNameFromUtf8(fullPath.substr(lastSeparator + 1));
+  if (!subkey || !valueName) return std::nullopt;
+
+  win32::RegistryKey key(root, *subkey);
+  if (key.get() == nullptr) return std::nullopt;
+  auto value = queryValue(key.get(), *valueName);
+  if (!value) return std::nullopt;
+  const auto& [type, data] = *value;
+  switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: {
+      const char* text = reinterpret_cast<const char*>(data.data());
+      return win32::utf8FromAnsiField(text, data.size());
+    }
+    case REG_DWORD: {
+      if (data.size() < sizeof(std::uint32_t)) return std::nullopt;
+      std::uint32_t number = 0;
+      std::memcpy(&number, data.data(), sizeof number);
+      return std::uint64_t{number};
+    }
+    case REG_QWORD: {
+      if (data.size() < sizeof(std::uint64_t)) return std::nullopt;
+      std::uint64_t number = 0;
+      std::memcpy(&number, data.data(), sizeof number);
+      return number;
+    }
+    default:
+      // Binary and multi-string data have no text form here.
+      return std::nullopt;
+  }
+}
+
+}  // namespace profiler

@@ -1,0 +1,78 @@
+#include "platform/sockets/sockets_posix.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace profiler {
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const in_addr& address) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&address.s_addr);
+  return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+bool isLoopback(const in_addr& address) { return (ntohl(address.s_addr) >> 24) == 127; }
+
+std::optional<in_addr> firstUpInterfaceAddress() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<in_addr> found;
+  for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+    if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+    if (isLoopback(address)) continue;
+    found = address;
+    break;
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
+}  // namespace
+
+Expected<SocketsGrant> PosixSockets::startup(std::uint16_t requestedVersion) {
+  // Nothing to start: grant what was asked for.
+  SocketsGrant grant;
+  grant.majorVersion = static_cast<std::uint8_t>(requestedVersion & 0xff);
+  grant.minorVersion = static_cast<std::uint8_t>(requestedVersion >> 8);
+  grant.maxSockets = 32767;
+  return grant;
+}
+
+std::optional<std::string> PosixSockets::hostName() {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) {
+    lastError_ = errno;
+    return std::nullopt;
+  }
+  return std::string(buffer, ::strnlen(buffer, sizeof buffer));
+}
+
+std::optional<std::vector<std::uint8_t>> PosixSockets::firstAddress(const std::string& hostName) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* results = nullptr;
+  int status = ::getaddrinfo(hostName.c_str(), nullptr, &hints, &results);
+  if (status != 0 || results == nullptr) {
+    lastError_ = status;
+    return std::nullopt;
+  }
+  in_addr first = reinterpret_cast<const sockaddr_in*>(results->ai_addr)->sin_addr;
+  ::freeaddrinfo(results);
+  if (isLoopback(first)) {
+    if (std::optional<in_addr> network = firstUpInterfaceAddress()) return bytesOf(*network);
+  }
+  return bytesOf(first);
+}
+
+}  // namespace profiler

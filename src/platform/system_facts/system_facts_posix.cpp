@@ -1,0 +1,69 @@
+#include "platform/system_facts/system_facts_posix.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <gnu/libc-version.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace profiler {
+namespace {
+
+PlatformError fromErrno(int error, const std::string& what) {
+  ErrorKind kind = ErrorKind::Failed;
+  if (error == EACCES || error == EPERM) kind = ErrorKind::Denied;
+  if (error == ENOENT) kind = ErrorKind::NotFound;
+  return failure(kind, what + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::string shortHostName(std::string_view hostName) {
+  return std::string(hostName.substr(0, hostName.find('.')));
+}
+
+Expected<std::optional<std::string>> PosixSystemFacts::systemDirectory() {
+  // The folder of the C library this process runs on is what the system's programs link to.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return failure(ErrorKind::NotFound, "dladdr found no file for the C library");
+  }
+  std::string path = info.dli_fname;
+  if (char* resolved = realpath(info.dli_fname, nullptr); resolved != nullptr) {
+    path = resolved;
+    std::free(resolved);
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (folder.size() >= kSystemDirectoryBuffer) return std::optional<std::string>();
+  return std::optional<std::string>(folder);
+}
+
+Expected<std::string> PosixSystemFacts::computerName() {
+  std::vector<char> buffer(HOST_NAME_MAX + 1, '\0');
+  if (gethostname(buffer.data(), buffer.size() - 1) != 0) return fromErrno(errno, "gethostname");
+  // Linux host names may be longer than Windows' 15 characters: kept whole.
+  return shortHostName(buffer.data());
+}
+
+Expected<std::uint64_t> PosixSystemFacts::millisecondsSinceBoot() {
+  // CLOCK_BOOTTIME counts suspended time as Windows' tick count does; CLOCK_MONOTONIC does not.
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return fromErrno(errno, "clock_gettime");
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+Status PosixSystemFacts::createDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) != 0) return fromErrno(errno, "mkdir " + path);
+  return Done{};
+}
+
+}  // namespace profiler

@@ -1,0 +1,42 @@
+#pragma once
+// Creating the problem report on disk. A report is written whole or not at all: it goes into a
+// private temporary file beside its final name and takes that name only once it is complete.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/expected.h"
+
+namespace profiler {
+
+class OutputTextFile {
+ public:
+  /// A file that was never closed whole is removed; whatever had its name before stays.
+  virtual ~OutputTextFile() = default;
+  /// Appends UTF-8 text; the platform converts it to the file's encoding when it is written.
+  virtual void append(std::string_view utf8) = 0;
+  /// Writes what was appended and puts it in place of whatever had the name (a file, a link or
+  /// a pipe is replaced, never followed). On failure nothing at the name changes.
+  virtual Status close() = 0;
+};
+
+/// How long a file name may be in a folder, in the unit the file system counts.
+struct FileNameLimit {
+  enum class Unit { Utf8Bytes, Utf16Units };
+  size_t longest = 255;
+  Unit unit = Unit::Utf8Bytes;
+};
+
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+  /// Starts a new file for the path (owner-only where the system has owners); the folder must
+  /// exist and be writable.
+  virtual Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) = 0;
+  /// The folder's limit on the length of one file name.
+  virtual FileNameLimit fileNameLimit(const std::string& folder) = 0;
+};
+
+}  // namespace profiler

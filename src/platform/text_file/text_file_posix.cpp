@@ -1,0 +1,99 @@
+#include "platform/text_file/text_file_posix.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/linux/temporary_files.h"
+
+namespace profiler {
+namespace {
+
+PlatformError fromErrno(int error) {
+  ErrorKind kind = ErrorKind::Failed;
+  if (error == EACCES || error == EPERM || error == EROFS) kind = ErrorKind::Denied;
+  if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
+  return failure(kind, std::strerror(error));
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+class PosixOutputFile final : public OutputTextFile {
+ public:
+  PosixOutputFile(TemporaryFile temporary, std::string finalPath)
+      : temporary_(std::move(temporary)), finalPath_(std::move(finalPath)) {}
+  ~PosixOutputFile() override { discard(); }
+
+  void append(std::string_view utf8) override { buffer_.append(utf8); }
+
+  Status close() override {
+    if (temporary_.fd < 0) return failure(ErrorKind::Failed, "the file is already closed");
+    // One write of the whole report: the run is short and the text is small.
+    const char* data = buffer_.data();
+    size_t left = buffer_.size();
+    int error = 0;
+    while (left > 0) {
+      ssize_t n = ::write(temporary_.fd, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = errno;
+        break;
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+    if (::close(temporary_.fd) != 0 && error == 0) error = errno;
+    temporary_.fd = -1;
+    buffer_.clear();
+    // rename() replaces the name itself: a link or a pipe there is never followed or opened.
+    if (error == 0 && ::rename(temporary_.path.c_str(), finalPath_.c_str()) != 0) error = errno;
+    if (error != 0) {
+      discard();
+      return fromErrno(error);
+    }
+    forgetTemporaryFile(temporary_.slot);
+    temporary_.slot = -1;
+    temporary_.path.clear();
+    return Done{};
+  }
+
+ private:
+  void discard() {
+    if (temporary_.fd >= 0) ::close(temporary_.fd);
+    temporary_.fd = -1;
+    if (!temporary_.path.empty()) ::unlink(temporary_.path.c_str());
+    temporary_.path.clear();
+    forgetTemporaryFile(temporary_.slot);
+    temporary_.slot = -1;
+  }
+
+  TemporaryFile temporary_;
+  std::string finalPath_;
+  std::string buffer_;
+};
+
+}  // namespace
+
+Expected<std::unique_ptr<OutputTextFile>> PosixTextFiles::createReplacing(const std::string& path) {
+  // The temporary name does not grow with the final one, so a name that fits fits here too.
+  auto temporary = createTemporaryFile(folderOf(path) + "/.computer-profiler-report-");
+  if (!temporary) return temporary.error();
+  return std::unique_ptr<OutputTextFile>(
+      std::make_unique<PosixOutputFile>(std::move(*temporary), path));
+}
+
+FileNameLimit PosixTextFiles::fileNameLimit(const std::string& folder) {
+  FileNameLimit limit;  // NAME_MAX bytes, the usual answer
+  errno = 0;
+  long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longest > 0) limit.longest = static_cast<size_t>(longest);
+  return limit;
+}
+
+}  // namespace profiler

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/text_file/text_file.h"
+
+namespace profiler {
+
+/// Report files on Linux hold the UTF-8 text unchanged, readable by their owner only.
+class PosixTextFiles final : public TextFiles {
+ public:
+  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  FileNameLimit fileNameLimit(const std::string& folder) override;
+};
+
+}  // namespace profiler

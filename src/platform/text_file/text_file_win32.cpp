@@ -1,0 +1,149 @@
+#include "platform/text_file/text_file_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/win32/error.h"
+#include "platform/win32/text.h"
+
+namespace profiler {
+namespace {
+
+// Temporary report files, removed when the console's Ctrl+C, Ctrl+Break or closing ends the
+// program while one is being written.
+std::mutex gTemporaryMutex;
+std::set<std::wstring>& temporaryFiles() {
+  static std::set<std::wstring> files;
+  return files;
+}
+
+BOOL WINAPI removeTemporaryFilesOnConsoleEvent(DWORD) {
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  for (const std::wstring& path : temporaryFiles()) DeleteFileW(path.c_str());
+  return FALSE;  // the default handler still ends the program
+}
+
+void rememberTemporary(const std::wstring& path) {
+  static std::once_flag installed;
+  std::call_once(installed,
+                 [] { SetConsoleCtrlHandler(removeTemporaryFilesOnConsoleEvent, TRUE); });
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  temporaryFiles().insert(path);
+}
+
+void forgetTemporary(const std::wstring& path) {
+  std::lock_guard<std::mutex> lock(gTemporaryMutex);
+  temporaryFiles().erase(path);
+}
+
+std::wstring folderOf(const std::wstring& path) {
+  size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return L".";
+  return path.substr(0, separator);
+}
+
+class Win32OutputFile final : public OutputTextFile {
+ public:
+  Win32OutputFile(HANDLE file, std::wstring temporaryPath, std::wstring finalPath)
+      : file_(file), temporaryPath_(std::move(temporaryPath)), finalPath_(std::move(finalPath)) {}
+  ~Win32OutputFile() override { discard(); }
+
+  void append(std::string_view utf8) override { text_.append(utf8); }
+
+  Status close() override {
+    if (file_ == INVALID_HANDLE_VALUE)
+      return failure(ErrorKind::Failed, "the file is already closed");
+    // The encoding depends on the whole text, so it is written at once when complete.
+    const std::string bytes = windowsReportBytes(text_, win32::ansiCodePage());
+    DWORD error = ERROR_SUCCESS;
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+      DWORD written = 0;
+      if (!WriteFile(file_, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+        error = GetLastError();
+        break;
+      }
+      done += written;
+    }
+    if (!CloseHandle(file_) && error == ERROR_SUCCESS) error = GetLastError();
+    file_ = INVALID_HANDLE_VALUE;
+    text_.clear();
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+      discard();
+      return win32::errorFromCode(error);
+    }
+    forgetTemporary(temporaryPath_);
+    temporaryPath_.clear();
+    return Done{};
+  }
+
+ private:
+  void discard() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    if (temporaryPath_.empty()) return;
+    DeleteFileW(temporaryPath_.c_str());
+    forgetTemporary(temporaryPath_);
+    temporaryPath_.clear();
+  }
+
+  HANDLE file_;
+  std::wstring temporaryPath_;
+  std::wstring finalPath_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage) {
+  if (auto ansi = win32::ansiFromUtf8Exact(utf8, ansiCodePage)) return *ansi;
+  // Invalid UTF-8 from the machine becomes U+FFFD rather than bytes no editor can read.
+  return "\xEF\xBB\xBF" + win32::utf8FromWide(win32::wideFromUtf8(utf8));
+}
+
+Expected<std::unique_ptr<OutputTextFile>> Win32TextFiles::createReplacing(const std::string& path) {
+  const std::wstring finalPath = win32::wideFromUtf8(path);
+  const std::wstring folder = folderOf(finalPath);
+  static std::atomic<unsigned> counter{0};
+  DWORD error = ERROR_FILE_EXISTS;
+  // CREATE_NEW never opens what is already there, a link included: a taken name is tried again.
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    const std::wstring temporaryPath =
+        folder + L"\\~computer-profiler-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(counter++) + L".tmp";
+    HANDLE file = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      rememberTemporary(temporaryPath);
+      return std::unique_ptr<OutputTextFile>(
+          std::make_unique<Win32OutputFile>(file, temporaryPath, finalPath));
+    }
+    error = GetLastError();
+  }
+  return win32::errorFromCode(error);
+}
+
+FileNameLimit Win32TextFiles::fileNameLimit(const std::string& folder) {
+  FileNameLimit limit{255, FileNameLimit::Unit::Utf16Units};
+  wchar_t volume[MAX_PATH + 1] = {};
+  DWORD longestComponent = 0;
+  if (GetVolumePathNameW(win32::wideFromUtf8(folder).c_str(), volume, MAX_PATH) &&
+      GetVolumeInformationW(volume, nullptr, 0, nullptr, &longestComponent, nullptr, nullptr, 0) &&
+      longestComponent > 0) {
+    limit.longest = longestComponent;
+  }
+  return limit;
+}
+
+}  // namespace profiler

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text_file/text_file.h"
+
+namespace profiler {
+
+/// The bytes of a report on Windows: the ANSI code page when every character has a form there,
+/// else UTF-8 after a byte-order mark, so that nothing typed is lost.
+std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage);
+
+class Win32TextFiles final : public TextFiles {
+ public:
+  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  FileNameLimit fileNameLimit(const std::string& folder) override;
+};
+
+}  // namespace profiler

@@ -1,0 +1,33 @@
+#include "platform/viewer/viewer_win32.h"
+
+#include <windows.h>
+
+#include "platform/win32/error.h"
+#include "platform/win32/text.h"
+
+namespace profiler {
+
+std::wstring notepadCommandLine(const std::string& path) {
+  // Windows file names hold no '"', so quoting the path whole is enough; a trailing backslash
+  // would escape the closing quote, and a file path has none.
+  return L"notepad.exe \"" + win32::wideFromUtf8(path) + L"\"";
+}
+
+Status Win32Viewer::open(const std::string& path) {
+  std::wstring commandLine = notepadCommandLine(path);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWMINIMIZED;  // 2
+  PROCESS_INFORMATION process{};
+  // CreateProcess itself, never a shell: the path is data, not a command.
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return win32::lastError();
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return Done{};
+}
+
+}  // namespace profiler

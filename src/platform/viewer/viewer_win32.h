@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/viewer/viewer.h"
+
+namespace profiler {
+
+/// The command line that opens the file in Notepad: the path quoted, so that blanks in it do not
+/// split it into several files.
+std::wstring notepadCommandLine(const std::string& path);
+
+/// Opens files in Notepad, minimized (show-window value 2), as the report has always been shown.
+class Win32Viewer final : public Viewer {
+ public:
+  Status open(const std::string& path) override;
+};
+
+}  // namespace profiler

@@ -1,0 +1,180 @@
+#include "sysinfo/system_info_values.h"
+
+#include "common/number_format.h"
+#include "common/value_format.h"
+#include "common/visible_text.h"
+#include "platform/display/display.h"
+#include "platform/environment/environment.h"
+#include "platform/system_metrics/system_metrics.h"
+#include "sysinfo/reg_edit.h"
+#include "toolkit/toolkit.h"
+
+namespace profiler {
+namespace {
+
+std::string colourName(std::uint32_t bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 4:
+      return "16 Color";
+    case 8:
+      return "256 Color";
+    case 16:
+      return "High Color";
+    case 24:
+    case 32:
+      return "True Color";
+    default:
+      return {};
+  }
+}
+
+std::string withTab(std::string_view label, const Label& value) {
+  return std::string(label) + "\t" + value.caption();
+}
+
+// The values below come from the machine: each shows its control characters, never writes them.
+std::string registryText(Registry& registry, std::string_view path) {
+  return visibleText(ReadRegValue(registry, path));
+}
+
+std::string environmentText(Environment& environment, std::string_view name) {
+  return visibleText(environment.get(name).value_or(""));
+}
+
+}  // namespace
+
+std::string screenResolutionText(const DisplayMode& mode) {
+  return formatAt(decimal(static_cast<std::uint64_t>(mode.width)), "@@@@") + " x " +
+         formatAt(decimal(static_cast<std::uint64_t>(mode.height)), "@@@@") + "  " +
+         formatAt(colourName(mode.bitsPerPixel), "@@@@@@@@@@@@@  ") +
+         formatAt(decimal(static_cast<std::uint64_t>(mode.refreshHz)), "@@@ Hz");
+}
+
+std::optional<std::string> operatingSystemText(const OsVersion& version) {
+  switch (version.platform) {
+    case OsPlatform::WindowsNT:
+      return "Windows NT " + decimal(static_cast<std::uint64_t>(version.major)) + "." +
+             decimal(static_cast<std::uint64_t>(version.minor));
+    case OsPlatform::Windows9x:
+      if (version.minor == 10) return "Windows 98";
+      if (version.minor == 0) return "Windows 95";
+      if (version.minor == 90) return "Windows Me";
+      return std::nullopt;
+    case OsPlatform::Linux:
+      return visibleText(version.description);
+    case OsPlatform::Other:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string memoryText(std::uint64_t bytes, const NumberSeparators& separators) {
+  return formatShortest15(static_cast<double>(bytes) / 1024.0, separators.decimalSeparator) + " KB";
+}
+
+std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separators) {
+  return formatGrouped(roundedKilobytes(bytes), separators.thousandsSeparator) + " Kbyte";
+}
+
+void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSources& sources,
+                           const ReportLineSink& printReportLine, const DebugLog& log) {
+  const SystemInfoLabels& l = labels;
+  // Each value is worked out in one step and written in another, so that a value that fails
+  // still gets its line, carrying the label's previous text.
+  auto write = [&](std::string_view lineLabel, const Label& label) {
+    runStep(log, lineLabel, [&] { printReportLine(withTab(lineLabel, label)); });
+  };
+
+  runStep(log, "processor",
+          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath)); });
+  write("Processor:", l.processorlbl);
+
+  runStep(log, "number of processors", [&] {
+    l.numberofprocessorslbl.setCaption(
+        environmentText(sources.environment, "Number_Of_Processors"));
+  });
+  write("Number of Processors:", l.numberofprocessorslbl);
+
+  runStep(log, "system drive", [&] {
+    l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive"));
+  });
+  write("System Drive:", l.systemdrivelbl);
+
+  runStep(log, "WAN address", [&] {
+    // Without a text the label keeps what it showed.
+    if (std::optional<std::string> wan = sources.fetchWanAddress()) {
+      l.wanIPADDRESSlbl.setCaption(*wan);
+    } else if (log) {
+      log("WAN address: the saved page could not be read");
+    }
+  });
+  write("WAN IP Address:", l.wanIPADDRESSlbl);
+
+  runStep(log, "LAN address", [&] { l.networkipaddresslBl.setCaption(sources.fetchLanAddress()); });
+  write("LAN IP Address:", l.networkipaddresslBl);
+
+  runStep(log, "screen resolution", [&] {
+    std::optional<DisplayMode> mode;
+    if (sources.display != nullptr) {
+      Expected<DisplayMode> asked = sources.display->currentMode();
+      if (asked) {
+        mode = *asked;
+      } else if (log) {
+        log("screen resolution: " + asked.error().message);
+      }
+    }
+    l.ScreenResolutionLBL.setCaption(mode ? screenResolutionText(*mode)
+                                          : std::string(kScreenResolutionError));
+  });
+  write("Screen Resolution:", l.ScreenResolutionLBL);
+
+  runStep(log, "operating system", [&] {
+    Expected<OsVersion> version = sources.systemMetrics.osVersion();
+    if (!version) {
+      if (log) log("operating system: " + version.error().message);
+      return;
+    }
+    if (std::optional<std::string> text = operatingSystemText(*version)) {
+      l.WinOSlbl.setCaption(*text);
+    }
+  });
+  write("Operating System:", l.WinOSlbl);
+
+  runStep(log, "physical memory", [&] {
+    Expected<MemoryStatus> memory = sources.systemMetrics.memory();
+    if (!memory) {
+      if (log) log("physical memory: " + memory.error().message);
+      return;
+    }
+    l.ramlbl.setCaption(memoryText(memory->totalPhys, sources.separators));
+    l.ramfreelbl.setCaption(memoryText(memory->availPhys, sources.separators));
+  });
+  write("Total RAM:", l.ramlbl);
+  write("Free RAM:", l.ramfreelbl);
+
+  runStep(log, "paging file", [&] {
+    Expected<MemoryStatus> memory = sources.systemMetrics.memory();
+    if (!memory) {
+      if (log) log("paging file: " + memory.error().message);
+      return;
+    }
+    l.totalpagingfilelbl.setCaption(pagingFileText(memory->totalPageFile, sources.separators));
+    l.freepagingfilelbl.setCaption(pagingFileText(memory->availPageFile, sources.separators));
+  });
+  write("Total Paging File Size:", l.totalpagingfilelbl);
+  write("Free Paging File Size:", l.freepagingfilelbl);
+
+  runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
+
+  runStep(log, "printer",
+          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath)); });
+  runStep(log, "running programs", [&] {
+    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath));
+  });
+
+  write("Number of Running Programs:", l.runningprogramslbl);
+  write("DirectX Version:", l.DXVERSIONlbl);
+  write("Printer:", l.printerlbl);
+}
+
+}  // namespace profiler

@@ -1,0 +1,157 @@
+#include "sysinfo/system_info_values.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
+
+namespace profiler {
+namespace {
+
+constexpr const char* kReportPath = "C:\\Program Files\\Profiler\\090305_Jane_Trouble.txt";
+
+std::string sectionAfter(const std::string& report, const std::string& banner,
+                         const std::string& next) {
+  size_t start = report.find(banner);
+  if (start == std::string::npos) return {};
+  start += banner.size();
+  return report.substr(start, report.find(next, start) - start);
+}
+
+struct Machine {
+  Machine() {
+    fake.registry.values[std::string(kProcessorPath)] = std::string("Intel(R) Xeon(R) Processor");
+    fake.registry.values[std::string(kPrinterPath)] = std::string("HP LaserJet,winspool,LPT1:");
+    fake.registry.values[std::string(kProgramCountPath)] = std::uint64_t{7};
+    fake.environment.variables["Number_Of_Processors"] = "4";
+    fake.environment.variables["SystemDrive"] = "C:";
+    fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
+        "<script>var ip = '203.0.113.7';</script>";
+    fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
+    fake.systemMetrics.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
+    toolkit.build(form1Layout());
+  }
+  std::string run() {
+    Form1 form(toolkit, fake.services, Settings{});
+    form.Load();
+    toolkit.textBox("txtName").setText("Jane");
+    toolkit.textBox("txtProblem").setText("Crashes");
+    form.cmdCreate_Click();
+    return sectionAfter(fake.files.written[kReportPath], "***** System Info ******\r\n\r\n\r\n",
+                        "\r\n\r\n\r\n***** Running Processes");
+  }
+  fakes::FakePlatform fake;
+  MemoryToolkit toolkit;
+};
+
+TEST(SystemInfoValues, WritesTheFourteenLinesInOrderAndShowsThem) {
+  Machine m;
+  std::string section = m.run();
+  EXPECT_EQ(section,
+            "Processor:\tIntel(R) Xeon(R) Processor\r\n"
+            "Number of Processors:\t4\r\n"
+            "System Drive:\tC:\r\n"
+            "WAN IP Address:\t203.0.113.7\r\n"
+            "LAN IP Address:\t192.168.1.20\r\n"
+            "Screen Resolution:\t1024 x  768     True Color   60 Hz\r\n"
+            "Operating System:\tWindows NT 6.1\r\n"
+            "Total RAM:\t8388608 KB\r\n"
+            "Free RAM:\t1.5 KB\r\n"
+            "Total Paging File Size:\t12,582,912 Kbyte\r\n"
+            "Free Paging File Size:\t Kbyte\r\n"
+            "Number of Running Programs:\t7\r\n"
+            "DirectX Version:\t\r\n"
+            "Printer:\tHP LaserJet,winspool,LPT1:");
+  EXPECT_EQ(m.toolkit.label("ramlbl").caption(), "8388608 KB");
+  EXPECT_EQ(m.toolkit.label("printerlbl").caption(), "HP LaserJet,winspool,LPT1:");
+  EXPECT_EQ(m.toolkit.label("runningprogramslbl").caption(), "7");
+  EXPECT_EQ(m.toolkit.label("wanIPADDRESSlbl").caption(), "203.0.113.7");
+  EXPECT_TRUE(m.toolkit.messages().empty());
+  EXPECT_TRUE(m.fake.download.files.empty());
+}
+
+TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
+  Machine m;
+  m.fake.registry.values.clear();
+  m.fake.environment.variables.clear();
+  m.fake.download.pages.clear();
+  m.fake.display.mode.reset();
+  m.fake.systemMetrics.memoryStatus.reset();
+  m.fake.systemMetrics.version = OsVersion{OsPlatform::Windows9x, 4, 3, ""};
+  std::string section = m.run();
+  EXPECT_EQ(section,
+            "Processor:\t\r\n"
+            "Number of Processors:\t\r\n"
+            "System Drive:\t\r\n"
+            "WAN IP Address:\tZarvo can't get you wan ip address\r\n"
+            "LAN IP Address:\t192.168.1.20\r\n"
+            "Screen Resolution:\tError evaluating the current screen resolution!\r\n"
+            "Operating System:\t\r\n"
+            "Total RAM:\t\r\n"
+            "Free RAM:\t\r\n"
+            "Total Paging File Size:\t\r\n"
+            "Free Paging File Size:\t\r\n"
+            "Number of Running Programs:\t\r\n"
+            "DirectX Version:\t\r\n"
+            "Printer:\t");
+}
+
+TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotStopTheRest) {
+  MemoryToolkit toolkit;
+  toolkit.build(form1Layout());
+  fakes::FakePlatform fake;
+  Label& wan = toolkit.label("wanIPADDRESSlbl");
+  Label& os = toolkit.label("WinOSlbl");
+  os.setCaption("earlier");
+  SystemInfoLabels labels{toolkit.label("processorlbl"),
+                          toolkit.label("numberofprocessorslbl"),
+                          toolkit.label("systemdrivelbl"),
+                          wan,
+                          toolkit.label("networkipaddresslBl"),
+                          toolkit.label("ScreenResolutionLBL"),
+                          os,
+                          toolkit.label("ramlbl"),
+                          toolkit.label("ramfreelbl"),
+                          toolkit.label("totalpagingfilelbl"),
+                          toolkit.label("freepagingfilelbl"),
+                          toolkit.label("runningprogramslbl"),
+                          toolkit.label("DXVERSIONlbl"),
+                          toolkit.label("printerlbl")};
+  fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
+  SystemInfoSources sources{fake.environment,
+                            fake.registry,
+                            fake.systemMetrics,
+                            nullptr,
+                            [] { return std::optional<std::string>(); },
+                            []() -> std::string { throw std::runtime_error("resolver gone"); },
+                            [] { return std::string("9.0c"); },
+                            NumberSeparators{}};
+  std::vector<std::string> lines;
+  std::vector<std::string> skipped;
+  WriteSystemInfoValues(
+      labels, sources, [&](std::string_view line) { lines.emplace_back(line); },
+      [&](std::string_view text) { skipped.emplace_back(text); });
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[3], "WAN IP Address:\tInfo can't get your Wan Ip Address.");
+  EXPECT_EQ(lines[4], "LAN IP Address:\t");
+  EXPECT_EQ(lines[5], "Screen Resolution:\tError evaluating the current screen resolution!");
+  EXPECT_EQ(lines[6], "Operating System:\tearlier");
+  EXPECT_EQ(lines[12], "DirectX Version:\t9.0c");
+  EXPECT_FALSE(skipped.empty());
+}
+
+TEST(SystemInfoValues, SocketMessagesCarryTheApplicationTitle) {
+  Machine m;
+  m.fake.sockets.cleanupSucceeds = false;
+  m.run();
+  ASSERT_EQ(m.toolkit.messages().size(), 1u);
+  EXPECT_EQ(m.toolkit.messages()[0].text, "Socket error occurred in Cleanup.");
+  EXPECT_EQ(m.toolkit.messages()[0].title, Settings{}.applicationTitle);
+}
+
+}  // namespace
+}  // namespace profiler
