@@ -9,7 +9,7 @@ namespace profiler {
 
 using DownloadLimits = HttpLimits;
 
-/// Plain HTTP GET with the built-in client (http_get_posix.h). Anything but a complete
+/// Plain HTTP GET with the built-in client (platform/linux/http_get.h). Anything but a complete
 /// 2xx answer within the limits is a failed download. Linux keeps no URL cache.
 class PosixDownload final : public Download {
  public:

@@ -1,0 +1,4 @@
+// clang-format off
+#pragma once
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_posix.h"

@@ -1,0 +1,5 @@
+// clang-format off
+#pragma once
+#include "common/format.h"
+#include "app/form.h"
+#include <QWidget>
