@@ -107,9 +107,10 @@ void Form1::CreateProblemFile() {
   // 2. The report path.
   runStep(log, "report path", [&] {
     std::string folder = chooseReportFolder();
-    reportPath_ = folder + platform_.runtime->pathSeparator() +
-                  reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName),
-                                 platform_.files->fileNameLimit(folder));
+    reportPath_ = pathInFolder(
+        folder, platform_.runtime->pathSeparator(),
+        reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName),
+                       platform_.files->fileNameLimit(folder)));
   });
 
   // 3 and 4. A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
