@@ -35,7 +35,6 @@ struct Platform {
   Download* download = nullptr;
   Sockets* sockets = nullptr;
   SystemMetrics* systemMetrics = nullptr;
-  /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
   Display* display = nullptr;
   Multimedia* multimedia = nullptr;
   DriveInfo* drives = nullptr;

@@ -55,7 +55,7 @@ class PosixPlatform final : public HostPlatform {
   PosixDownload download_;
   PosixSockets sockets_;
   PosixSystemMetrics systemMetrics_;
-  HeadlessDisplay display_;
+  PosixDisplay display_;
   PosixMultimedia multimedia_;
   PosixDriveInfo drives_;
   PosixProcessSnapshot processes_;
