@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <stdexcept>
-
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/version.h"
@@ -85,7 +83,7 @@ void Form1::cmdCreate_Click() {
 
 std::string Form1::chooseReportFolder() {
   if (options_.outputFolder) return *options_.outputFolder;
-  AppRuntime& runtime = *platform_.runtime;
+  AppRuntime& runtime = platform_.runtime;
   auto programFolder = runtime.executableFolder();
   if (programFolder && runtime.isWritableFolder(*programFolder)) return *programFolder;
   // An installed program's folder is usually not writable: the report goes to the user's
@@ -107,9 +105,9 @@ void Form1::CreateProblemFile() {
   // 2. The report path.
   runStep(log, "report path", [&] {
     std::string folder = chooseReportFolder();
-    reportPath_ = folder + platform_.runtime->pathSeparator() +
-                  reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName),
-                                 platform_.files->fileNameLimit(folder));
+    reportPath_ = folder + platform_.runtime.pathSeparator() +
+                  reportFileName(platform_.runtime.localDate(), reportNamePart(trimmedName),
+                                 platform_.files.fileNameLimit(folder));
   });
 
   // 3 and 4. A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
@@ -122,7 +120,7 @@ void Form1::CreateProblemFile() {
 
   // 5. Open the report.
   runStep(log, "open report", [&] {
-    if (!reportFile_.open(*platform_.files, reportPath_)) {
+    if (!reportFile_.open(platform_.files, reportPath_)) {
       failureReason_ = reportFile_.failureReason();
       if (log) log("the report cannot be created: " + failureReason_);
     }
@@ -198,7 +196,7 @@ void Form1::FinishReport() {
   if (written) {
     if (options_.openViewer) {
       runStep(log, "viewer", [&] {
-        Status opened = platform_.viewer->open(reportPath_);
+        Status opened = platform_.viewer.open(reportPath_);
         if (!opened && log) log("the viewer did not start: " + opened.error().message);
       });
     }
@@ -235,25 +233,21 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  writeCompanionSettings(*platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
+  writeCompanionSettings(platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
                          options_.log);
 }
 
 void Form1::TAB1INFOS() {
-  if (!platform_.locale || !platform_.environment || !platform_.system) {
-    throw std::logic_error("the platform lacks the locale, environment or system service");
-  }
   profiler::TAB1INFOS(List1_, provider_, computerName_,
-                      {*platform_.locale, *platform_.environment, *platform_.system, toolkit_},
+                      {platform_.locale, platform_.environment, platform_.system, toolkit_},
                       options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  if (!platform_.system) throw std::logic_error("the platform lacks the system service");
-  profiler::NameOfTheComputer(*platform_.system, MachineName);
+  profiler::NameOfTheComputer(platform_.system, MachineName);
 }
 
-std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(*platform_.registry); }
+std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(platform_.registry); }
 
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));
@@ -282,12 +276,12 @@ void Form1::WriteSystemInfo() {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
   SystemInfoSources sources{
-      *platform_.environment,
-      *platform_.registry,
-      *platform_.systemMetrics,
+      platform_.environment,
+      platform_.registry,
+      platform_.systemMetrics,
       platform_.display,
-      [this] { return FetchWanAddress(*platform_.download, settings_.publicIpHost); },
-      [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
+      [this] { return FetchWanAddress(platform_.download, settings_.publicIpHost); },
+      [this, showMessage] { return FetchLanAddress(platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
   WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);

@@ -115,13 +115,10 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
 
   runStep(log, "screen resolution", [&] {
     std::optional<DisplayMode> mode;
-    if (sources.display != nullptr) {
-      Expected<DisplayMode> asked = sources.display->currentMode();
-      if (asked) {
-        mode = *asked;
-      } else if (log) {
-        log("screen resolution: " + asked.error().message);
-      }
+    if (Expected<DisplayMode> asked = sources.display.currentMode()) {
+      mode = *asked;
+    } else if (log) {
+      log("screen resolution: " + asked.error().message);
     }
     l.ScreenResolutionLBL.setCaption(mode ? screenResolutionText(*mode)
                                           : std::string(kScreenResolutionError));

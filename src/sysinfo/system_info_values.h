@@ -50,7 +50,7 @@ struct SystemInfoSources {
   Environment& environment;
   Registry& registry;
   SystemMetrics& systemMetrics;
-  Display* display;  ///< none: the screen cannot be evaluated
+  Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;
   std::function<std::string()> fetchLanAddress;
   std::function<std::string()> directXVersion;

@@ -18,7 +18,7 @@
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
 #include "platform/multimedia/multimedia.h"
-#include "platform/platform.h"
+#include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/registry/registry.h"
 #include "platform/settings_store/settings_store.h"
@@ -444,42 +444,10 @@ class FakeWmiQuery final : public WmiQuery {
 };
 
 /// Every service faked; tests change the members they care about.
-struct FakePlatform {
-  FakePlatform() {
-    services.runtime = &runtime;
-    services.files = &files;
-    services.viewer = &viewer;
-    services.environment = &environment;
-    services.registry = &registry;
-    services.locale = &locale;
-    services.system = &system;
-    services.settingsStore = &settingsStore;
-    services.download = &download;
-    services.sockets = &sockets;
-    services.systemMetrics = &systemMetrics;
-    services.display = &display;
-    services.multimedia = &multimedia;
-    services.drives = &drives;
-    services.processes = &processes;
-    services.wmi = &wmi;
-  }
-  FakeAppRuntime runtime;
-  FakeTextFiles files;
-  FakeViewer viewer;
-  FakeEnvironment environment;
-  FakeRegistry registry;
-  FakeLocaleInfo locale;
-  FakeSystemFacts system;
-  FakeSettingsStore settingsStore;
-  FakeDownload download;
-  FakeSockets sockets;
-  FakeSystemMetrics systemMetrics;
-  FakeDisplay display;
-  FakeMultimedia multimedia;
-  FakeDriveInfo drives;
-  FakeProcessSnapshot processes;
-  FakeWmiQuery wmi;
-  Platform services;
-};
+using FakePlatform =
+    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeRegistry,
+                  FakeLocaleInfo, FakeSystemFacts, FakeSettingsStore, FakeDownload, FakeSockets,
+                  FakeSystemMetrics, FakeDisplay, FakeMultimedia, FakeDriveInfo,
+                  FakeProcessSnapshot, FakeWmiQuery>;
 
 }  // namespace profiler::fakes

@@ -85,7 +85,7 @@ TEST(DirectXVersion, FormOneAsksItsPlatformRegistry) {
   fake.registry.values[kVersionPath] = std::string("4.09.00.0904");
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Form1 form(toolkit, fake.services, Settings{});
+  Form1 form(toolkit, fake.services(), Settings{});
   EXPECT_EQ(form.GetDirectXVersion(), "9.0c");
 }
 

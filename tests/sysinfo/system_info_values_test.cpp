@@ -36,7 +36,7 @@ struct Machine {
     toolkit.build(form1Layout());
   }
   std::string run() {
-    Form1 form(toolkit, fake.services, Settings{});
+    Form1 form(toolkit, fake.services(), Settings{});
     form.Load();
     toolkit.textBox("txtName").setText("Jane");
     toolkit.textBox("txtProblem").setText("Crashes");
@@ -122,10 +122,11 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
                           toolkit.label("DXVERSIONlbl"),
                           toolkit.label("printerlbl")};
   fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
+  fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
                             fake.registry,
                             fake.systemMetrics,
-                            nullptr,
+                            fake.display,
                             [] { return std::optional<std::string>(); },
                             []() -> std::string { throw std::runtime_error("resolver gone"); },
                             [] { return std::string("9.0c"); },

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                  "terminal.\n";
     return profiler::kExitUsage;
   }
-  auto folder = host->services().runtime->executableFolder();
+  auto folder = host->services().runtime.executableFolder();
   std::string window = (folder ? *folder : std::string(".")) + "/computer-profiler-window";
   signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
   execv(window.c_str(), argv);
