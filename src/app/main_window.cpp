@@ -95,14 +95,14 @@ std::string Form1::chooseReportFolder() {
 void Form1::CreateProblemFile() {
   const DebugLog& log = options_.log;
 
-  // 1. A name of blanks only passes the click checks but names no one.
+  // A name of blanks only passes the click checks but names no one.
   std::string trimmedName = trimBlanks(txtName_.text());
   if (trimmedName.empty()) {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
     return;
   }
 
-  // 2. The report path.
+  // Where the report goes and what it is called.
   runStep(log, "report path", [&] {
     std::string folder = chooseReportFolder();
     reportPath_ = folder + platform_.runtime.pathSeparator() +
@@ -110,7 +110,7 @@ void Form1::CreateProblemFile() {
                                  platform_.files.fileNameLimit(folder));
   });
 
-  // 3 and 4. A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
+  // A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
   // listing of the first mixer.
   runStep(log, "mixer", [&] {
     objMixer.reset();
@@ -118,7 +118,7 @@ void Form1::CreateProblemFile() {
     cboDevMode_.setSelectedIndex(4);
   });
 
-  // 5. Open the report.
+  // Open the report.
   runStep(log, "open report", [&] {
     if (!reportFile_.open(platform_.files, reportPath_)) {
       failureReason_ = reportFile_.failureReason();
@@ -126,7 +126,7 @@ void Form1::CreateProblemFile() {
     }
   });
 
-  // 6. Section 1: who reports what.
+  // The header: who reports what.
   runStep(log, "header", [&] {
     PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
     PrintReportLine("Name:\t" + withoutLineBreaks(txtName_.text()));
@@ -134,10 +134,10 @@ void Form1::CreateProblemFile() {
     PrintReportLine("Triggers:\t" + txtTriggers_.text());
   });
 
-  // 7. Sections 2 to 4: the companion product's stored settings.
+  // The companion product's stored settings.
   runStep(log, "companion settings", [&] { WriteCompanionSettings(); });
 
-  // 8. Section 5: the mixer listing, when there is one.
+  // The mixer listing, when there is one.
   runStep(log, "mixer section", [&] {
     if (ListM_.count() > 0) {
       PrintReportLine(framedBanner(banner::kSoundCardMixer));
@@ -145,27 +145,28 @@ void Form1::CreateProblemFile() {
     }
   });
 
-  // 9. Section 6: the Computer Profile list.
+  // The Computer Profile list.
   runStep(log, "computer profile", [&] { WriteComputerProfile(); });
 
-  // 10. Section 7: the System Info values.
+  // The System Info values.
   runStep(log, "system info", [&] { WriteSystemInfo(); });
 
-  // 11. The drive list (shown only, never written).
+  // The drive list (shown only, never written).
   runStep(log, "drive list", [&] { FillListview(); });
 
-  // 12 and 13. Section 8: the running processes.
+  // The running processes: their banner, then the list.
   runStep(log, "processes banner",
           [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
-  // 14 to 17. Section 9: the BIOS properties.
+  // The BIOS properties: the list view made ready, the banner, the listing, the columns sized.
   runStep(log, "BIOS list view", [&] { PrepareBiosListView(); });
   runStep(log, "BIOS banner", [&] { PrintReportLine(framedBanner(banner::kBios)); });
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
 
-  // 18 to 21.
+  // Close the report, say where it went (or why it could not be written), open it in the viewer
+  // and disable the button.
   FinishReport();
 }
 
