@@ -248,7 +248,9 @@ void Form1::NameOfTheComputer(std::string& MachineName) {
   profiler::NameOfTheComputer(platform_.system, MachineName);
 }
 
-std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(platform_.registry); }
+std::string Form1::GetDirectXVersion() {
+  return profiler::GetDirectXVersion(platform_.registry, options_.log);
+}
 
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));

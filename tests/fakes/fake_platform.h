@@ -92,23 +92,26 @@ class FakeViewer final : public Viewer {
   std::vector<std::string> opened;
 };
 
+/// A variable that is not in `variables` is not set.
 class FakeEnvironment final : public Environment {
  public:
-  std::optional<std::string> get(std::string_view name) override {
+  Expected<std::string> get(std::string_view name) override {
     auto it = variables.find(std::string(name));
-    if (it == variables.end()) return std::nullopt;
+    if (it == variables.end()) return failure(ErrorKind::NotFound, std::string(name) + " not set");
     return it->second;
   }
   std::map<std::string, std::string> variables;
 };
 
+/// A path that is not in `values` fails with `missingReason`.
 class FakeRegistry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view fullPath) override {
+  Expected<RegistryData> read(std::string_view fullPath) override {
     auto it = values.find(std::string(fullPath));
-    if (it == values.end()) return std::nullopt;
+    if (it == values.end()) return failure(ErrorKind::NotFound, missingReason);
     return it->second;
   }
+  std::string missingReason = "no such value";
   std::map<std::string, RegistryData> values;
 };
 

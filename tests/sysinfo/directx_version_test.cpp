@@ -53,7 +53,7 @@ TEST(DirectXVersion, NamesExactlyTheKnownVersions) {
 
 class ThrowingRegistry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
+  Expected<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
 };
 
 TEST(DirectXVersion, ReadsTheVersionTextFromTheRegistry) {
