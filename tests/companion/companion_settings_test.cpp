@@ -169,7 +169,7 @@ TEST(CompanionSettings, FormOneWritesThemAfterTheHeaderAndFillsItsTabs) {
   fake.settingsStore.applications["Quellar"]["Settings"] = {{"Treg", "QL1"}};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Form1 form(toolkit, fake.services, Settings{});
+  Form1 form(toolkit, fake.services(), Settings{});
   toolkit.textBox("txtName").setText("Jane");
   toolkit.textBox("txtProblem").setText("Crashes");
   toolkit.button("cmdCreate").click();

@@ -70,10 +70,9 @@ int main(int argc, char** argv) {
   bool press = timed && std::strcmp(timing, "press") == 0;
 
   QApplication application(argc, argv);
-  auto host = profiler::makeHostPlatform();
-  profiler::Platform& platform = host->services();
   profiler::QtDisplay display;
-  platform.display = &display;
+  auto host = profiler::makeHostPlatform(display);
+  profiler::Platform& platform = host->services();
 
   profiler::QtToolkit toolkit;
   toolkit.build(profiler::form1Layout());
@@ -83,8 +82,8 @@ int main(int argc, char** argv) {
     if (const char* folder = std::getenv("PROFILER_TIMING_OUTPUT")) options.outputFolder = folder;
     options.openViewer = false;
   }
-  profiler::Form1 form(toolkit, platform,
-                       profiler::Settings::fromEnvironment(*platform.environment), options);
+  profiler::Form1 form(toolkit, platform, profiler::Settings::fromEnvironment(platform.environment),
+                       options);
   form.Load();
   TimingProbe probe(start, press, toolkit);
   if (timed) toolkit.window().installEventFilter(&probe);
