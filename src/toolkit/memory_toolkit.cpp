@@ -180,25 +180,25 @@ MemoryToolkit::~MemoryToolkit() = default;
 void MemoryToolkit::build(const FormLayout& layout) {
   caption_ = layout.caption;
   tabs_ = std::make_unique<MemoryTabs>(layout.tabCaptions, layout.selectedTab);
-  for (const ControlSpec& spec : layout.controls) {
-    switch (spec.kind) {
+  for (const ControlLayout& control : layout.controls) {
+    switch (control.kind) {
       case ControlKind::Label:
-        labels_[spec.name] = std::make_unique<MemoryLabel>(spec.text);
+        labels_[control.name] = std::make_unique<MemoryLabel>(control.text);
         break;
       case ControlKind::TextBox:
-        textBoxes_[spec.name] = std::make_unique<MemoryTextBox>(spec.text);
+        textBoxes_[control.name] = std::make_unique<MemoryTextBox>(control.text);
         break;
       case ControlKind::Button:
-        buttons_[spec.name] = std::make_unique<MemoryButton>();
+        buttons_[control.name] = std::make_unique<MemoryButton>();
         break;
       case ControlKind::ListBox:
-        listBoxes_[spec.name] = std::make_unique<MemoryListBox>();
+        listBoxes_[control.name] = std::make_unique<MemoryListBox>();
         break;
       case ControlKind::ComboBox:
-        comboBoxes_[spec.name] = std::make_unique<MemoryComboBox>(spec.items);
+        comboBoxes_[control.name] = std::make_unique<MemoryComboBox>(control.items);
         break;
       case ControlKind::ListView:
-        listViews_[spec.name] = std::make_unique<MemoryListView>(spec.width);
+        listViews_[control.name] = std::make_unique<MemoryListView>(control.width);
         break;
     }
   }
