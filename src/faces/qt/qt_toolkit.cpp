@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/control_set.h"
+
 namespace profiler {
 namespace {
 
@@ -273,27 +275,15 @@ class QtTabs final : public TabControl {
 
 struct QtToolkit::Controls {
   std::unique_ptr<QWidget> window;
-  std::unique_ptr<QtTabs> tabs;
-  std::map<std::string, QWidget*, std::less<>> widgets;
-  std::map<std::string, std::unique_ptr<Label>, std::less<>> labels;
-  std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes;
-  std::map<std::string, std::unique_ptr<Button>, std::less<>> buttons;
-  std::map<std::string, std::unique_ptr<ListBox>, std::less<>> listBoxes;
-  std::map<std::string, std::unique_ptr<ComboBox>, std::less<>> comboBoxes;
-  std::map<std::string, std::unique_ptr<ListView>, std::less<>> listViews;
+  NamedControls<QWidget*> widgets;
+  ControlSet set;
 };
 
 QtToolkit::QtToolkit() : controls_(std::make_unique<Controls>()) {}
 QtToolkit::~QtToolkit() {
   // The wrappers refer to widgets the window owns: drop them first.
   if (controls_) {
-    controls_->labels.clear();
-    controls_->textBoxes.clear();
-    controls_->buttons.clear();
-    controls_->listBoxes.clear();
-    controls_->comboBoxes.clear();
-    controls_->listViews.clear();
-    controls_->tabs.reset();
+    controls_->set.clear();
     controls_->window.reset();
   }
 }
@@ -346,7 +336,7 @@ void QtToolkit::build(const FormLayout& layout) {
         widget = label;
         auto wrapper = std::make_unique<QtLabel>(label, control.autoSize);
         wrapper->setCaption(control.text);
-        controls_->labels[control.name] = std::move(wrapper);
+        controls_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::TextBox:
@@ -357,23 +347,23 @@ void QtToolkit::build(const FormLayout& layout) {
           edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
           edit->setTabChangesFocus(true);
           widget = edit;
-          controls_->textBoxes[control.name] = std::make_unique<QtMultiLineEdit>(edit);
+          controls_->set.add(control.name, std::make_unique<QtMultiLineEdit>(edit));
         } else {
           auto* edit = new QLineEdit(page);
           widget = edit;
-          controls_->textBoxes[control.name] = std::make_unique<QtLineEdit>(edit);
+          controls_->set.add(control.name, std::make_unique<QtLineEdit>(edit));
         }
         break;
       case ControlKind::Button: {
         auto* button = new QPushButton(toQt(control.text), page);
         widget = button;
-        controls_->buttons[control.name] = std::make_unique<QtButton>(button);
+        controls_->set.add(control.name, std::make_unique<QtButton>(button));
         break;
       }
       case ControlKind::ListBox: {
         auto* list = new QListWidget(page);
         widget = list;
-        controls_->listBoxes[control.name] = std::make_unique<QtListBox>(list);
+        controls_->set.add(control.name, std::make_unique<QtListBox>(list));
         break;
       }
       case ControlKind::ComboBox: {
@@ -382,7 +372,7 @@ void QtToolkit::build(const FormLayout& layout) {
         widget = combo;
         auto wrapper = std::make_unique<QtComboBox>(combo);
         for (const std::string& item : control.items) wrapper->addItem(item);
-        controls_->comboBoxes[control.name] = std::move(wrapper);
+        controls_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::ListView: {
@@ -393,7 +383,7 @@ void QtToolkit::build(const FormLayout& layout) {
         tree->header()->setStretchLastSection(false);
         tree->setSelectionMode(QAbstractItemView::SingleSelection);
         widget = tree;
-        controls_->listViews[control.name] = std::make_unique<QtListView>(tree, dpi);
+        controls_->set.add(control.name, std::make_unique<QtListView>(tree, dpi));
         break;
       }
     }
@@ -418,11 +408,11 @@ void QtToolkit::build(const FormLayout& layout) {
     } else {
       widget->setGeometry(left, top, px(control.width), px(control.height));
     }
-    controls_->widgets[control.name] = widget;
+    controls_->widgets.add(control.name, widget);
   }
 
   tabWidget->setCurrentIndex(layout.selectedTab);
-  controls_->tabs = std::make_unique<QtTabs>(tabWidget);
+  controls_->set.setTabs(std::make_unique<QtTabs>(tabWidget));
   controls_->window = std::move(window);
 }
 
@@ -431,44 +421,14 @@ void QtToolkit::setWindowCaption(const std::string& caption) {
 }
 std::string QtToolkit::windowCaption() const { return fromQt(controls_->window->windowTitle()); }
 
-template <class T>
-static T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
-                      std::string_view name) {
-  auto it = controls.find(name);
-  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
-
-TabControl& QtToolkit::tabs() {
-  if (!controls_->tabs) throw std::logic_error("the window is not built");
-  return *controls_->tabs;
-}
-Label& QtToolkit::label(std::string_view name) { return findControl(controls_->labels, name); }
-TextBox& QtToolkit::textBox(std::string_view name) {
-  return findControl(controls_->textBoxes, name);
-}
-Button& QtToolkit::button(std::string_view name) { return findControl(controls_->buttons, name); }
-ListBox& QtToolkit::listBox(std::string_view name) {
-  return findControl(controls_->listBoxes, name);
-}
-ComboBox& QtToolkit::comboBox(std::string_view name) {
-  return findControl(controls_->comboBoxes, name);
-}
-ListView& QtToolkit::listView(std::string_view name) {
-  return findControl(controls_->listViews, name);
-}
+ControlSet& QtToolkit::controls() { return controls_->set; }
 
 QWidget& QtToolkit::window() {
   if (!controls_->window) throw std::logic_error("the window is not built");
   return *controls_->window;
 }
 
-QWidget& QtToolkit::widget(std::string_view name) {
-  auto it = controls_->widgets.find(name);
-  if (it == controls_->widgets.end())
-    throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
+QWidget& QtToolkit::widget(std::string_view name) { return *controls_->widgets.find(name); }
 
 void QtToolkit::messageBox(const MessageBoxRequest& request) {
   QMessageBox box(controls_->window.get());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/text.h"
+#include "toolkit/control_set.h"
 
 namespace profiler {
 namespace {
@@ -353,14 +354,6 @@ class Win32Tabs final : public TabControl {
   Handler handler_;
 };
 
-template <class T>
-T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
-               std::string_view name) {
-  auto it = controls.find(name);
-  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
-
 }  // namespace
 
 struct Win32Toolkit::Impl {
@@ -381,14 +374,9 @@ struct Win32Toolkit::Impl {
     bool label;
   };
   std::vector<Placed> placed;
-  std::map<std::string, HWND, std::less<>> handles;
-  std::unique_ptr<Win32Tabs> tabs;
-  std::map<std::string, std::unique_ptr<Label>, std::less<>> labels;
-  std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes;
-  std::map<std::string, std::unique_ptr<Win32Button>, std::less<>> buttons;
-  std::map<std::string, std::unique_ptr<ListBox>, std::less<>> listBoxes;
-  std::map<std::string, std::unique_ptr<Win32ComboBox>, std::less<>> comboBoxes;
-  std::map<std::string, std::unique_ptr<ListView>, std::less<>> listViews;
+  NamedControls<HWND> handles;
+  ControlSet set;
+  Win32Tabs* tabs = nullptr;  // in the set
   std::map<HWND, Win32Button*> buttonsByHandle;
   std::map<HWND, Win32ComboBox*> combosByHandle;
 
@@ -615,41 +603,38 @@ void Win32Toolkit::build(const FormLayout& layout) {
       case ControlKind::Label: {
         auto wrapper = std::make_unique<Win32Label>(hwnd, font, control.autoSize);
         wrapper->setCaption(control.text);
-        impl_->labels[control.name] = std::move(wrapper);
+        impl_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::TextBox:
-        impl_->textBoxes[control.name] = std::make_unique<Win32TextBox>(hwnd);
+        impl_->set.add(control.name, std::make_unique<Win32TextBox>(hwnd));
         break;
-      case ControlKind::Button: {
-        auto wrapper = std::make_unique<Win32Button>(hwnd);
-        impl_->buttonsByHandle[hwnd] = wrapper.get();
-        impl_->buttons[control.name] = std::move(wrapper);
+      case ControlKind::Button:
+        impl_->buttonsByHandle[hwnd] =
+            &impl_->set.add(control.name, std::make_unique<Win32Button>(hwnd));
         break;
-      }
       case ControlKind::ListBox:
-        impl_->listBoxes[control.name] = std::make_unique<Win32ListBox>(hwnd, font);
+        impl_->set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font));
         break;
       case ControlKind::ComboBox: {
         auto wrapper = std::make_unique<Win32ComboBox>(hwnd);
         for (const std::string& item : control.items) wrapper->addItem(item);
-        impl_->combosByHandle[hwnd] = wrapper.get();
-        impl_->comboBoxes[control.name] = std::move(wrapper);
+        impl_->combosByHandle[hwnd] = &impl_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::ListView:
         ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT);
-        impl_->listViews[control.name] = std::make_unique<Win32ListView>(hwnd, dpi);
+        impl_->set.add(control.name, std::make_unique<Win32ListView>(hwnd, dpi));
         break;
     }
     impl_->placed.push_back({hwnd, control.tab, control.foreground, control.background,
                              control.kind == ControlKind::Label});
-    impl_->handles[control.name] = hwnd;
+    impl_->handles.add(control.name, hwnd);
   }
 
   TabCtrl_SetCurSel(tab, layout.selectedTab);
-  impl_->tabs =
-      std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); });
+  impl_->tabs = &impl_->set.setTabs(
+      std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); }));
   impl_->showSelectedPage();
 }
 
@@ -659,24 +644,7 @@ void Win32Toolkit::setWindowCaption(const std::string& caption) {
 
 std::string Win32Toolkit::windowCaption() const { return windowText(window()); }
 
-TabControl& Win32Toolkit::tabs() {
-  if (!impl_->tabs) throw std::logic_error("the window is not built");
-  return *impl_->tabs;
-}
-Label& Win32Toolkit::label(std::string_view name) { return findControl(impl_->labels, name); }
-TextBox& Win32Toolkit::textBox(std::string_view name) {
-  return findControl(impl_->textBoxes, name);
-}
-Button& Win32Toolkit::button(std::string_view name) { return findControl(impl_->buttons, name); }
-ListBox& Win32Toolkit::listBox(std::string_view name) {
-  return findControl(impl_->listBoxes, name);
-}
-ComboBox& Win32Toolkit::comboBox(std::string_view name) {
-  return findControl(impl_->comboBoxes, name);
-}
-ListView& Win32Toolkit::listView(std::string_view name) {
-  return findControl(impl_->listViews, name);
-}
+ControlSet& Win32Toolkit::controls() { return impl_->set; }
 
 void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
   if (impl_->hook) {
@@ -718,12 +686,7 @@ HWND Win32Toolkit::window() const {
   return impl_->window;
 }
 
-HWND Win32Toolkit::control(std::string_view name) const {
-  auto it = impl_->handles.find(name);
-  if (it == impl_->handles.end())
-    throw std::invalid_argument("no such control: " + std::string(name));
-  return it->second;
-}
+HWND Win32Toolkit::control(std::string_view name) const { return impl_->handles.find(name); }
 
 HWND Win32Toolkit::tabControl() const { return impl_->tab; }
 double Win32Toolkit::dpi() const { return impl_->dpi; }
