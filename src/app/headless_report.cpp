@@ -147,7 +147,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   if (parsed.verbose) {
     options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
   }
-  Form1 form(toolkit, platform, Settings::fromEnvironment(*platform.environment), options);
+  Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment), options);
   form.Load();
   toolkit.textBox("txtName").setText(*parsed.name);
   toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));

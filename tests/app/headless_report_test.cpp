@@ -19,7 +19,7 @@ HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args
                         std::string input = {}, bool terminal = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  int code = runHeadlessReport(args, fake.services, {in, out, err, terminal});
+  int code = runHeadlessReport(args, fake.services(), {in, out, err, terminal});
   return {code, out.str(), err.str()};
 }
 

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                  "terminal.\n";
     return profiler::kExitUsage;
   }
-  auto folder = host->services().runtime->executableFolder();
+  auto folder = host->services().runtime.executableFolder();
   signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
   // Beside this program in the build folder; in libexec/ once installed (bin/ is for commands).
   std::string window;

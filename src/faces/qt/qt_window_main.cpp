@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     if (const char* folder = std::getenv("PROFILER_TIMING_OUTPUT")) options.outputFolder = folder;
     options.openViewer = false;
   }
-  profiler::Form1 form(toolkit, platform,
-                       profiler::Settings::fromEnvironment(*platform.environment), options);
+  profiler::Form1 form(toolkit, platform, profiler::Settings::fromEnvironment(platform.environment),
+                       options);
   form.Load();
   TimingProbe probe(start, press, toolkit);
   if (timed) toolkit.window().installEventFilter(&probe);

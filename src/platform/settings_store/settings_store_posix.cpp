@@ -77,6 +77,8 @@ Expected<std::string> readWholeFile(const std::string& path) {
 
 }  // namespace
 
+PosixSettingsStore::PosixSettingsStore() : PosixSettingsStore(userConfigRoot()) {}
+
 PosixSettingsStore::PosixSettingsStore(std::optional<std::string> configRoot)
     : configRoot_(std::move(configRoot)) {}
 
