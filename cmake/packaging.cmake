@@ -79,5 +79,5 @@ It has a window and a command line (computer-profiler --report).")
 # The libraries it links (Qt, ALSA, the C library) become Depends; those it loads only when asked
 # (and works without) are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libcups2, libx11-6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libcups2, libx11-6, libxrandr2")
 include(CPack)

@@ -86,6 +86,20 @@ std::string asTextBoxLines(const std::string& text) {
   return joined;
 }
 
+// Message boxes break their lines with CR LF; a terminal or a log wants LF alone, and a bare CR
+// would send the cursor back over the line just written.
+std::string asConsoleLines(std::string_view text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      lines.push_back(text[i]);
+    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+      lines.push_back('\n');
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -122,8 +136,9 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     return kExitUsage;
   }
 
-  MemoryToolkit toolkit(
-      [&console](const MessageBoxRequest& message) { console.err << message.text << "\n"; });
+  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
+    console.err << asConsoleLines(message.text) << "\n";
+  });
   toolkit.build(form1Layout());
 
   Form1Options options;

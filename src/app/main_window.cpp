@@ -105,9 +105,14 @@ void Form1::CreateProblemFile() {
   // Where the report goes and what it is called.
   runStep(log, "report path", [&] {
     std::string folder = chooseReportFolder();
-    reportPath_ = folder + platform_.runtime.pathSeparator() +
-                  reportFileName(platform_.runtime.localDate(), reportNamePart(trimmedName),
-                                 platform_.files.fileNameLimit(folder));
+    std::string fileName =
+        reportFileName(platform_.runtime.localDate(), reportNamePart(trimmedName),
+                       platform_.files.fileNameLimit(folder));
+    // A folder the user typed gets no second separator; the program's own folder at a drive root
+    // ("C:\") keeps the doubled one its path has always had.
+    reportPath_ = options_.outputFolder
+                      ? pathInFolder(folder, platform_.runtime.pathSeparator(), fileName)
+                      : folder + platform_.runtime.pathSeparator() + fileName;
   });
 
   // A fresh mixer access object (the old one closes its mixer) and the Mixer tab's

@@ -14,9 +14,7 @@ template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class Environmen
           class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl>
 class OwnedPlatform : public HostPlatform {
  public:
-  OwnedPlatform() : platform_{makePlatform(display)} {}
-  /// Hands out `shownDisplay` in place of the owned display.
-  explicit OwnedPlatform(Display& shownDisplay) : platform_{makePlatform(shownDisplay)} {}
+  OwnedPlatform() : platform_{makePlatform()} {}
   // The Platform refers to the members: a copy would refer to the original's.
   OwnedPlatform(const OwnedPlatform&) = delete;
   OwnedPlatform& operator=(const OwnedPlatform&) = delete;
@@ -41,9 +39,9 @@ class OwnedPlatform : public HostPlatform {
   WmiImpl wmi;
 
  private:
-  Platform makePlatform(Display& shownDisplay) {
+  Platform makePlatform() {
     return Platform{runtime,    files,         viewer,    environment, registry,      locale,
-                    system,     settingsStore, download,  sockets,     systemMetrics, shownDisplay,
+                    system,     settingsStore, download,  sockets,     systemMetrics, display,
                     multimedia, drives,        processes, wmi};
   }
 

@@ -37,8 +37,6 @@ struct Platform {
   Download& download;
   Sockets& sockets;
   SystemMetrics& systemMetrics;
-  /// The window's toolkit knows the screen: a face with a window hands its own display to the
-  /// host (makeHostPlatform(Display&)); the headless face has none to evaluate.
   Display& display;
   Multimedia& multimedia;
   DriveInfo& drives;

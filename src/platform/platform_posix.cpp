@@ -24,15 +24,11 @@ namespace {
 using PosixPlatform =
     OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixRegistry,
                   PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
-                  PosixSockets, PosixSystemMetrics, HeadlessDisplay, PosixMultimedia,
+                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia,
                   PosixDriveInfo, PosixProcessSnapshot, PosixWmiQuery>;
 
 }  // namespace
 
 std::unique_ptr<HostPlatform> makeHostPlatform() { return std::make_unique<PosixPlatform>(); }
-
-std::unique_ptr<HostPlatform> makeHostPlatform(Display& display) {
-  return std::make_unique<PosixPlatform>(display);
-}
 
 }  // namespace profiler

@@ -31,8 +31,4 @@ using Win32Platform =
 
 std::unique_ptr<HostPlatform> makeHostPlatform() { return std::make_unique<Win32Platform>(); }
 
-std::unique_ptr<HostPlatform> makeHostPlatform(Display& display) {
-  return std::make_unique<Win32Platform>(display);
-}
-
 }  // namespace profiler

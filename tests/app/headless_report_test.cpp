@@ -15,8 +15,8 @@ struct HeadlessRun {
   std::string err;
 };
 
-HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args, std::string input = {},
-                bool terminal = false) {
+HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args,
+                        std::string input = {}, bool terminal = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
   int code = runHeadlessReport(args, fake.services(), {in, out, err, terminal});
@@ -26,11 +26,20 @@ HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args
 TEST(HeadlessReport, WritesTheReportAndPrintsItsPath) {
   fakes::FakePlatform fake;
   HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane Q Doe", "--problem", "Crashes",
-                               "--triggers=Start", "--output-dir", "D:\\out"});
+                                       "--triggers=Start", "--output-dir", "D:\\out"});
   EXPECT_EQ(run.exitCode, kExitWritten);
   EXPECT_EQ(run.out, "D:\\out\\090305_Jane_Q_Doe_Trouble.txt\n");
   EXPECT_EQ(fake.files.written.count("D:\\out\\090305_Jane_Q_Doe_Trouble.txt"), 1u);
   EXPECT_TRUE(fake.viewer.opened.empty());
+}
+
+// Message boxes break lines with CR LF; the console gets LF alone.
+TEST(HeadlessReport, AFailureMessageReachesTheConsoleInLfLines) {
+  fakes::FakePlatform fake;
+  fake.files.closeFailure = "No space left on device";
+  HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane", "--problem", "x"});
+  EXPECT_NE(run.err.find("could not be created.\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
 }
 
 TEST(HeadlessReport, ExitCodesAndMessages) {
@@ -48,10 +57,18 @@ TEST(HeadlessReport, ExitCodesAndMessages) {
       {"no name in a script", {"--report", "--problem", "x"}, "", false, kExitUsage, "--name"},
       {"asked on a terminal", {"--report"}, "Jane\nCrashes\n", true, kExitWritten, "Name: "},
       {"terminal input ends", {"--report"}, "Jane\n", true, kExitUsage, "--problem"},
-      {"empty name refused", {"--report", "--name", "", "--problem", "x"}, "", false, kExitUsage,
+      {"empty name refused",
+       {"--report", "--name", "", "--problem", "x"},
+       "",
+       false,
+       kExitUsage,
        "Please enter a name."},
-      {"blank name refused", {"--report", "--name", "  ", "--problem", "x"}, "", false,
-       kExitUsage, "You must Enter a name."},
+      {"blank name refused",
+       {"--report", "--name", "  ", "--problem", "x"},
+       "",
+       false,
+       kExitUsage,
+       "You must Enter a name."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,6 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "faces/qt/qt_display.h"
 #include "faces/qt/qt_toolkit.h"
 #include "platform/platform.h"
 
@@ -70,8 +69,7 @@ int main(int argc, char** argv) {
   bool press = timed && std::strcmp(timing, "press") == 0;
 
   QApplication application(argc, argv);
-  profiler::QtDisplay display;
-  auto host = profiler::makeHostPlatform(display);
+  auto host = profiler::makeHostPlatform();
   profiler::Platform& platform = host->services();
 
   profiler::QtToolkit toolkit;
