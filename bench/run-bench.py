@@ -157,7 +157,7 @@ def main():
               f"  program <= 10 MiB")
 
         window = program.parent / "computer-profiler-window"
-        minimal = program.parent / "bench" / "minimal-qt-window"
+        minimal = program.parent / "minimal-qt-window"
         if window.exists() and minimal.exists():
             runs = max(5, args.pairs // 4)
             yard = window_timing(minimal, env, out, runs)
@@ -171,7 +171,7 @@ def main():
             else:
                 print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
         else:
-            print("window: computer-profiler-window or bench/minimal-qt-window not built")
+            print("window: computer-profiler-window or minimal-qt-window not built")
 
         sleepers = []
         try:
