@@ -1,8 +1,8 @@
 #include "platform/display/display_posix.h"
+#include "platform/linux/loaded_library.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 
@@ -28,12 +28,6 @@ struct DisplayLibraries {
   XRRCrtcInfo* (*crtcInfo)(::Display*, XRRScreenResources*, RRCrtc) = nullptr;
   void (*freeCrtcInfo)(XRRCrtcInfo*) = nullptr;
 };
-
-template <class Function>
-bool lookUp(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
 
 const DisplayLibraries* loadDisplayLibraries() {
   static const DisplayLibraries* loaded = []() -> const DisplayLibraries* {

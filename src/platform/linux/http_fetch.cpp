@@ -1,7 +1,6 @@
 #include "platform/linux/http_fetch.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <map>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "common/number_format.h"
+#include "platform/linux/loaded_library.h"
 
 namespace profiler {
 namespace {
@@ -26,12 +26,6 @@ struct CurlApi {
   curl_slist* (*slistAppend)(curl_slist*, const char*);
   void (*slistFreeAll)(curl_slist*);
 };
-
-template <class Function>
-bool lookUp(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
 
 /// The library once loaded stays loaded for the rest of the run: unloading it would run TLS
 /// library cleanups behind other users' backs.

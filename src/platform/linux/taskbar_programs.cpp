@@ -1,9 +1,9 @@
 #include "platform/linux/taskbar_programs.h"
+#include "platform/linux/loaded_library.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +26,6 @@ struct Xlib {
   Status (*getTransientForHint)(Display*, Window, Window*);
   XErrorHandler (*setErrorHandler)(XErrorHandler);
 };
-
-template <class F>
-bool lookUp(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(::dlsym(library, name));
-  return function != nullptr;
-}
 
 const Xlib* loadXlib() {
   static const Xlib* loaded = []() -> const Xlib* {
