@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -483,6 +484,19 @@ void QtToolkit::build(const FormLayout& layout) {
   fitTabCaptions(*tabWidget);
   std::vector<QWidget*> pages;
   for (int i = 0; i < tabWidget->count(); ++i) pages.push_back(tabWidget->widget(i));
+  // Ctrl+Tab and Ctrl+Shift+Tab switch tabs wherever the focus is: the tab control's own keys
+  // do not reach it from a drop-down.
+  auto step = [tabWidget](int by) {
+    const int count = tabWidget->count();
+    if (count > 0) tabWidget->setCurrentIndex((tabWidget->currentIndex() + by + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), window.get());
+  QObject::connect(next, &QShortcut::activated, tabWidget, [step] { step(1); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+    auto* previous = new QShortcut(keys, window.get());
+    QObject::connect(previous, &QShortcut::activated, tabWidget, [step] { step(-1); });
+  }
   // Positions are given inside the tab control, tab strip included; pages start below the strip.
   const int stripHeight = tabWidget->tabBar()->sizeHint().height();
 

@@ -166,16 +166,26 @@ TEST(QtFace, CtrlTabSwitchesTabsFromAnyControl) {
   toolkit.build(form1Layout());
   toolkit.window().show();
   QApplication::setActiveWindow(&toolkit.window());
-  for (const char* name : {"txtProblem", "txtName"}) {
-    SCOPED_TRACE(name);
-    toolkit.tabs().selectTab(kTabReportTrouble);
-    QWidget& focused = toolkit.widget(name);
+  struct Case {
+    const char* name;
+    int tab;
+  };
+  // The last tab wraps to the first; the drop-downs keep no Ctrl+Tab for themselves.
+  const Case cases[] = {{"txtProblem", kTabReportTrouble},
+                        {"txtName", kTabReportTrouble},
+                        {"cboDevMode", kTabMixer},
+                        {"LvW", kTabProcesses}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit.tabs().selectTab(c.tab);
+    QWidget& focused = toolkit.widget(c.name);
     focused.setFocus();
     QTest::keyClick(&focused, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(toolkit.tabs().selectedTab(), 0);  // the last tab wraps to the first
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(toolkit.tabs().selectedTab(), kTabReportTrouble);
+    EXPECT_EQ(toolkit.tabs().selectedTab(), (c.tab + 1) % 10);
+    toolkit.tabs().selectTab(c.tab);
+    focused.setFocus();
+    QTest::keyClick(&focused, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(toolkit.tabs().selectedTab(), (c.tab + 9) % 10);
   }
 }
 
