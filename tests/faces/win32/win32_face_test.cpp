@@ -125,6 +125,25 @@ std::vector<int> rowEnds(HWND list) {
   return ends;
 }
 
+// Keys sent with SendInput reach the foreground window. Window tests running at the same time in
+// other processes (ctest -j2) take turns, so that none shows its window over another's typing.
+class ScreenTurn {
+ public:
+  ScreenTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\computer-profiler-face-tests")) {
+    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 300000);
+  }
+  ~ScreenTurn() {
+    if (mutex_ == nullptr) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  ScreenTurn(const ScreenTurn&) = delete;
+  ScreenTurn& operator=(const ScreenTurn&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 class Win32FaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,6 +192,7 @@ class Win32FaceTest : public ::testing::Test {
     return found;
   }
 
+  ScreenTurn turn_;  // first: held until the window is gone
   std::unique_ptr<test::TempFolder> temp_;
   std::filesystem::path folder_;
   test::RefusedLoopbackPort refused_;
