@@ -1,10 +1,13 @@
 #include "faces/qt/qt_toolkit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -72,6 +78,160 @@ QIcon programIcon() {
   painter.setFont(font);
   painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("?"));
   return QIcon(pixmap);
+}
+
+// Lines of a copied selection: the platform's line break between them.
+QString joinLines(const QStringList& lines) {
+#ifdef Q_OS_WIN
+  return lines.join(QStringLiteral("\r\n"));
+#else
+  return lines.join(QLatin1Char('\n'));
+#endif
+}
+
+// Rows of a list or list view as text, columns separated by TAB, in the order shown.
+QStringList rowsOf(QAbstractItemView* view, bool selectedOnly) {
+  QStringList lines;
+  if (auto* list = qobject_cast<QListWidget*>(view)) {
+    for (int row = 0; row < list->count(); ++row) {
+      QListWidgetItem* item = list->item(row);
+      if (!selectedOnly || item->isSelected()) lines << item->data(Qt::UserRole).toString();
+    }
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(view)) {
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+      QTreeWidgetItem* item = tree->topLevelItem(row);
+      if (selectedOnly && !item->isSelected()) continue;
+      QStringList cells;
+      for (int column = 0; column < tree->columnCount(); ++column) cells << item->text(column);
+      lines << cells.join(QLatin1Char('\t'));
+    }
+  }
+  return lines;
+}
+
+// Ctrl+A selects every line, Ctrl+C copies the selected ones, and the context menu offers
+// "Copy" and "Copy All". The views' own Ctrl+C copies only the current line.
+class CopyableLines final : public QObject {
+ public:
+  explicit CopyableLines(QAbstractItemView* view) : QObject(view), view_(view) {
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("Copy"), view);
+    auto* copyAll = new QAction(QStringLiteral("Copy All"), view);
+    QObject::connect(copy, &QAction::triggered, this, [this] { copyRows(true); });
+    QObject::connect(copyAll, &QAction::triggered, this, [this] { copyRows(false); });
+    view->addAction(copy);
+    view->addAction(copyAll);
+    view->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Copy)) {
+        copyRows(true);
+        return true;
+      }
+      if (key->matches(QKeySequence::SelectAll)) {
+        view_->selectAll();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void copyRows(bool selectedOnly) {
+    QGuiApplication::clipboard()->setText(joinLines(rowsOf(view_, selectedOnly)));
+  }
+  QAbstractItemView* view_;
+};
+
+// Settings lists hold "Name<TAB>Value": the values start in one column, right of the longest
+// name, instead of at the next fixed tab stop.
+class NameValueDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  /// Widens the name column for a line of the list; lines without a TAB leave it as it is.
+  void measure(const QString& line, const QFontMetrics& metrics) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0) return;
+    nameWidth_ = std::max(nameWidth_, metrics.horizontalAdvance(line.left(tab)));
+  }
+  void reset() { nameWidth_ = 0; }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QString line = index.data(Qt::DisplayRole).toString();
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem name = option;
+    initStyleOption(&name, index);
+    name.text = line.left(tab);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &name, painter, widget);
+    // The value goes where the name column ends, past a gap of two spaces.
+    const int gap = name.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &name, widget);
+    const QRect value = text.adjusted(nameWidth_ + gap, 0, 0, 0);
+    painter->save();
+    painter->setFont(name.font);
+    painter->setPen(name.palette.color(
+        name.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      line.mid(tab + 1));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString line = index.data(Qt::DisplayRole).toString();
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+      const QFontMetrics metrics(option.font);
+      size.setWidth(std::max(size.width(), nameWidth_ +
+                                               metrics.horizontalAdvance(QStringLiteral("  ")) +
+                                               metrics.horizontalAdvance(line.mid(tab + 1)) + 8));
+    }
+    return size;
+  }
+
+ private:
+  int nameWidth_ = 0;
+};
+
+// The tab strip's look: the selected tab is white, raised and underlined in the highlight colour;
+// the others are shaded and sit lower.
+QString tabStyle() {
+  return QStringLiteral(
+      "QTabBar::tab { padding: 4px 3px; margin-right: 0px;"
+      " border: 1px solid palette(mid); border-bottom: none;"
+      " border-top-left-radius: 3px; border-top-right-radius: 3px;"
+      " background: palette(midlight); color: palette(text); margin-top: 2px; }"
+      "QTabBar::tab:!selected { background: #d4d4d4; }"
+      "QTabBar::tab:selected { background: palette(base); margin-top: 0px;"
+      " border-top: 2px solid palette(highlight); }");
+}
+
+// Ten captions share one row of the window's width, which has no room for scroll arrows: the
+// captions' size steps down until every one shows whole.
+void fitTabCaptions(QTabWidget& tabs) {
+  QTabBar* bar = tabs.tabBar();
+  bar->setUsesScrollButtons(false);
+  bar->setExpanding(false);
+  bar->setElideMode(Qt::ElideNone);
+  tabs.setStyleSheet(tabStyle());
+  QFont font = tabs.font();
+  for (double points = 8.0; points > 5.0; points -= 0.25) {
+    font.setPointSizeF(points);
+    bar->setFont(font);
+    if (bar->sizeHint().width() <= tabs.width()) return;
+  }
 }
 
 class QtLabel final : public Label {
@@ -133,13 +293,21 @@ class QtButton final : public Button {
 
 class QtListBox final : public ListBox {
  public:
-  explicit QtListBox(QListWidget* widget) : widget_(widget) {}
+  explicit QtListBox(QListWidget* widget)
+      : widget_(widget), columns_(new NameValueDelegate(widget)) {
+    widget_->setItemDelegate(columns_);
+  }
   void addItem(const std::string& text) override {
     items_.push_back(text);
-    widget_->addItem(forDisplay(text));
+    const QString shown = forDisplay(text);
+    columns_->measure(shown, widget_->fontMetrics());
+    auto* item = new QListWidgetItem(shown, widget_);
+    item->setData(Qt::UserRole, toQt(text));  // copied as the report has it
+    widget_->viewport()->update();
   }
   void clear() override {
     items_.clear();
+    columns_->reset();
     widget_->clear();
   }
   int count() const override { return static_cast<int>(items_.size()); }
@@ -147,6 +315,7 @@ class QtListBox final : public ListBox {
 
  private:
   QListWidget* widget_;
+  NameValueDelegate* columns_;      // owned by the widget
   std::vector<std::string> items_;  // the exact texts, as the report copies them
 };
 
@@ -237,7 +406,13 @@ class QtListView final : public ListView {
   std::string subItem(int row, int subItem) const override {
     return fromQt(itemAt(row)->text(subItem));
   }
-  double widthTwips() const override { return pixelsToTwips(widget_->width(), dpi_); }
+  /// The width the columns can fill: inside the frame, room kept for the vertical scroll bar.
+  double widthTwips() const override {
+    const int scrollBar =
+        widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
+    const int inside = widget_->width() - 2 * widget_->frameWidth() - scrollBar;
+    return pixelsToTwips(std::max(inside, 0), dpi_);
+  }
   void autoSizeColumn(int index) override { widget_->resizeColumnToContents(index); }
 
  private:
@@ -304,21 +479,23 @@ void QtToolkit::build(const FormLayout& layout) {
   auto* tabWidget = new QTabWidget(window.get());
   tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
                          px(layout.tabHeight));
-  // Ten captions share one row of the window's width: tight padding keeps them all visible.
-  tabWidget->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { padding: 4px 2px; margin-right: 0px; font-size: 8pt; border: 1px solid "
-      "palette(mid);"
-      " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
-      " background: palette(button); }"
-      "QTabBar::tab:selected { background: palette(window); }"));
-  tabWidget->tabBar()->setUsesScrollButtons(false);
-  tabWidget->tabBar()->setExpanding(false);
-  tabWidget->tabBar()->setElideMode(Qt::ElideNone);
+  for (const std::string& caption : layout.tabCaptions)
+    tabWidget->addTab(new QWidget, toQt(caption));
+  fitTabCaptions(*tabWidget);
   std::vector<QWidget*> pages;
-  for (const std::string& caption : layout.tabCaptions) {
-    auto* page = new QWidget;
-    tabWidget->addTab(page, toQt(caption));
-    pages.push_back(page);
+  for (int i = 0; i < tabWidget->count(); ++i) pages.push_back(tabWidget->widget(i));
+  // Ctrl+Tab and Ctrl+Shift+Tab switch tabs wherever the focus is: the tab control's own keys
+  // do not reach it from a drop-down.
+  auto step = [tabWidget](int by) {
+    const int count = tabWidget->count();
+    if (count > 0) tabWidget->setCurrentIndex((tabWidget->currentIndex() + by + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), window.get());
+  QObject::connect(next, &QShortcut::activated, tabWidget, [step] { step(1); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+    auto* previous = new QShortcut(keys, window.get());
+    QObject::connect(previous, &QShortcut::activated, tabWidget, [step] { step(-1); });
   }
   // Positions are given inside the tab control, tab strip included; pages start below the strip.
   const int stripHeight = tabWidget->tabBar()->sizeHint().height();
@@ -362,6 +539,7 @@ void QtToolkit::build(const FormLayout& layout) {
       }
       case ControlKind::ListBox: {
         auto* list = new QListWidget(page);
+        new CopyableLines(list);
         widget = list;
         controls_->set.add(control.name, std::make_unique<QtListBox>(list));
         break;
@@ -381,7 +559,7 @@ void QtToolkit::build(const FormLayout& layout) {
         tree->setUniformRowHeights(true);
         tree->setColumnCount(0);
         tree->header()->setStretchLastSection(false);
-        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        new CopyableLines(tree);
         widget = tree;
         controls_->set.add(control.name, std::make_unique<QtListView>(tree, dpi));
         break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -23,6 +24,11 @@ using win32::wideFromUtf8;
 constexpr wchar_t kWindowClass[] = L"ComputerProfilerForm1";
 constexpr int kIconResource = 1;
 constexpr UINT_PTR kTabSubclassId = 1;
+constexpr UINT_PTR kEditSubclassId = 2;
+constexpr UINT_PTR kLinesSubclassId = 3;
+// The context menu of lists and list views.
+constexpr UINT kCopyCommand = 1;
+constexpr UINT kCopyAllCommand = 2;
 // The open list of a drop-down list, below its edit part.
 constexpr int kDropDownListHeight = 200;
 
@@ -74,6 +80,172 @@ SIZE textExtent(HWND hwnd, HFONT font, const std::wstring& text) {
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
   return size;
+}
+
+bool ctrlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// Average character width of a font as list boxes use it for their tab stops (quarters of it).
+int averageCharWidth(HWND hwnd, HFONT font) {
+  static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, kLetters, 52, &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return std::max<int>(1, (size.cx / 26 + 1) / 2);
+}
+
+int lineWidth(HWND hwnd, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
+}
+
+void putOnClipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* target = GlobalLock(memory)) {
+      std::memcpy(target, text.c_str(), bytes);
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+// A list box's or list view's lines as text: columns separated by TAB, lines by CR LF.
+bool isListView(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return lstrcmpiW(name, WC_LISTVIEWW) == 0;
+}
+
+std::wstring listViewCell(HWND hwnd, int row, int column) {
+  std::wstring buffer(256, L'\0');
+  while (true) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer.data();
+    item.cchTextMax = static_cast<int>(buffer.size());
+    LRESULT length = SendMessageW(hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                  reinterpret_cast<LPARAM>(&item));
+    if (length < static_cast<LRESULT>(buffer.size()) - 1 || buffer.size() >= 65536) {
+      buffer.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+std::wstring linesOf(HWND hwnd, bool selectedOnly) {
+  std::wstring text;
+  bool first = true;
+  auto addLine = [&](const std::wstring& line) {
+    if (!first) text += L"\r\n";
+    first = false;
+    text += line;
+  };
+  if (isListView(hwnd)) {
+    const int rows = ListView_GetItemCount(hwnd);
+    const int columns = std::max(1, Header_GetItemCount(ListView_GetHeader(hwnd)));
+    for (int row = 0; row < rows; ++row) {
+      if (selectedOnly && ListView_GetItemState(hwnd, row, LVIS_SELECTED) == 0) continue;
+      std::wstring line;
+      for (int column = 0; column < columns; ++column) {
+        if (column > 0) line += L'\t';
+        line += listViewCell(hwnd, row, column);
+      }
+      addLine(line);
+    }
+  } else {
+    const int rows = static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      if (selectedOnly && SendMessageW(hwnd, LB_GETSEL, static_cast<WPARAM>(row), 0) <= 0) continue;
+      LRESULT length = SendMessageW(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+      std::wstring line(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+      LRESULT copied = SendMessageW(hwnd, LB_GETTEXT, static_cast<WPARAM>(row),
+                                    reinterpret_cast<LPARAM>(line.data()));
+      line.resize(static_cast<size_t>(std::max<LRESULT>(copied, 0)));
+      addLine(line);
+    }
+  }
+  return text;
+}
+
+void selectAllLines(HWND hwnd) {
+  if (isListView(hwnd)) {
+    ListView_SetItemState(hwnd, -1, LVIS_SELECTED, LVIS_SELECTED);
+  } else {
+    const LRESULT count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+    if (count > 0) SendMessageW(hwnd, LB_SELITEMRANGEEX, 0, static_cast<LPARAM>(count - 1));
+  }
+}
+
+// Lists and list views: Ctrl+A selects every line, Ctrl+C copies the selected ones, and the
+// context menu offers "Copy" and "Copy All".
+LRESULT CALLBACK linesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (ctrlDown() && wParam == 'A') {
+        selectAllLines(hwnd);
+        return 0;
+      }
+      if (ctrlDown() && wParam == 'C') {
+        putOnClipboard(hwnd, linesOf(hwnd, true));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // The characters Ctrl+A and Ctrl+C type are not a search for a line.
+      if (wParam == 1 || wParam == 3) return 0;
+      break;
+    case WM_CONTEXTMENU: {
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (lParam == -1) {  // from the keyboard: at the control's corner
+        RECT rect;
+        GetWindowRect(hwnd, &rect);
+        at = {rect.left + 4, rect.top + 4};
+      }
+      HMENU menu = CreatePopupMenu();
+      if (menu == nullptr) return 0;
+      AppendMenuW(menu, MF_STRING, kCopyCommand, L"&Copy");
+      AppendMenuW(menu, MF_STRING, kCopyAllCommand, L"Copy &All");
+      const UINT chosen = static_cast<UINT>(
+          TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr));
+      DestroyMenu(menu);
+      if (chosen == kCopyCommand || chosen == kCopyAllCommand)
+        putOnClipboard(hwnd, linesOf(hwnd, chosen == kCopyCommand));
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// A multi-line box keeps Enter for new lines but lets Tab and Shift+Tab move the focus on.
+LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR) {
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+    const auto* asked = reinterpret_cast<const MSG*>(lParam);
+    if (asked == nullptr || (asked->message == WM_KEYDOWN && asked->wParam == VK_TAB) ||
+        (asked->message == WM_CHAR && asked->wParam == L'\t')) {
+      code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+    }
+    return code;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // ---- Controls -------------------------------------------------------------------------------
@@ -149,17 +321,33 @@ class Win32ListBox final : public ListBox {
   void addItem(const std::string& text) override {
     items_.push_back(text);
     std::wstring wide = wideFromUtf8(text);
+    // "Name<TAB>Value" lines: one tab stop right of the longest name puts the values in one
+    // column.
+    const size_t tab = wide.find(L'\t');
+    if (tab != std::wstring::npos) {
+      const int name = lineWidth(hwnd_, font_, wide.substr(0, tab) + L"  ");
+      if (name > tabStop_) {
+        tabStop_ = name;
+        const int average = averageCharWidth(hwnd_, font_);
+        int units = (tabStop_ * 4 + average - 1) / average;
+        SendMessageW(hwnd_, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&units));
+        InvalidateRect(hwnd_, nullptr, TRUE);
+      }
+    }
     SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     // A horizontal scroll bar appears once an entry is wider than the box.
-    SIZE size = textExtent(hwnd_, font_, wide);
-    if (size.cx + 8 > extent_) {
-      extent_ = size.cx + 8;
+    const int width = tab == std::wstring::npos
+                          ? textExtent(hwnd_, font_, wide).cx
+                          : tabStop_ + lineWidth(hwnd_, font_, wide.substr(tab + 1));
+    if (width + 8 > extent_) {
+      extent_ = width + 8;
       SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent_), 0);
     }
   }
   void clear() override {
     items_.clear();
     extent_ = 0;
+    tabStop_ = 0;
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, 0, 0);
   }
@@ -170,6 +358,7 @@ class Win32ListBox final : public ListBox {
   HWND hwnd_;
   HFONT font_;
   int extent_ = 0;
+  int tabStop_ = 0;                 // pixels
   std::vector<std::string> items_;  // the exact texts, as the report copies them
 };
 
@@ -300,10 +489,14 @@ class Win32ListView final : public ListView {
       buffer.resize(buffer.size() * 4);
     }
   }
+  /// The width the columns can fill: inside the border, room kept for the vertical scroll bar.
   double widthTwips() const override {
-    RECT rect;
-    GetWindowRect(hwnd_, &rect);
-    return pixelsToTwips(rect.right - rect.left, dpi_);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    int width = client.right - client.left;
+    if ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VSCROLL) == 0)
+      width -= GetSystemMetrics(SM_CXVSCROLL);
+    return pixelsToTwips(std::max(width, 0), dpi_);
   }
   void autoSizeColumn(int index) override {
     ListView_SetColumnWidth(hwnd_, index, LVSCW_AUTOSIZE_USEHEADER);
@@ -585,7 +778,8 @@ void Win32Toolkit::build(const FormLayout& layout) {
         break;
       case ControlKind::ListBox:
         hwnd = create(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
+                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
+                          LBS_USETABSTOPS | LBS_EXTENDEDSEL);
         break;
       case ControlKind::ComboBox:
         height += px(kDropDownListHeight * kTwipsPerInch / 96.0);
@@ -593,11 +787,16 @@ void Win32Toolkit::build(const FormLayout& layout) {
         break;
       case ControlKind::ListView:
         hwnd = create(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                      WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+                      WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS);
         break;
     }
     if (hwnd == nullptr) throw std::runtime_error("control " + control.name + " cannot be created");
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (control.kind == ControlKind::ListBox || control.kind == ControlKind::ListView) {
+      SetWindowSubclass(hwnd, &linesProc, kLinesSubclassId, 0);
+    } else if (control.kind == ControlKind::TextBox && control.multiLine) {
+      SetWindowSubclass(hwnd, &editProc, kEditSubclassId, 0);
+    }
 
     switch (control.kind) {
       case ControlKind::Label: {
@@ -672,13 +871,31 @@ int Win32Toolkit::run(int showCommand) {
       break;
     }
     if (got < 0) break;
-    // Tab and the arrow keys move between the controls.
-    if (impl_->window != nullptr && IsDialogMessageW(impl_->window, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    dispatch(message);
   }
   impl_->running = false;
   return exitCode;
+}
+
+void Win32Toolkit::dispatch(MSG& message) {
+  HWND window = impl_->window;
+  const bool ours =
+      window != nullptr && (message.hwnd == window || IsChild(window, message.hwnd) != FALSE);
+  if (ours && message.message == WM_KEYDOWN && message.wParam == VK_TAB && ctrlDown() &&
+      impl_->tabs != nullptr) {
+    // Ctrl+Tab and Ctrl+Shift+Tab switch tabs, whichever control has the focus.
+    const int count = TabCtrl_GetItemCount(impl_->tab);
+    if (count > 0) {
+      const int step = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? count - 1 : 1;
+      impl_->tabs->selectTab((impl_->tabs->selectedTab() + step) % count);
+      SetFocus(impl_->tab);  // the focused control may be on the page just hidden
+    }
+    return;
+  }
+  // Tab and the arrow keys move between the controls.
+  if (ours && IsDialogMessageW(window, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
 }
 
 HWND Win32Toolkit::window() const {

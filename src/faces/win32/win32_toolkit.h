@@ -10,6 +10,7 @@
 
 // HWND without <windows.h>: the portable core includes this header's interface only.
 struct HWND__;
+struct tagMSG;
 
 namespace profiler {
 
@@ -32,6 +33,9 @@ class Win32Toolkit final : public Toolkit {
 
   /// Shows the window and dispatches messages until the user closes it.
   int run(int showCommand);
+  /// Dispatches one message as run() does, with the window's keyboard handling: Tab and
+  /// Shift+Tab move between the controls, Ctrl+Tab and Ctrl+Shift+Tab switch tabs.
+  void dispatch(tagMSG& message);
 
   /// The top-level window and the native control of the named control, for tests.
   HWND__* window() const;

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +92,178 @@ TEST(QtFace, OpensOnReportTroubleWithTenTabs) {
   auto* tabWidget = toolkit.window().findChild<QTabWidget*>();
   ASSERT_NE(tabWidget, nullptr);
   EXPECT_EQ(tabWidget->count(), 10);
+}
+
+TEST(QtFace, EveryTabCaptionShowsWholeAndTheSelectedTabStandsOut) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  auto* tabWidget = toolkit.window().findChild<QTabWidget*>();
+  ASSERT_NE(tabWidget, nullptr);
+  QTabBar* bar = tabWidget->tabBar();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < bar->count(); ++i) {
+    SCOPED_TRACE(bar->tabText(i).toStdString());
+    const QRect rect = bar->tabRect(i);
+    EXPECT_LE(rect.right(), bar->width() - 1);
+    EXPECT_LE(rect.right(), tabWidget->width() - 1);
+    EXPECT_GE(rect.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+  }
+
+  // The selected tab's face differs plainly from its neighbours'.
+  const QImage strip = bar->grab().toImage();
+  auto face = [&](int index) {
+    const QRect rect = bar->tabRect(index);
+    return strip.pixelColor(rect.left() + 3, rect.center().y() + rect.height() / 4);
+  };
+  const QColor selected = face(bar->currentIndex());
+  const QColor other = face(0);
+  const int difference = std::abs(selected.red() - other.red()) +
+                         std::abs(selected.green() - other.green()) +
+                         std::abs(selected.blue() - other.blue());
+  EXPECT_GE(difference, 40) << selected.name().toStdString() << " " << other.name().toStdString();
+}
+
+// The rightmost inked column of a row of the list, -1 when the row is blank.
+int rightmostInk(const QImage& image, const QRect& row, QColor background) {
+  for (int x = std::min(row.right(), image.width() - 1); x >= row.left(); --x) {
+    for (int y = row.top(); y <= row.bottom() && y < image.height(); ++y) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+              std::abs(pixel.blue() - background.blue()) >
+          200)
+        return x;
+    }
+  }
+  return -1;
+}
+
+TEST(QtFace, SettingsValuesStartInOneColumn) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  ListBox& list = toolkit.listBox("ListSP1");
+  // Equal values end at the same column only when they start at the same one.
+  list.addItem("Skin\tClassic");
+  list.addItem("Language directory and much more\tClassic");
+  list.addItem("Lg\tClassic");
+  EXPECT_EQ(list.item(1), "Language directory and much more\tClassic");
+  toolkit.tabs().selectTab(kTabQuellar1Registry);
+  toolkit.window().show();
+  QCoreApplication::processEvents();
+  auto* widget = static_cast<QListWidget*>(&toolkit.widget("ListSP1"));
+  const QImage image = widget->viewport()->grab().toImage();
+  const QColor background = widget->palette().color(QPalette::Base);
+  std::vector<int> ends;
+  for (int row = 0; row < widget->count(); ++row)
+    ends.push_back(rightmostInk(image, widget->visualItemRect(widget->item(row)), background));
+  ASSERT_GT(ends[0], 0);
+  EXPECT_EQ(ends[1], ends[0]);
+  EXPECT_EQ(ends[2], ends[0]);
+}
+
+TEST(QtFace, CtrlTabSwitchesTabsFromAnyControl) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  QApplication::setActiveWindow(&toolkit.window());
+  struct Case {
+    const char* name;
+    int tab;
+  };
+  // The last tab wraps to the first; the drop-downs keep no Ctrl+Tab for themselves.
+  const Case cases[] = {{"txtProblem", kTabReportTrouble},
+                        {"txtName", kTabReportTrouble},
+                        {"cboDevMode", kTabMixer},
+                        {"LvW", kTabProcesses}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit.tabs().selectTab(c.tab);
+    QWidget& focused = toolkit.widget(c.name);
+    focused.setFocus();
+    QTest::keyClick(&focused, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(toolkit.tabs().selectedTab(), (c.tab + 1) % 10);
+    toolkit.tabs().selectTab(c.tab);
+    focused.setFocus();
+    QTest::keyClick(&focused, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(toolkit.tabs().selectedTab(), (c.tab + 9) % 10);
+  }
+}
+
+TEST(QtFace, ListsAndListViewsCopyTheirSelectionOrEverything) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  ListBox& list = toolkit.listBox("ListSP2");
+  list.addItem("Skin\tClassic");
+  list.addItem("Volume\t80");
+  list.addItem("Mode\t");
+  ListView& view = toolkit.listView("lvwHD");
+  view.addColumn({"", "Name", std::nullopt});
+  view.addColumn({"", "Type", std::nullopt});
+  for (const char* drive : {"/", "/home", "/boot"}) {
+    int row = view.addRow(drive, drive);
+    view.setSubItem(row, 1, "Fixed");
+  }
+  struct Case {
+    const char* name;
+    int tab;
+    const char* all;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"ListSP2", kTabQuellar2Registry, "Skin\tClassic\nVolume\t80\nMode\t", "Volume\t80"},
+      {"lvwHD", kTabDrivesSpace, "/\tFixed\n/home\tFixed\n/boot\tFixed", "/home\tFixed"},
+  };
+  toolkit.window().show();
+  QApplication::setActiveWindow(&toolkit.window());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit.tabs().selectTab(c.tab);
+    auto* widget = static_cast<QAbstractItemView*>(&toolkit.widget(c.name));
+    widget->setFocus();
+    clipboard->clear();
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), c.all);
+
+    widget->clearSelection();
+    widget->selectionModel()->select(widget->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), c.second);
+
+    QStringList captions;
+    for (QAction* action : widget->actions()) captions << action->text();
+    ASSERT_EQ(captions, QStringList({"Copy", "Copy All"}));
+    EXPECT_EQ(widget->contextMenuPolicy(), Qt::ActionsContextMenu);
+    widget->actions().at(1)->trigger();
+    EXPECT_EQ(clipboard->text().toStdString(), c.all);
+    widget->actions().at(0)->trigger();
+    EXPECT_EQ(clipboard->text().toStdString(), c.second);
+  }
+}
+
+TEST(QtFace, ProcessColumnsLeaveRoomForTheVerticalScrollBar) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  ListView& view = toolkit.listView("LvW");
+  // As the process list lays out its two columns: three quarters and the rest of the width.
+  const double width = view.widthTwips();
+  view.addColumn({"first", "Processes", width / 4 * 3});
+  view.addColumn({"second", "ID", width - width / 4 * 3});
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = std::to_string(i + 1);
+    view.setSubItem(view.addRow("k" + id, "process-" + id), 1, id);
+  }
+  toolkit.tabs().selectTab(kTabProcesses);
+  toolkit.window().show();
+  auto* tree = static_cast<QTreeWidget*>(&toolkit.widget("LvW"));
+  // Scroll bars are laid out from the event loop: wait for the vertical one, bounded.
+  for (int i = 0; i < 500 && !tree->verticalScrollBar()->isVisible(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(tree->verticalScrollBar()->isVisible());
+  QTest::qWait(20);
+  EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+  EXPECT_LE(tree->header()->length(), tree->viewport()->width());
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +53,97 @@ std::string listViewText(HWND view, int row, int column) {
   return win32::utf8FromWide(text);
 }
 
+// Keys as a user types them, through the system's input queue; each is pressed and released
+// in order, with the modifiers held around them.
+void press(std::initializer_list<WORD> modifiers, WORD key) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  for (WORD m : modifiers) add(m, false);
+  add(key, false);
+  add(key, true);
+  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) add(*m, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::string clipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "<clipboard busy>";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = win32::utf8FromWide(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void clearClipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+// The rightmost inked column of a row of a list box drawn into memory, -1 when blank.
+std::vector<int> rowEnds(HWND list) {
+  RECT client;
+  GetClientRect(list, &client);
+  HDC screen = GetDC(list);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const COLORREF background = GetPixel(dc, client.right - 1, 1);
+  std::vector<int> ends;
+  const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    RECT rect{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+    int end = -1;
+    for (int x = std::min<int>(rect.right, client.right) - 1; x >= rect.left && end < 0; --x) {
+      for (int y = rect.top; y < rect.bottom; ++y) {
+        if (GetPixel(dc, x, y) != background) {
+          end = x;
+          break;
+        }
+      }
+    }
+    ends.push_back(end);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(list, screen);
+  return ends;
+}
+
+// Keys sent with SendInput reach the foreground window. Window tests running at the same time in
+// other processes (ctest -j2) take turns, so that none shows its window over another's typing.
+class ScreenTurn {
+ public:
+  ScreenTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\computer-profiler-face-tests")) {
+    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 300000);
+  }
+  ~ScreenTurn() {
+    if (mutex_ == nullptr) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  ScreenTurn(const ScreenTurn&) = delete;
+  ScreenTurn& operator=(const ScreenTurn&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 class Win32FaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +167,23 @@ class Win32FaceTest : public ::testing::Test {
     form_.reset();
     temp_.reset();
   }
+  // Dispatches what is queued, as the window's message loop does, until the condition holds
+  // (at most about five seconds).
+  template <class Condition>
+  bool pumpUntil(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) toolkit_.dispatch(message);
+      if (condition()) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  void focus(HWND control) {
+    SetForegroundWindow(toolkit_.window());
+    SetFocus(control);
+    pumpUntil([] { return true; });
+  }
   void clickCreate() { SendMessageW(toolkit_.control("cmdCreate"), BM_CLICK, 0, 0); }
   std::vector<std::filesystem::path> files() {
     std::vector<std::filesystem::path> found;
@@ -81,6 +192,7 @@ class Win32FaceTest : public ::testing::Test {
     return found;
   }
 
+  ScreenTurn turn_;  // first: held until the window is gone
   std::unique_ptr<test::TempFolder> temp_;
   std::filesystem::path folder_;
   test::RefusedLoopbackPort refused_;
@@ -234,6 +346,109 @@ TEST_F(Win32FaceTest, PanelsReadBackThroughTheControls) {
   RECT rect;
   GetWindowRect(toolkit_.control("processorlbl"), &rect);
   EXPECT_GT(rect.right - rect.left, 50);  // sized to its text
+}
+
+TEST_F(Win32FaceTest, SettingsValuesStartInOneColumn) {
+  ListBox& list = toolkit_.listBox("ListSP1");
+  // Equal values end at the same column only when they start at the same one.
+  list.addItem("Skin\tClassic");
+  list.addItem("Language directory and much more\tClassic");
+  list.addItem("Lg\tClassic");
+  EXPECT_EQ(list.item(1), "Language directory and much more\tClassic");
+  toolkit_.tabs().selectTab(kTabQuellar1Registry);
+  const std::vector<int> ends = rowEnds(toolkit_.control("ListSP1"));
+  ASSERT_EQ(ends.size(), 3u);
+  ASSERT_GT(ends[0], 0);
+  EXPECT_EQ(ends[1], ends[0]);
+  EXPECT_EQ(ends[2], ends[0]);
+}
+
+TEST_F(Win32FaceTest, TabLeavesTheDescriptionBoxAndCtrlTabSwitchesTabs) {
+  HWND problem = toolkit_.control("txtProblem");
+  HWND triggers = toolkit_.control("txtTriggers");
+  focus(problem);
+  ASSERT_EQ(GetFocus(), problem);
+  press({}, VK_TAB);
+  EXPECT_TRUE(pumpUntil([&] { return GetFocus() == triggers; }));
+  EXPECT_EQ(textOf(triggers), "");  // the Tab moved on, it typed nothing
+  press({VK_SHIFT}, VK_TAB);
+  EXPECT_TRUE(pumpUntil([&] { return GetFocus() == problem; }));
+  EXPECT_EQ(textOf(problem), "");
+
+  press({VK_CONTROL}, VK_TAB);
+  EXPECT_TRUE(pumpUntil([&] { return toolkit_.tabs().selectedTab() == 0; }));
+  EXPECT_TRUE(IsWindowVisible(toolkit_.control("List1")));
+  press({VK_CONTROL, VK_SHIFT}, VK_TAB);
+  EXPECT_TRUE(pumpUntil([&] { return toolkit_.tabs().selectedTab() == kTabReportTrouble; }));
+  EXPECT_TRUE(IsWindowVisible(problem));
+}
+
+TEST_F(Win32FaceTest, ListsAndListViewsCopyTheirSelectionOrEverything) {
+  ListBox& list = toolkit_.listBox("ListSP2");
+  list.addItem("Skin\tClassic");
+  list.addItem("Volume\t80");
+  list.addItem("Mode\t");
+  ListView& view = toolkit_.listView("lvwHD");
+  view.addColumn({"", "Name", std::nullopt});
+  view.addColumn({"", "Type", std::nullopt});
+  for (const char* drive : {"C:\\", "D:\\", "E:\\"}) {
+    int row = view.addRow(drive, drive);
+    view.setSubItem(row, 1, "Fixed");
+  }
+  struct Case {
+    const char* name;
+    int tab;
+    const char* all;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"ListSP2", kTabQuellar2Registry, "Skin\tClassic\r\nVolume\t80\r\nMode\t", "Volume\t80"},
+      {"lvwHD", kTabDrivesSpace, "C:\\\tFixed\r\nD:\\\tFixed\r\nE:\\\tFixed", "D:\\\tFixed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit_.tabs().selectTab(c.tab);
+    HWND hwnd = toolkit_.control(c.name);
+    focus(hwnd);
+    clearClipboard();
+    press({VK_CONTROL}, 'A');
+    press({VK_CONTROL}, 'C');
+    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.all; })) << clipboardText();
+
+    // Only the second line selected.
+    if (std::string(c.name) == "lvwHD") {
+      ListView_SetItemState(hwnd, -1, 0, LVIS_SELECTED);
+      ListView_SetItemState(hwnd, 1, LVIS_SELECTED, LVIS_SELECTED);
+    } else {
+      SendMessageW(hwnd, LB_SETSEL, FALSE, -1);
+      SendMessageW(hwnd, LB_SETSEL, TRUE, 1);
+    }
+    press({VK_CONTROL}, 'C');
+    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.second; })) << clipboardText();
+
+    // The context menu's "Copy &All", chosen by its access key while the menu is open.
+    press({}, 'A');
+    SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.all; })) << clipboardText();
+  }
+}
+
+TEST_F(Win32FaceTest, ProcessColumnsLeaveRoomForTheVerticalScrollBar) {
+  ListView& view = toolkit_.listView("LvW");
+  // As the process list lays out its two columns: three quarters and the rest of the width.
+  const double width = view.widthTwips();
+  view.addColumn({"first", "Processes", width / 4 * 3});
+  view.addColumn({"second", "ID", width - width / 4 * 3});
+  for (int i = 0; i < 300; ++i) {
+    const std::string id = std::to_string(i + 1);
+    view.setSubItem(view.addRow("k" + id, "process-" + id), 1, id);
+  }
+  toolkit_.tabs().selectTab(kTabProcesses);
+  HWND hwnd = toolkit_.control("LvW");
+  UpdateWindow(hwnd);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  EXPECT_NE(style & WS_VSCROLL, 0);
+  EXPECT_EQ(style & WS_HSCROLL, 0);
 }
 
 }  // namespace
