@@ -92,6 +92,7 @@ std::string reportFileName(const LocalDate& date, std::string_view namePart,
 bool ReportFile::open(TextFiles& files, const std::string& path) {
   file_.reset();
   failureReason_.clear();
+  text_.clear();
   auto created = files.createReplacing(path);
   if (!created) {
     failureReason_ = created.error().message;
@@ -105,6 +106,7 @@ void ReportFile::printLine(std::string_view text) {
   if (!file_) return;
   file_->append(text);
   file_->append(kCrLf);
+  text_.append(text).append(kCrLf);
 }
 
 bool ReportFile::close() {
