@@ -145,9 +145,15 @@ std::string_view titleOf(std::string_view banner) {
 using Lines = std::vector<Line>;
 using Notes = std::vector<std::string>;
 
+// The BIOS labels written once per element of an array property: always an array, even of one.
+bool isBiosListLabel(std::string_view label) {
+  return label == "BIOSVersion strings" || label == "Available Language" ||
+         label == "Characteristic";
+}
+
 // "Label:\tvalue" lines (settings, System Info, BIOS). The colon that closes a caption is no part
 // of its label where the section's lines are captions ("Total RAM:"); a setting keeps its name.
-Json labelledSection(const Lines& lines, bool captions, Notes& skipped) {
+Json labelledSection(const Lines& lines, bool captions, bool bios, Notes& skipped) {
   if (lines.size() == 1 && lines.front().text == "Not present.") return "Not present.";
   Json section = Json::object();
   for (const Line& line : lines) {
@@ -159,7 +165,11 @@ Json labelledSection(const Lines& lines, bool captions, Notes& skipped) {
     }
     std::string_view label = line.text.substr(0, tab);
     if (captions && !label.empty() && label.back() == ':') label.remove_suffix(1);
-    addValue(section, std::string(label), typedValue(line.text.substr(tab + 1)));
+    Json value = typedValue(line.text.substr(tab + 1));
+    if (bios && isBiosListLabel(label) && !section.contains(label)) {
+      value = Json::array({std::move(value)});
+    }
+    addValue(section, std::string(label), std::move(value));
   }
   return section;
 }
@@ -244,23 +254,25 @@ void addNameAndType(Json& item, const std::string& label, std::string_view text)
 // deeper indented details.
 Json mixerSection(const Lines& lines, Notes& skipped) {
   constexpr std::string_view kDestination = "Destination: ", kSource = "Source: ";
-  Json destinations = Json::array();
+  struct Destination {
+    Json fields = Json::object();
+    Json sources = Json::array();
+  };
+  std::vector<Destination> destinations;
   for (const Line& line : lines) {
     if (line.text.empty()) continue;
     const std::size_t indent = line.text.find_first_not_of(' ');
     std::string_view text = line.text.substr(indent == std::string_view::npos ? 0 : indent);
     if (indent == 0 && text.substr(0, kDestination.size()) == kDestination) {
-      Json destination = Json::object();
-      addNameAndType(destination, "Destination", text.substr(kDestination.size()));
-      destination["Sources"] = Json::array();
-      destinations.push_back(std::move(destination));
+      destinations.emplace_back();
+      addNameAndType(destinations.back().fields, "Destination", text.substr(kDestination.size()));
       continue;
     }
     if (destinations.empty()) {
       skipped.push_back(lineNote(line.number, "a mixer line before any destination; skipped"));
       continue;
     }
-    Json& sources = destinations.back()["Sources"];
+    Json& sources = destinations.back().sources;
     if (text.substr(0, kSource.size()) == kSource) {
       Json source = Json::object();
       addNameAndType(source, "Source", text.substr(kSource.size()));
@@ -273,11 +285,15 @@ Json mixerSection(const Lines& lines, Notes& skipped) {
       continue;
     }
     // Details of a source are indented deeper than those of its destination.
-    Json& owner = indent > 2 && !sources.empty() ? sources.back() : destinations.back();
+    Json& owner = indent > 2 && !sources.empty() ? sources.back() : destinations.back().fields;
     addValue(owner, std::string(text.substr(0, colon)), typedValue(text.substr(colon + 2)));
   }
   Json section = Json::object();
-  section["Destinations"] = std::move(destinations);
+  Json& list = section["Destinations"] = Json::array();
+  for (Destination& destination : destinations) {
+    destination.fields["Sources"] = std::move(destination.sources);
+    list.push_back(std::move(destination.fields));
+  }
   return section;
 }
 
@@ -286,7 +302,8 @@ Json sectionJson(std::string_view title, const Lines& lines, Notes& skipped) {
   if (title == titleOf(banner::kSoundCardMixer)) return mixerSection(lines, skipped);
   if (title == titleOf(banner::kComputerProfile)) return profileSection(lines, skipped);
   if (title == titleOf(banner::kRunningProcesses)) return processSection(lines);
-  return labelledSection(lines, title == titleOf(banner::kSystemInfo), skipped);
+  return labelledSection(lines, title == titleOf(banner::kSystemInfo),
+                         title == titleOf(banner::kBios), skipped);
 }
 
 // The lines between two banners, without the two empty lines that frame each banner.
@@ -307,6 +324,7 @@ ReportJson reportTextToJson(std::string_view bytes) {
   const std::string text = asUtf8(bytes);
 
   Lines lines;
+  std::size_t cutLine = 0;
   for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     const bool cut = end == std::string::npos;
@@ -319,8 +337,7 @@ ReportJson reportTextToJson(std::string_view bytes) {
       return result;
     }
     lines.push_back({line, number});
-    // Every report line ends with a line break: a last line without one was cut short.
-    if (cut) result.skipped.push_back(lineNote(number, "the text ends inside this line"));
+    if (cut) cutLine = number;
     start = end + 1;
   }
   if (lines.empty() || titleOf(lines.front().text).empty()) {
@@ -347,6 +364,8 @@ ReportJson reportTextToJson(std::string_view bytes) {
     }
     banner = next;
   }
+  // Every report line ends with a line break: a last line without one was cut short.
+  if (cutLine != 0) result.skipped.push_back(lineNote(cutLine, "the text ends inside this line"));
   result.json = document.dump(2, ' ', true, Json::error_handler_t::replace) + "\n";
   return result;
 }
