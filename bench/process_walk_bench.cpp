@@ -53,7 +53,7 @@ void ProcessesListingWhole(benchmark::State& state) {
   toolkit.build(profiler::form1Layout());
   size_t bytes = 0;
   for (auto _ : state) {
-    profiler::ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), &snapshot,
+    profiler::ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), snapshot,
                                [&](std::string_view line) { bytes += line.size() + 2; });
   }
   benchmark::DoNotOptimize(bytes);

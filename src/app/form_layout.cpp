@@ -10,37 +10,38 @@ namespace {
 constexpr Rgb kDarkRed{192, 0, 0};
 constexpr Rgb kLightYellow{255, 255, 192};
 
-ControlSpec control(ControlKind kind, std::string name, int tab, int left, int top, int width,
-                    int height, std::string text = {}) {
-  ControlSpec spec;
-  spec.kind = kind;
-  spec.name = std::move(name);
-  spec.tab = tab;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.text = std::move(text);
-  return spec;
+ControlLayout control(ControlKind kind, std::string name, int tab, int left, int top, int width,
+                      int height, std::string text = {}) {
+  ControlLayout layout;
+  layout.kind = kind;
+  layout.name = std::move(name);
+  layout.tab = tab;
+  layout.left = left;
+  layout.top = top;
+  layout.width = width;
+  layout.height = height;
+  layout.text = std::move(text);
+  return layout;
 }
 
 // The caption and value labels of the System Info tab: bold, transparent, sized to their text.
-ControlSpec infoLabel(std::string name, int tab, int left, int top, std::string text, bool value) {
-  ControlSpec spec =
+ControlLayout infoLabel(std::string name, int tab, int left, int top, std::string text,
+                        bool value) {
+  ControlLayout label =
       control(ControlKind::Label, std::move(name), tab, left, top, 0, 240, std::move(text));
-  spec.font = FontSpec{"MS Sans Serif", 9.75, true};
-  spec.autoSize = true;
-  spec.transparent = true;
-  if (value) spec.foreground = kDarkRed;
-  return spec;
+  label.font = FontChoice{"MS Sans Serif", 9.75, true};
+  label.autoSize = true;
+  label.transparent = true;
+  if (value) label.foreground = kDarkRed;
+  return label;
 }
 
-ControlSpec multiLineTextBox(std::string name, int left, int top, int width, int height) {
-  ControlSpec spec =
+ControlLayout multiLineTextBox(std::string name, int left, int top, int width, int height) {
+  ControlLayout box =
       control(ControlKind::TextBox, std::move(name), kTabReportTrouble, left, top, width, height);
-  spec.multiLine = true;
-  spec.scrollBars = true;
-  return spec;
+  box.multiLine = true;
+  box.scrollBars = true;
+  return box;
 }
 
 FormLayout buildLayout() {
@@ -66,9 +67,9 @@ FormLayout buildLayout() {
   auto& c = form.controls;
 
   // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
-  ControlSpec list1 =
+  ControlLayout list1 =
       control(ControlKind::ListBox, "List1", kTabComputerProfile, 330, 1200, 8895, 5310);
-  list1.font = FontSpec{"Courier New", 9.75, false};
+  list1.font = FontChoice{"Courier New", 9.75, false};
   list1.background = kLightYellow;
   c.push_back(list1);
 
@@ -110,7 +111,7 @@ FormLayout buildLayout() {
   c.push_back(control(ControlKind::ListView, "ListView1", kTabBiosInfo, 330, 1200, 9855, 5160));
 
   // Tab 5: the mixer panel.
-  ControlSpec devMode =
+  ControlLayout devMode =
       control(ControlKind::ComboBox, "cboDevMode", kTabMixer, 3000, 1530, 1215, 315);
   devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
   c.push_back(devMode);
@@ -124,9 +125,9 @@ FormLayout buildLayout() {
       control(ControlKind::ListBox, "ListSP2", kTabQuellar2Registry, 330, 1200, 9855, 5160));
 
   // Tab 8: About.
-  ControlSpec about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
-                              "Use thiis program to report problems with Quellar 2.X software.");
-  about.font = FontSpec{"MS Sans Serif", 9.75, true};
+  ControlLayout about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
+                                "Use thiis program to report problems with Quellar 2.X software.");
+  about.font = FontChoice{"MS Sans Serif", 9.75, true};
   c.push_back(about);
   c.push_back(control(ControlKind::Label, "Label20", kTabAbout, 1050, 2550, 8400, 255,
                       "Copyright (C) 2009 Veldmark Dedovidazu. All rights reserved."));
@@ -143,11 +144,11 @@ FormLayout buildLayout() {
   c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
                       "What actions seem to trigger the problem?  What mode is the program in? "));
   c.push_back(multiLineTextBox("txtTriggers", 1080, 3090, 8505, 1305));
-  ControlSpec create = control(ControlKind::Button, "cmdCreate", kTabReportTrouble, 1050, 4620,
-                               3555, 435, "Create Problem File");
-  create.font = FontSpec{"MS Sans Serif", 13.5, false};
+  ControlLayout create = control(ControlKind::Button, "cmdCreate", kTabReportTrouble, 1050, 4620,
+                                 3555, 435, "Create Problem File");
+  create.font = FontChoice{"MS Sans Serif", 13.5, false};
   c.push_back(create);
-  ControlSpec problemFile =
+  ControlLayout problemFile =
       control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);

@@ -116,9 +116,23 @@ std::string asTextBoxLines(const std::string& text) {
   return joined;
 }
 
+// Message boxes break their lines with CR LF; a terminal or a log wants LF alone, and a bare CR
+// would send the cursor back over the line just written.
+std::string asConsoleLines(std::string_view text) {
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      lines.push_back(text[i]);
+    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+      lines.push_back('\n');
+    }
+  }
+  return lines;
+}
+
 // --read: the text report as JSON on standard output.
 int convertReport(const std::string& path, Platform& platform, ConsoleStreams& console) {
-  auto content = platform.files->readWhole(path, kLargestReport);
+  auto content = platform.files.readWhole(path, kLargestReport);
   if (!content) {
     console.err << "computer-profiler: cannot read " << path << ": " << content.error().message
                 << "\n";
@@ -144,7 +158,7 @@ bool writeJsonBesideReport(const Form1& form, Platform& platform, ConsoleStreams
   std::string reason;
   if (!converted.json) {
     reason = converted.error;
-  } else if (auto file = platform.files->createReplacing(jsonPath); !file) {
+  } else if (auto file = platform.files.createReplacing(jsonPath); !file) {
     reason = file.error().message;
   } else {
     (*file)->append(*converted.json);
@@ -196,8 +210,9 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     return kExitUsage;
   }
 
-  MemoryToolkit toolkit(
-      [&console](const MessageBoxRequest& message) { console.err << message.text << "\n"; });
+  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
+    console.err << asConsoleLines(message.text) << "\n";
+  });
   toolkit.build(form1Layout());
 
   Form1Options options;
@@ -206,7 +221,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   if (parsed.verbose) {
     options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
   }
-  Form1 form(toolkit, platform, Settings::fromEnvironment(*platform.environment), options);
+  Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment), options);
   form.Load();
   toolkit.textBox("txtName").setText(*parsed.name);
   toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));

@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <stdexcept>
-
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/version.h"
@@ -85,7 +83,7 @@ void Form1::cmdCreate_Click() {
 
 std::string Form1::chooseReportFolder() {
   if (options_.outputFolder) return *options_.outputFolder;
-  AppRuntime& runtime = *platform_.runtime;
+  AppRuntime& runtime = platform_.runtime;
   auto programFolder = runtime.executableFolder();
   if (programFolder && runtime.isWritableFolder(*programFolder)) return *programFolder;
   // An installed program's folder is usually not writable: the report goes to the user's
@@ -97,22 +95,27 @@ std::string Form1::chooseReportFolder() {
 void Form1::CreateProblemFile() {
   const DebugLog& log = options_.log;
 
-  // 1. A name of blanks only passes the click checks but names no one.
+  // A name of blanks only passes the click checks but names no one.
   std::string trimmedName = trimBlanks(txtName_.text());
   if (trimmedName.empty()) {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
     return;
   }
 
-  // 2. The report path.
+  // Where the report goes and what it is called.
   runStep(log, "report path", [&] {
     std::string folder = chooseReportFolder();
-    reportPath_ = folder + platform_.runtime->pathSeparator() +
-                  reportFileName(platform_.runtime->localDate(), reportNamePart(trimmedName),
-                                 platform_.files->fileNameLimit(folder));
+    std::string fileName =
+        reportFileName(platform_.runtime.localDate(), reportNamePart(trimmedName),
+                       platform_.files.fileNameLimit(folder));
+    // A folder the user typed gets no second separator; the program's own folder at a drive root
+    // ("C:\") keeps the doubled one its path has always had.
+    reportPath_ = options_.outputFolder
+                      ? pathInFolder(folder, platform_.runtime.pathSeparator(), fileName)
+                      : folder + platform_.runtime.pathSeparator() + fileName;
   });
 
-  // 3 and 4. A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
+  // A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
   // listing of the first mixer.
   runStep(log, "mixer", [&] {
     objMixer.reset();
@@ -120,15 +123,15 @@ void Form1::CreateProblemFile() {
     cboDevMode_.setSelectedIndex(4);
   });
 
-  // 5. Open the report.
+  // Open the report.
   runStep(log, "open report", [&] {
-    if (!reportFile_.open(*platform_.files, reportPath_)) {
+    if (!reportFile_.open(platform_.files, reportPath_)) {
       failureReason_ = reportFile_.failureReason();
       if (log) log("the report cannot be created: " + failureReason_);
     }
   });
 
-  // 6. Section 1: who reports what.
+  // The header: who reports what.
   runStep(log, "header", [&] {
     PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
     PrintReportLine("Name:\t" + withoutLineBreaks(txtName_.text()));
@@ -136,10 +139,10 @@ void Form1::CreateProblemFile() {
     PrintReportLine("Triggers:\t" + txtTriggers_.text());
   });
 
-  // 7. Sections 2 to 4: the companion product's stored settings.
+  // The companion product's stored settings.
   runStep(log, "companion settings", [&] { WriteCompanionSettings(); });
 
-  // 8. Section 5: the mixer listing, when there is one.
+  // The mixer listing, when there is one.
   runStep(log, "mixer section", [&] {
     if (ListM_.count() > 0) {
       PrintReportLine(framedBanner(banner::kSoundCardMixer));
@@ -147,27 +150,28 @@ void Form1::CreateProblemFile() {
     }
   });
 
-  // 9. Section 6: the Computer Profile list.
+  // The Computer Profile list.
   runStep(log, "computer profile", [&] { WriteComputerProfile(); });
 
-  // 10. Section 7: the System Info values.
+  // The System Info values.
   runStep(log, "system info", [&] { WriteSystemInfo(); });
 
-  // 11. The drive list (shown only, never written).
+  // The drive list (shown only, never written).
   runStep(log, "drive list", [&] { FillListview(); });
 
-  // 12 and 13. Section 8: the running processes.
+  // The running processes: their banner, then the list.
   runStep(log, "processes banner",
           [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
-  // 14 to 17. Section 9: the BIOS properties.
+  // The BIOS properties: the list view made ready, the banner, the listing, the columns sized.
   runStep(log, "BIOS list view", [&] { PrepareBiosListView(); });
   runStep(log, "BIOS banner", [&] { PrintReportLine(framedBanner(banner::kBios)); });
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
 
-  // 18 to 21.
+  // Close the report, say where it went (or why it could not be written), open it in the viewer
+  // and disable the button.
   FinishReport();
 }
 
@@ -198,7 +202,7 @@ void Form1::FinishReport() {
   if (written) {
     if (options_.openViewer) {
       runStep(log, "viewer", [&] {
-        Status opened = platform_.viewer->open(reportPath_);
+        Status opened = platform_.viewer.open(reportPath_);
         if (!opened && log) log("the viewer did not start: " + opened.error().message);
       });
     }
@@ -235,25 +239,23 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  writeCompanionSettings(*platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
+  writeCompanionSettings(platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
                          options_.log);
 }
 
 void Form1::TAB1INFOS() {
-  if (!platform_.locale || !platform_.environment || !platform_.system) {
-    throw std::logic_error("the platform lacks the locale, environment or system service");
-  }
   profiler::TAB1INFOS(List1_, provider_, computerName_,
-                      {*platform_.locale, *platform_.environment, *platform_.system, toolkit_},
+                      {platform_.locale, platform_.environment, platform_.system, toolkit_},
                       options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  if (!platform_.system) throw std::logic_error("the platform lacks the system service");
-  profiler::NameOfTheComputer(*platform_.system, MachineName);
+  profiler::NameOfTheComputer(platform_.system, MachineName);
 }
 
-std::string Form1::GetDirectXVersion() { return profiler::GetDirectXVersion(*platform_.registry); }
+std::string Form1::GetDirectXVersion() {
+  return profiler::GetDirectXVersion(platform_.registry, options_.log);
+}
 
 void Form1::WriteComputerProfile() {
   PrintReportLine(framedBanner(banner::kComputerProfile));
@@ -282,12 +284,12 @@ void Form1::WriteSystemInfo() {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
   SystemInfoSources sources{
-      *platform_.environment,
-      *platform_.registry,
-      *platform_.systemMetrics,
+      platform_.environment,
+      platform_.registry,
+      platform_.systemMetrics,
       platform_.display,
-      [this] { return FetchWanAddress(*platform_.download, settings_.publicIpHost); },
-      [this, showMessage] { return FetchLanAddress(*platform_.sockets, showMessage); },
+      [this] { return FetchWanAddress(platform_.download, settings_.publicIpHost); },
+      [this, showMessage] { return FetchLanAddress(platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
   WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);

@@ -8,12 +8,11 @@ namespace profiler {
 
 NumberSeparators userNumberSeparators(Platform& platform) {
   NumberSeparators separators;
-  if (platform.locale == nullptr) return separators;
   // A locale may have no thousands separator at all (C, pt_PT): that is an answer, kept as "".
-  if (auto decimal = platform.locale->item(lctype::kDecimal); decimal && !decimal->empty()) {
+  if (auto decimal = platform.locale.item(lctype::kDecimal); decimal && !decimal->empty()) {
     separators.decimalSeparator = visibleText(std::move(*decimal));
   }
-  if (auto thousands = platform.locale->item(lctype::kThousand)) {
+  if (auto thousands = platform.locale.item(lctype::kThousand)) {
     separators.thousandsSeparator = visibleText(std::move(*thousands));
   }
   return separators;

@@ -73,7 +73,6 @@ std::string reportNamePart(std::string_view typedName) {
   for (char& c : part) {
     if (c == ' ' || unsafeInFileName(static_cast<unsigned char>(c))) c = '_';
   }
-  if (part == "." || part == "..") part = "_";
   return part;
 }
 
@@ -87,6 +86,15 @@ std::string reportFileName(const LocalDate& date, std::string_view namePart,
   std::string name = prefix;
   name.append(utf8PrefixWithin(namePart, room, limit.unit)).append(kSuffix);
   return name;
+}
+
+std::string pathInFolder(std::string_view folder, char separator, std::string_view fileName) {
+  std::string path(folder);
+  const bool endsInSeparator =
+      !path.empty() && (path.back() == separator || (separator == '\\' && path.back() == '/'));
+  if (!endsInSeparator) path.push_back(separator);
+  path.append(fileName);
+  return path;
 }
 
 bool ReportFile::open(TextFiles& files, const std::string& path) {

@@ -22,6 +22,10 @@ std::string reportNamePart(std::string_view typedName);
 std::string reportFileName(const LocalDate& date, std::string_view namePart,
                            const FileNameLimit& limit = {});
 
+/// The file in the folder, with one separator between them even when the folder ends in one (a
+/// root, or a folder typed with a trailing slash). Windows takes '/' as a separator too.
+std::string pathInFolder(std::string_view folder, char separator, std::string_view fileName);
+
 /// The report's lines, collected while the file is open.
 class ReportFile {
  public:

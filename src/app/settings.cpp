@@ -6,6 +6,7 @@ namespace profiler {
 namespace {
 
 void override(Environment& environment, const char* name, std::string& value) {
+  // An unset variable keeps the built-in value.
   if (auto set = environment.get(name); set && !set->empty()) value = *set;
 }
 

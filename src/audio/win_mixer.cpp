@@ -52,7 +52,7 @@ void checkChannel(std::int32_t Channel, std::size_t channelCount) {
 
 }  // namespace
 
-clsWinMixer::clsWinMixer(Multimedia* multimedia) : multimedia_(multimedia) {}
+clsWinMixer::clsWinMixer(Multimedia& multimedia) : multimedia_(multimedia) {}
 
 clsWinMixer::~clsWinMixer() { DeviceClose(); }
 
@@ -63,30 +63,29 @@ std::string clsWinMixer::StripNull(std::string_view text) {
 // ---- Devices ---------------------------------------------------------------------------------
 
 std::int32_t clsWinMixer::DeviceCount(std::int32_t devmode) {
-  if (!multimedia_ || !isDeviceKind(devmode)) return 0;
-  return asInt32(multimedia_->deviceCount(static_cast<std::uint32_t>(devmode)));
+  if (!isDeviceKind(devmode)) return 0;
+  return asInt32(multimedia_.deviceCount(static_cast<std::uint32_t>(devmode)));
 }
 
 std::string clsWinMixer::DeviceName(std::int32_t Index, std::int32_t devmode) {
-  if (!multimedia_ || !isDeviceKind(devmode)) return {};
-  auto name = multimedia_->deviceName(static_cast<std::uint32_t>(devmode),
-                                      static_cast<std::uint32_t>(Index));
+  if (!isDeviceKind(devmode)) return {};
+  auto name = multimedia_.deviceName(static_cast<std::uint32_t>(devmode),
+                                     static_cast<std::uint32_t>(Index));
   if (!name) return {};
   return visibleText(name->substr(0, name->find('\0')));
 }
 
 bool clsWinMixer::DeviceOpen(std::int32_t devid, std::int32_t openas) {
   DeviceClose();
-  if (!multimedia_) return false;
   auto opened =
-      multimedia_->openMixer(static_cast<std::uint32_t>(devid), static_cast<std::uint32_t>(openas));
+      multimedia_.openMixer(static_cast<std::uint32_t>(devid), static_cast<std::uint32_t>(openas));
   hMixer = opened ? *opened : 0;
   return hMixer != 0;
 }
 
 void clsWinMixer::DeviceClose() {
   if (hMixer == 0) return;
-  multimedia_->closeMixer(hMixer);
+  multimedia_.closeMixer(hMixer);
   hMixer = 0;
 }
 
@@ -94,18 +93,18 @@ void clsWinMixer::DeviceClose() {
 
 Expected<MixerLine> clsWinMixer::destinationLine(std::int32_t destination) {
   if (hMixer == 0) return failure(ErrorKind::Failed, "no mixer open");
-  return multimedia_->destinationLine(hMixer, static_cast<std::uint32_t>(destination));
+  return multimedia_.destinationLine(hMixer, static_cast<std::uint32_t>(destination));
 }
 
 Expected<MixerLine> clsWinMixer::sourceLine(std::int32_t destination, std::int32_t source) {
   if (hMixer == 0) return failure(ErrorKind::Failed, "no mixer open");
-  return multimedia_->sourceLine(hMixer, static_cast<std::uint32_t>(destination),
-                                 static_cast<std::uint32_t>(source));
+  return multimedia_.sourceLine(hMixer, static_cast<std::uint32_t>(destination),
+                                static_cast<std::uint32_t>(source));
 }
 
 std::int32_t clsWinMixer::DestinationCount() {
   if (hMixer == 0) return -1;
-  auto count = multimedia_->destinationCount(hMixer);
+  auto count = multimedia_.destinationCount(hMixer);
   return count ? asInt32(*count) : -1;
 }
 
@@ -148,18 +147,18 @@ std::int32_t clsWinMixer::SourceType(std::int32_t destination, std::int32_t Inde
 
 bool clsWinMixer::lineMute(const Expected<MixerLine>& line) {
   if (!line) return true;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kMute, 1);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMute, 1);
   if (!control) return true;
-  auto values = multimedia_->controlValues(hMixer, {control->controlId, 1, 0});
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, 1, 0});
   if (!values || values->empty()) return true;
   return values->front() != 0;
 }
 
 void clsWinMixer::setLineMute(const Expected<MixerLine>& line, bool muted) {
   if (!line) return;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kMute, 1);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMute, 1);
   if (!control) return;
-  multimedia_->setControlValues(hMixer, {control->controlId, 1, 0}, {muted ? 1 : 0});
+  multimedia_.setControlValues(hMixer, {control->controlId, 1, 0}, {muted ? 1 : 0});
 }
 
 bool clsWinMixer::DestinationMute(std::int32_t Index) {
@@ -186,12 +185,12 @@ void clsWinMixer::SourceMute(std::int32_t destination, std::int32_t Index, bool 
 
 std::int32_t clsWinMixer::lineVolume(const Expected<MixerLine>& line, std::int32_t Channel) {
   if (!line) return -1;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kVolume, 1);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kVolume, 1);
   if (!control) return -1;
   const double range = double(control->maximum) - double(control->minimum);
   // Equal bounds leave no range to take a percent of.
   if (range == 0) return -1;
-  auto values = multimedia_->controlValues(hMixer, {control->controlId, line->channels, 0});
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, line->channels, 0});
   if (!values || values->size() < line->channels) return -1;
   checkChannel(Channel, line->channels);
   auto percent = [&](std::int32_t v) { return clampToInt32(roundHalfEven(v / range * 100)); };
@@ -207,12 +206,12 @@ std::int32_t clsWinMixer::lineVolume(const Expected<MixerLine>& line, std::int32
 void clsWinMixer::setLineVolume(const Expected<MixerLine>& line, std::int32_t Channel,
                                 std::int32_t lngPercent) {
   if (!line) return;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kVolume, 1);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kVolume, 1);
   if (!control) return;
   const double range = double(control->maximum) - double(control->minimum);
   if (range == 0) return;
   ControlDetailsRequest request{control->controlId, line->channels, 0};
-  auto values = multimedia_->controlValues(hMixer, request);
+  auto values = multimedia_.controlValues(hMixer, request);
   if (!values || values->size() < line->channels) return;
   checkChannel(Channel, line->channels);
   const std::int32_t n =
@@ -223,7 +222,7 @@ void clsWinMixer::setLineVolume(const Expected<MixerLine>& line, std::int32_t Ch
   } else {
     (*values)[Channel] = n;
   }
-  multimedia_->setControlValues(hMixer, request, *values);
+  multimedia_.setControlValues(hMixer, request, *values);
 }
 
 std::int32_t clsWinMixer::DestinationVolume(std::int32_t Index, std::int32_t Channel) {
@@ -272,11 +271,11 @@ bool clsWinMixer::SourceSelected(std::int32_t destination, std::int32_t Index) {
   auto line = destinationLine(destination);
   if (!line) return true;
   if (asInt32(line->controls) < 1) return false;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kMux, line->controls);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMux, line->controls);
   if (!control || !isSelector(*control)) return false;
 
   const std::uint32_t items = control->multipleItems;
-  auto values = multimedia_->controlValues(hMixer, {control->controlId, 1, items})
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, 1, items})
                     .valueOr(std::vector<std::int32_t>{});
   values.resize(items, 0);
   bool selected = false;
@@ -293,17 +292,17 @@ void clsWinMixer::SourceSelected(std::int32_t destination, std::int32_t Index, b
   if (hMixer == 0) return;
   auto line = destinationLine(destination);
   if (!line || asInt32(line->controls) < 1) return;
-  auto control = multimedia_->lineControl(hMixer, line->lineId, control_type::kMux, line->controls);
+  auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMux, line->controls);
   if (!control || !isSelector(*control)) return;
 
   const std::uint32_t items = control->multipleItems;
   ControlDetailsRequest request{control->controlId, 1, items};
-  auto values = multimedia_->controlValues(hMixer, request).valueOr(std::vector<std::int32_t>{});
+  auto values = multimedia_.controlValues(hMixer, request).valueOr(std::vector<std::int32_t>{});
   values.resize(items, 0);
   for (std::uint32_t j = 0; j < items; ++j) {
     values[j] = asInt32(j) + 1 == SourceCount(destination) - Index ? 1 : 0;
   }
-  multimedia_->setControlValues(hMixer, request, values);
+  multimedia_.setControlValues(hMixer, request, values);
 }
 
 }  // namespace profiler

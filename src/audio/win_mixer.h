@@ -15,7 +15,7 @@ namespace profiler {
 class clsWinMixer {
  public:
   /// Without a multimedia service there are no devices and no mixer opens.
-  explicit clsWinMixer(Multimedia* multimedia);
+  explicit clsWinMixer(Multimedia& multimedia);
   /// Closes the open mixer.
   ~clsWinMixer();
   clsWinMixer(const clsWinMixer&) = delete;
@@ -73,7 +73,7 @@ class clsWinMixer {
   void setLineVolume(const Expected<MixerLine>& line, std::int32_t Channel,
                      std::int32_t lngPercent);
 
-  Multimedia* multimedia_;
+  Multimedia& multimedia_;
   MixerHandle hMixer = 0;
 };
 

@@ -160,9 +160,8 @@ std::string softwareElementStateText(std::int64_t value) {
   return std::string(kStateTexts[static_cast<size_t>(value)]);
 }
 
-void BiosListing(ListView& ListView1, WmiQuery* wmi, const ReportLineSink& PrintReportLine) {
-  if (wmi == nullptr) return;
-  auto instances = wmi->instancesOf("Win32_BIOS");
+void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& PrintReportLine) {
+  auto instances = wmi.instancesOf("Win32_BIOS");
   if (!instances) return;
   for (const WmiInstance& bios : *instances) listInstance(ListView1, bios, PrintReportLine);
 }

@@ -75,7 +75,7 @@ std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators) {
          std::string(kUnits[unit].text);
 }
 
-void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& separators) {
+void FillListview(ListView& lvwHD, DriveInfo& drives, const NumberSeparators& separators) {
   lvwHD.clearRows();
   // Single precision, as the control's width is held.
   const float w = static_cast<float>(lvwHD.widthTwips()) / 5;
@@ -88,10 +88,7 @@ void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& se
   lvwHD.setView(3);
 
   std::vector<FixedDrive> fixed;
-  if (drives != nullptr) {
-    auto listed = drives->fixedDrives();
-    if (listed) fixed = std::move(*listed);
-  }
+  if (auto listed = drives.fixedDrives()) fixed = std::move(*listed);
 
   std::uint64_t sumTotal = 0, sumFree = 0, sumUsed = 0;
   for (const FixedDrive& drive : fixed) {

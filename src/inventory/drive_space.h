@@ -17,6 +17,6 @@ std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators);
 
 /// Fills lvwHD with one row per fixed disk, a separator row and the totals row. A size that
 /// cannot be read leaves its cell empty and stays out of the sums. Writes no report line.
-void FillListview(ListView& lvwHD, DriveInfo* drives, const NumberSeparators& separators);
+void FillListview(ListView& lvwHD, DriveInfo& drives, const NumberSeparators& separators);
 
 }  // namespace profiler

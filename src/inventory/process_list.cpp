@@ -8,7 +8,7 @@
 
 namespace profiler {
 
-void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot* snapshot,
+void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snapshot,
                       const ReportLineSink& PrintReportLine) {
   LvW.setView(3);
   LvW.clearColumns();
@@ -20,10 +20,7 @@ void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot* snaps
   LvW.clearRows();
 
   std::vector<ProcessEntry> entries;
-  if (snapshot != nullptr) {
-    auto taken = snapshot->take();
-    if (taken) entries = std::move(*taken);
-  }
+  if (auto taken = snapshot.take()) entries = std::move(*taken);
 
   // The count is the number of processes listed: 0 for none, 42 for 42.
   std::int64_t count = 0;

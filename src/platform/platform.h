@@ -23,24 +23,25 @@ class DriveInfo;
 class ProcessSnapshot;
 class WmiQuery;
 
+/// One service of each kind, always there: only an owner of the implementations makes one (see
+/// owned_platform.h), so a collector never meets a missing service.
 struct Platform {
-  AppRuntime* runtime = nullptr;
-  TextFiles* files = nullptr;
-  Viewer* viewer = nullptr;
-  Environment* environment = nullptr;
-  Registry* registry = nullptr;
-  LocaleInfo* locale = nullptr;
-  SystemFacts* system = nullptr;
-  SettingsStore* settingsStore = nullptr;
-  Download* download = nullptr;
-  Sockets* sockets = nullptr;
-  SystemMetrics* systemMetrics = nullptr;
-  /// The face may replace it: the window's toolkit knows the screen, the headless face has none.
-  Display* display = nullptr;
-  Multimedia* multimedia = nullptr;
-  DriveInfo* drives = nullptr;
-  ProcessSnapshot* processes = nullptr;
-  WmiQuery* wmi = nullptr;
+  AppRuntime& runtime;
+  TextFiles& files;
+  Viewer& viewer;
+  Environment& environment;
+  Registry& registry;
+  LocaleInfo& locale;
+  SystemFacts& system;
+  SettingsStore& settingsStore;
+  Download& download;
+  Sockets& sockets;
+  SystemMetrics& systemMetrics;
+  Display& display;
+  Multimedia& multimedia;
+  DriveInfo& drives;
+  ProcessSnapshot& processes;
+  WmiQuery& wmi;
 };
 
 /// Owns the host's service implementations.
@@ -50,6 +51,10 @@ class HostPlatform {
   virtual Platform& services() = 0;
 };
 
+/// The host's services, the display included.
 std::unique_ptr<HostPlatform> makeHostPlatform();
+/// The host's services with the face's display in place of the host's own; `display` must outlive
+/// the result.
+std::unique_ptr<HostPlatform> makeHostPlatform(Display& display);
 
 }  // namespace profiler

@@ -7,7 +7,7 @@
 #include "platform/environment/environment_posix.h"
 #include "platform/locale_info/locale_info_posix.h"
 #include "platform/multimedia/multimedia_posix.h"
-#include "platform/platform.h"
+#include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_posix.h"
 #include "platform/registry/registry_posix.h"
 #include "platform/settings_store/settings_store_posix.h"
@@ -21,47 +21,11 @@
 namespace profiler {
 namespace {
 
-class PosixPlatform final : public HostPlatform {
- public:
-  PosixPlatform() {
-    services_.runtime = &runtime_;
-    services_.files = &files_;
-    services_.viewer = &viewer_;
-    services_.environment = &environment_;
-    services_.registry = &registry_;
-    services_.locale = &locale_;
-    services_.system = &system_;
-    services_.settingsStore = &settingsStore_;
-    services_.download = &download_;
-    services_.sockets = &sockets_;
-    services_.systemMetrics = &systemMetrics_;
-    services_.display = &display_;
-    services_.multimedia = &multimedia_;
-    services_.drives = &drives_;
-    services_.processes = &processes_;
-    services_.wmi = &wmi_;
-  }
-  Platform& services() override { return services_; }
-
- private:
-  PosixAppRuntime runtime_;
-  PosixTextFiles files_;
-  PosixViewer viewer_;
-  PosixEnvironment environment_;
-  PosixRegistry registry_;
-  PosixLocaleInfo locale_;
-  PosixSystemFacts system_;
-  PosixSettingsStore settingsStore_{userConfigRoot()};
-  PosixDownload download_;
-  PosixSockets sockets_;
-  PosixSystemMetrics systemMetrics_;
-  HeadlessDisplay display_;
-  PosixMultimedia multimedia_;
-  PosixDriveInfo drives_;
-  PosixProcessSnapshot processes_;
-  PosixWmiQuery wmi_;
-  Platform services_;
-};
+using PosixPlatform =
+    OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixRegistry,
+                  PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
+                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia,
+                  PosixDriveInfo, PosixProcessSnapshot, PosixWmiQuery>;
 
 }  // namespace
 

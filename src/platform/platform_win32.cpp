@@ -7,7 +7,7 @@
 #include "platform/environment/environment_win32.h"
 #include "platform/locale_info/locale_info_win32.h"
 #include "platform/multimedia/multimedia_win32.h"
-#include "platform/platform.h"
+#include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_win32.h"
 #include "platform/registry/registry_win32.h"
 #include "platform/settings_store/settings_store_win32.h"
@@ -21,47 +21,11 @@
 namespace profiler {
 namespace {
 
-class Win32Platform final : public HostPlatform {
- public:
-  Win32Platform() : multimedia_(makeWin32Multimedia()) {
-    services_.runtime = &runtime_;
-    services_.files = &files_;
-    services_.viewer = &viewer_;
-    services_.environment = &environment_;
-    services_.registry = &registry_;
-    services_.locale = &locale_;
-    services_.system = &system_;
-    services_.settingsStore = &settingsStore_;
-    services_.download = &download_;
-    services_.sockets = &sockets_;
-    services_.systemMetrics = &systemMetrics_;
-    services_.display = &display_;
-    services_.multimedia = multimedia_.get();
-    services_.drives = &drives_;
-    services_.processes = &processes_;
-    services_.wmi = &wmi_;
-  }
-  Platform& services() override { return services_; }
-
- private:
-  Win32AppRuntime runtime_;
-  Win32TextFiles files_;
-  Win32Viewer viewer_;
-  Win32Environment environment_;
-  Win32Registry registry_;
-  Win32LocaleInfo locale_;
-  Win32SystemFacts system_;
-  Win32SettingsStore settingsStore_;
-  Win32Download download_;
-  Win32Sockets sockets_;
-  Win32SystemMetrics systemMetrics_;
-  Win32Display display_;
-  std::unique_ptr<Multimedia> multimedia_;
-  Win32DriveInfo drives_;
-  Win32ProcessSnapshot processes_;
-  Win32WmiQuery wmi_;
-  Platform services_;
-};
+using Win32Platform =
+    OwnedPlatform<Win32AppRuntime, Win32TextFiles, Win32Viewer, Win32Environment, Win32Registry,
+                  Win32LocaleInfo, Win32SystemFacts, Win32SettingsStore, Win32Download,
+                  Win32Sockets, Win32SystemMetrics, Win32Display, Win32Multimedia, Win32DriveInfo,
+                  Win32ProcessSnapshot, Win32WmiQuery>;
 
 }  // namespace
 

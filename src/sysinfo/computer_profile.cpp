@@ -121,7 +121,7 @@ void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::st
                const ComputerProfileServices& services, const DebugLog& log) {
   runStep(log, "computer profile provider", [&] {
     provider = std::make_unique<GetInfomation>(services.locale, services.environment,
-                                               services.system, services.toolkit);
+                                               services.system, services.toolkit, log);
   });
 
   runStep(log, "computer up-time", [&] {

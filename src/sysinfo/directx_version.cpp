@@ -45,9 +45,10 @@ std::string directXReleaseName(std::string_view versionText) {
   return {};
 }
 
-std::string GetDirectXVersion(Registry& registry) {
+std::string GetDirectXVersion(Registry& registry, const DebugLog& log) {
   try {
-    std::optional<RegistryData> data = registry.read(kVersionPath);
+    Expected<RegistryData> data = registry.read(kVersionPath);
+    if (!data && log) log(std::string(kVersionPath) + ": " + data.error().message);
     // Numeric data is no version text: its bytes would never spell one.
     const std::string* text = data ? std::get_if<std::string>(&*data) : nullptr;
     if (text == nullptr) return {};

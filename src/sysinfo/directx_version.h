@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_step.h"
+
 namespace profiler {
 
 class Registry;
@@ -13,6 +15,6 @@ class Registry;
 std::string directXReleaseName(std::string_view versionText);
 
 /// The installed release's name; "" when the version is missing or unknown. Never fails.
-std::string GetDirectXVersion(Registry& registry);
+std::string GetDirectXVersion(Registry& registry, const DebugLog& log = {});
 
 }  // namespace profiler

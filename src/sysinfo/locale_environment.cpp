@@ -21,8 +21,12 @@ constexpr std::size_t kLocaleBufferChars = 100;
 using namespace lctype;
 
 GetInfomation::GetInfomation(LocaleInfo& locale, Environment& environment, SystemFacts& system,
-                             Toolkit& toolkit)
-    : locale_(locale), environment_(environment), system_(system), toolkit_(toolkit) {}
+                             Toolkit& toolkit, DebugLog log)
+    : locale_(locale),
+      environment_(environment),
+      system_(system),
+      toolkit_(toolkit),
+      log_(std::move(log)) {}
 
 std::string GetInfomation::TrimAtNull(std::string_view text) {
   size_t null = text.find('\0');
@@ -39,7 +43,9 @@ std::string GetInfomation::localeItem(std::uint32_t lcType) const {
 }
 
 std::string GetInfomation::rawVariable(std::string_view name) const {
-  return environment_.get(name).value_or(std::string());
+  Expected<std::string> value = environment_.get(name);
+  if (!value && log_) log_(std::string(name) + ": " + value.error().message);
+  return value.valueOr(std::string());
 }
 
 std::string GetInfomation::variable(std::string_view name) const {

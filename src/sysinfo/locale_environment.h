@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_step.h"
+
 namespace profiler {
 
 class LocaleInfo;
@@ -16,8 +18,9 @@ class Toolkit;
 
 class GetInfomation {
  public:
-  GetInfomation(LocaleInfo& locale, Environment& environment, SystemFacts& system,
-                Toolkit& toolkit);
+  /// `log` hears why a variable could not be had.
+  GetInfomation(LocaleInfo& locale, Environment& environment, SystemFacts& system, Toolkit& toolkit,
+                DebugLog log = {});
 
   // The user locale's items. Day 1 is Monday, day 7 Sunday; month 1 is January.
   std::string GetPositiveSignPosition() const;
@@ -100,6 +103,7 @@ class GetInfomation {
   Environment& environment_;
   SystemFacts& system_;
   Toolkit& toolkit_;
+  DebugLog log_;
 };
 
 }  // namespace profiler

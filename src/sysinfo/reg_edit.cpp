@@ -7,10 +7,13 @@
 
 namespace profiler {
 
-std::string ReadRegValue(Registry& registry, std::string_view path) {
+std::string ReadRegValue(Registry& registry, std::string_view path, const DebugLog& log) {
   try {
-    std::optional<RegistryData> data = registry.read(path);
-    if (!data) return {};
+    Expected<RegistryData> data = registry.read(path);
+    if (!data) {
+      if (log) log(std::string(path) + ": " + data.error().message);
+      return {};
+    }
     if (const auto* text = std::get_if<std::string>(&*data)) return *text;
     return decimal(std::get<std::uint64_t>(*data));
   } catch (const std::exception&) {

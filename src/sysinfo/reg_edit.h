@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_step.h"
+
 namespace profiler {
 
 class Registry;
 
-/// The value's data as text (numbers as decimal digits); "" when it cannot be had. Never fails.
-std::string ReadRegValue(Registry& registry, std::string_view path);
+/// The value's data as text (numbers as decimal digits); "" when it cannot be had, with the
+/// reason in `log` ("<path>: <reason>"). Never fails.
+std::string ReadRegValue(Registry& registry, std::string_view path, const DebugLog& log = {});
 
 }  // namespace profiler

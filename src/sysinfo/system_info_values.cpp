@@ -5,6 +5,7 @@
 #include "common/visible_text.h"
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
+#include "platform/registry/registry.h"
 #include "platform/system_metrics/system_metrics.h"
 #include "sysinfo/reg_edit.h"
 #include "toolkit/toolkit.h"
@@ -33,12 +34,14 @@ std::string withTab(std::string_view label, const Label& value) {
 }
 
 // The values below come from the machine: each shows its control characters, never writes them.
-std::string registryText(Registry& registry, std::string_view path) {
-  return visibleText(ReadRegValue(registry, path));
+std::string registryText(Registry& registry, std::string_view path, const DebugLog& log) {
+  return visibleText(ReadRegValue(registry, path, log));
 }
 
-std::string environmentText(Environment& environment, std::string_view name) {
-  return visibleText(environment.get(name).value_or(""));
+std::string environmentText(Environment& environment, std::string_view name, const DebugLog& log) {
+  Expected<std::string> value = environment.get(name);
+  if (!value && log) log(std::string(name) + ": " + value.error().message);
+  return visibleText(value.valueOr(""));
 }
 
 }  // namespace
@@ -86,17 +89,17 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   };
 
   runStep(log, "processor",
-          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath)); });
+          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath, log)); });
   write("Processor:", l.processorlbl);
 
   runStep(log, "number of processors", [&] {
     l.numberofprocessorslbl.setCaption(
-        environmentText(sources.environment, "Number_Of_Processors"));
+        environmentText(sources.environment, "Number_Of_Processors", log));
   });
   write("Number of Processors:", l.numberofprocessorslbl);
 
   runStep(log, "system drive", [&] {
-    l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive"));
+    l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive", log));
   });
   write("System Drive:", l.systemdrivelbl);
 
@@ -115,13 +118,10 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
 
   runStep(log, "screen resolution", [&] {
     std::optional<DisplayMode> mode;
-    if (sources.display != nullptr) {
-      Expected<DisplayMode> asked = sources.display->currentMode();
-      if (asked) {
-        mode = *asked;
-      } else if (log) {
-        log("screen resolution: " + asked.error().message);
-      }
+    if (Expected<DisplayMode> asked = sources.display.currentMode()) {
+      mode = *asked;
+    } else if (log) {
+      log("screen resolution: " + asked.error().message);
     }
     l.ScreenResolutionLBL.setCaption(mode ? screenResolutionText(*mode)
                                           : std::string(kScreenResolutionError));
@@ -167,9 +167,9 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
 
   runStep(log, "printer",
-          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath)); });
+          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath, log)); });
   runStep(log, "running programs", [&] {
-    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath));
+    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath, log));
   });
 
   write("Number of Running Programs:", l.runningprogramslbl);

@@ -23,11 +23,6 @@ struct OsVersion;
 
 inline constexpr std::string_view kScreenResolutionError =
     "Error evaluating the current screen resolution!";
-inline constexpr std::string_view kProcessorPath =
-    "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\Processornamestring";
-inline constexpr std::string_view kPrinterPath = "HKEY_CURRENT_USER\\Printers\\DeviceOld";
-inline constexpr std::string_view kProgramCountPath =
-    "HKEY_CURRENT_USER\\SessionInformation\\ProgramCount";
 
 struct SystemInfoLabels {
   Label& processorlbl;
@@ -50,7 +45,7 @@ struct SystemInfoSources {
   Environment& environment;
   Registry& registry;
   SystemMetrics& systemMetrics;
-  Display* display;  ///< none: the screen cannot be evaluated
+  Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;
   std::function<std::string()> fetchLanAddress;
   std::function<std::string()> directXVersion;

@@ -15,13 +15,13 @@ struct Rgb {
   int blue = 0;
 };
 
-struct FontSpec {
+struct FontChoice {
   std::string family = "MS Sans Serif";
   double points = 8.25;
   bool bold = false;
 };
 
-struct ControlSpec {
+struct ControlLayout {
   ControlKind kind = ControlKind::Label;
   std::string name;
   int tab = 0;
@@ -31,7 +31,7 @@ struct ControlSpec {
   int width = 0;
   int height = 0;
   std::string text;
-  FontSpec font;
+  FontChoice font;
   std::optional<Rgb> foreground;
   std::optional<Rgb> background;
   bool multiLine = false;
@@ -51,7 +51,7 @@ struct FormLayout {
   int tabHeight = 0;
   std::vector<std::string> tabCaptions;
   int selectedTab = 0;
-  std::vector<ControlSpec> controls;
+  std::vector<ControlLayout> controls;
 };
 
 constexpr double kTwipsPerInch = 1440.0;

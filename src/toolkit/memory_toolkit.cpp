@@ -179,49 +179,30 @@ MemoryToolkit::~MemoryToolkit() = default;
 
 void MemoryToolkit::build(const FormLayout& layout) {
   caption_ = layout.caption;
-  tabs_ = std::make_unique<MemoryTabs>(layout.tabCaptions, layout.selectedTab);
-  for (const ControlSpec& spec : layout.controls) {
-    switch (spec.kind) {
+  controls_.setTabs(std::make_unique<MemoryTabs>(layout.tabCaptions, layout.selectedTab));
+  for (const ControlLayout& control : layout.controls) {
+    switch (control.kind) {
       case ControlKind::Label:
-        labels_[spec.name] = std::make_unique<MemoryLabel>(spec.text);
+        controls_.add(control.name, std::make_unique<MemoryLabel>(control.text));
         break;
       case ControlKind::TextBox:
-        textBoxes_[spec.name] = std::make_unique<MemoryTextBox>(spec.text);
+        controls_.add(control.name, std::make_unique<MemoryTextBox>(control.text));
         break;
       case ControlKind::Button:
-        buttons_[spec.name] = std::make_unique<MemoryButton>();
+        controls_.add(control.name, std::make_unique<MemoryButton>());
         break;
       case ControlKind::ListBox:
-        listBoxes_[spec.name] = std::make_unique<MemoryListBox>();
+        controls_.add(control.name, std::make_unique<MemoryListBox>());
         break;
       case ControlKind::ComboBox:
-        comboBoxes_[spec.name] = std::make_unique<MemoryComboBox>(spec.items);
+        controls_.add(control.name, std::make_unique<MemoryComboBox>(control.items));
         break;
       case ControlKind::ListView:
-        listViews_[spec.name] = std::make_unique<MemoryListView>(spec.width);
+        controls_.add(control.name, std::make_unique<MemoryListView>(control.width));
         break;
     }
   }
 }
-
-template <class T>
-T& MemoryToolkit::find(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
-                       std::string_view name) {
-  auto it = controls.find(name);
-  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
-
-TabControl& MemoryToolkit::tabs() {
-  if (!tabs_) throw std::logic_error("the window is not built");
-  return *tabs_;
-}
-Label& MemoryToolkit::label(std::string_view name) { return find(labels_, name); }
-TextBox& MemoryToolkit::textBox(std::string_view name) { return find(textBoxes_, name); }
-Button& MemoryToolkit::button(std::string_view name) { return find(buttons_, name); }
-ListBox& MemoryToolkit::listBox(std::string_view name) { return find(listBoxes_, name); }
-ComboBox& MemoryToolkit::comboBox(std::string_view name) { return find(comboBoxes_, name); }
-ListView& MemoryToolkit::listView(std::string_view name) { return find(listViews_, name); }
 
 void MemoryToolkit::messageBox(const MessageBoxRequest& request) {
   messages_.push_back(request);

@@ -110,6 +110,8 @@ struct MessageBoxRequest {
   MessageIcon icon = MessageIcon::None;
 };
 
+class ControlSet;
+
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
@@ -117,15 +119,21 @@ class Toolkit {
   virtual void build(const FormLayout& layout) = 0;
   virtual void setWindowCaption(const std::string& caption) = 0;
   virtual std::string windowCaption() const = 0;
-  virtual TabControl& tabs() = 0;
-  virtual Label& label(std::string_view name) = 0;
-  virtual TextBox& textBox(std::string_view name) = 0;
-  virtual Button& button(std::string_view name) = 0;
-  virtual ListBox& listBox(std::string_view name) = 0;
-  virtual ComboBox& comboBox(std::string_view name) = 0;
-  virtual ListView& listView(std::string_view name) = 0;
+  /// The controls the layout built, by its names: std::logic_error before build(),
+  /// std::invalid_argument for a name no control of that kind has.
+  TabControl& tabs();
+  Label& label(std::string_view name);
+  TextBox& textBox(std::string_view name);
+  Button& button(std::string_view name);
+  ListBox& listBox(std::string_view name);
+  ComboBox& comboBox(std::string_view name);
+  ListView& listView(std::string_view name);
   /// Modal; returns when the user has closed the box.
   virtual void messageBox(const MessageBoxRequest& request) = 0;
+
+ protected:
+  /// Where the realization keeps the controls it has built.
+  virtual ControlSet& controls() = 0;
 };
 
 }  // namespace profiler

@@ -13,7 +13,7 @@ constexpr const char* kReportPath = "C:\\Program Files\\Profiler\\090305_Jane_Q_
 struct FormFixture {
   FormFixture() {
     toolkit.build(form1Layout());
-    form = std::make_unique<Form1>(toolkit, fake.services, Settings{});
+    form = std::make_unique<Form1>(toolkit, fake.services(), Settings{});
     form->Load();
   }
   void type(const std::string& name, const std::string& problem, const std::string& triggers) {

@@ -37,7 +37,7 @@ struct ReportRun {
   ReportRun() { toolkit.build(form1Layout()); }
   /// Creates the report with the typed name and returns its text.
   std::string createReport(const std::string& name = "Jane") {
-    Form1 form(toolkit, fake.services, Settings{}, Form1Options{std::string("/out"), false, {}});
+    Form1 form(toolkit, fake.services(), Settings{}, Form1Options{std::string("/out"), false, {}});
     form.Load();
     toolkit.textBox("txtName").setText(name);
     toolkit.textBox("txtProblem").setText("Crash");

@@ -20,7 +20,7 @@ TEST(Form1Layout, HasTenTabsAndOpensOnReportTrouble) {
 TEST(Form1Layout, ControlsHaveUniqueNamesAndStayInsideTheTabControl) {
   const FormLayout& layout = form1Layout();
   std::set<std::string> names;
-  for (const ControlSpec& c : layout.controls) {
+  for (const ControlLayout& c : layout.controls) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(names.insert(c.name).second);
     EXPECT_GE(c.tab, 0);
@@ -34,8 +34,8 @@ TEST(Form1Layout, ControlsOfOneTabDoNotOverlap) {
   const FormLayout& layout = form1Layout();
   for (size_t i = 0; i < layout.controls.size(); ++i) {
     for (size_t j = i + 1; j < layout.controls.size(); ++j) {
-      const ControlSpec& a = layout.controls[i];
-      const ControlSpec& b = layout.controls[j];
+      const ControlLayout& a = layout.controls[i];
+      const ControlLayout& b = layout.controls[j];
       // Labels are transparent and sized to their text, so they may reach under a neighbour.
       if (a.tab != b.tab || a.kind == ControlKind::Label || b.kind == ControlKind::Label) continue;
       bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||

@@ -20,7 +20,7 @@ HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args
                         std::string input = {}, bool terminal = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  int code = runHeadlessReport(args, fake.services, {in, out, err, terminal});
+  int code = runHeadlessReport(args, fake.services(), {in, out, err, terminal});
   return {code, out.str(), err.str()};
 }
 
@@ -32,6 +32,15 @@ TEST(HeadlessReport, WritesTheReportAndPrintsItsPath) {
   EXPECT_EQ(run.out, "D:\\out\\090305_Jane_Q_Doe_Trouble.txt\n");
   EXPECT_EQ(fake.files.written.count("D:\\out\\090305_Jane_Q_Doe_Trouble.txt"), 1u);
   EXPECT_TRUE(fake.viewer.opened.empty());
+}
+
+// Message boxes break lines with CR LF; the console gets LF alone.
+TEST(HeadlessReport, AFailureMessageReachesTheConsoleInLfLines) {
+  fakes::FakePlatform fake;
+  fake.files.closeFailure = "No space left on device";
+  HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane", "--problem", "x"});
+  EXPECT_NE(run.err.find("could not be created.\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
 }
 
 TEST(HeadlessReport, ExitCodesAndMessages) {

@@ -27,7 +27,7 @@ TEST(UserNumberSeparators, ComeFromTheUsersLocale) {
     fakes::FakePlatform fake;
     if (c.decimal) fake.locale.items[lctype::kDecimal] = *c.decimal;
     if (c.thousands) fake.locale.items[lctype::kThousand] = *c.thousands;
-    NumberSeparators separators = userNumberSeparators(fake.services);
+    NumberSeparators separators = userNumberSeparators(fake.services());
     EXPECT_EQ(separators.decimalSeparator, c.expectedDecimal);
     EXPECT_EQ(separators.thousandsSeparator, c.expectedThousands);
   }

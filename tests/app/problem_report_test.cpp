@@ -18,8 +18,9 @@ TEST(ReportNamePart, TrimsJoinsAndKeepsThePathInsideTheFolder) {
       {"backslash and drive", "C:\\Windows\\x", "C__Windows_x"},
       {"wildcards and quotes", "a*b?c\"d<e>f|g", "a_b_c_d_e_f_g"},
       {"control characters", std::string("tab\there\nnew\x7F", 13), "tab_here_new_"},
-      {"single dot", ".", "_"},
-      {"two dots", " .. ", "_"},
+      // The part always sits between the date and "_Trouble.txt", so dots alone name no folder.
+      {"single dot kept", ".", "."},
+      {"two dots kept", " .. ", ".."},
       {"three dots are a name", "...", "..."},
       {"non-ASCII kept", "Jürgen Ærø", "Jürgen_Ærø"},
   };
@@ -33,6 +34,28 @@ TEST(ReportFileName, IsTheDateAsYymmddTheNameAndTrouble) {
   EXPECT_EQ(reportFileName({2009, 3, 5}, "Jane_Q_Doe"), "090305_Jane_Q_Doe_Trouble.txt");
   EXPECT_EQ(reportFileName({2026, 12, 16}, "x"), "261216_x_Trouble.txt");
   EXPECT_EQ(reportFileName({2100, 1, 31}, "x"), "000131_x_Trouble.txt");
+}
+
+TEST(PathInFolder, PutsOneSeparatorBetweenFolderAndFile) {
+  struct Case {
+    const char* name;
+    std::string_view folder;
+    char separator;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain folder", "/home/jane", '/', "/home/jane/r.txt"},
+      {"trailing slash", "/home/jane/", '/', "/home/jane/r.txt"},
+      {"root", "/", '/', "/r.txt"},
+      {"a backslash is a character on Linux", "/tmp/a\\", '/', "/tmp/a\\/r.txt"},
+      {"Windows folder", "C:\\Out", '\\', "C:\\Out\\r.txt"},
+      {"Windows drive root", "C:\\", '\\', "C:\\r.txt"},
+      {"Windows folder typed with a slash", "C:/Out/", '\\', "C:/Out/r.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pathInFolder(c.folder, c.separator, "r.txt"), c.expected);
+  }
 }
 
 TEST(ReportFileName, ANameTooLongForTheFolderIsShortenedAtACharacterBoundary) {

@@ -24,7 +24,7 @@ TEST(MixerListing, ListsADestinationWithoutSourcesInSixLines) {
       {destination(line("Master Volume   ", 4, 2, {volume({0, 32768}), mute(true)}), 0)});
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, 0));
   ListBox& ListM = toolkit.listBox("ListM");
   ListM.addItem("stale");
@@ -42,7 +42,7 @@ TEST(MixerListing, ListsSourcesUnderTheirDestinationsWithFailureValues) {
   fake.mixers.push_back({speakers, recording});
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, 0));
   ListBox& ListM = toolkit.listBox("ListM");
   MixerListing(ListM, mixer);
@@ -66,7 +66,7 @@ TEST(MixerListing, ListsSourcesUnderTheirDestinationsWithFailureValues) {
 struct PanelFixture {
   PanelFixture() {
     toolkit.build(form1Layout());
-    form = std::make_unique<Form1>(toolkit, fake.services, Settings{});
+    form = std::make_unique<Form1>(toolkit, fake.services(), Settings{});
   }
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;

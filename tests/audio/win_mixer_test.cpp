@@ -29,7 +29,7 @@ Fake oneMixer() {
 
 TEST(ClsWinMixer, AnswersTheNoMixerValuesWhileClosed) {
   Fake fake = oneMixer();
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   EXPECT_EQ(mixer.DestinationCount(), -1);
   EXPECT_EQ(mixer.SourceCount(0), -1);
   EXPECT_EQ(mixer.DestinationName(0), "");
@@ -65,7 +65,7 @@ TEST(ClsWinMixer, AnswersTheFailureValuesOfFailingQueries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fake fake = oneMixer();
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
     fake.failLines = c.failLines;
     fake.failControls = c.failControls;
@@ -91,7 +91,7 @@ TEST(ClsWinMixer, AnswersTheFailureValuesOfFailingQueries) {
 TEST(ClsWinMixer, ALineWithoutControlsReadsMutedWithoutVolume) {
   Fake fake;
   fake.mixers.push_back({destination(line("Bare", 4, 2), 0)});
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
   EXPECT_EQ(mixer.DestinationVolume(0), -1);
   EXPECT_TRUE(mixer.DestinationMute(0));
@@ -121,7 +121,7 @@ TEST(ClsWinMixer, ReadsVolumeAsRoundedPercentOfTheRange) {
     Fake fake;
     fake.mixers.push_back(
         {destination(line("Speakers", 4, 2, {volume(c.values, c.minimum, c.maximum)}), 0)});
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
     EXPECT_EQ(mixer.DestinationVolume(0, c.channel), c.percent);
   }
@@ -145,7 +145,7 @@ TEST(ClsWinMixer, WritesVolumeDividingAddingTheLowerBoundThenMultiplying) {
     Fake fake;
     fake.mixers.push_back(
         {destination(line("Speakers", 4, 2, {volume({1000, 2000}, c.minimum, c.maximum)}), 0)});
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
     mixer.DestinationVolume(0, c.channel, c.percent);
     ASSERT_EQ(fake.writes.size(), 1u);
@@ -157,7 +157,7 @@ TEST(ClsWinMixer, WritesVolumeDividingAddingTheLowerBoundThenMultiplying) {
 TEST(ClsWinMixer, EqualVolumeBoundsWriteNothing) {
   Fake fake;
   fake.mixers.push_back({destination(line("Speakers", 4, 2, {volume({3, 3}, 7, 7)}), 0)});
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
   mixer.DestinationVolume(0, -1, 50);
   EXPECT_TRUE(fake.writes.empty());
@@ -165,7 +165,7 @@ TEST(ClsWinMixer, EqualVolumeBoundsWriteNothing) {
 
 TEST(ClsWinMixer, RejectsAChannelTheLineLacks) {
   Fake fake = oneMixer();
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
   for (std::int32_t channel : {2, -2, 1000}) {
     SCOPED_TRACE(channel);
@@ -209,7 +209,7 @@ TEST(ClsWinMixer, MapsSelectorItemsToSourcesInReverse) {
     Fake fake;
     fake.mixers.push_back(
         {destination(line("Recording", 7, 2, {mute(false), selector(c.items, c.type)}), 5)});
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
     for (int s = 0; s < 5; ++s) {
       SCOPED_TRACE(s);
@@ -221,12 +221,12 @@ TEST(ClsWinMixer, MapsSelectorItemsToSourcesInReverse) {
 
 TEST(ClsWinMixer, ADestinationWithoutSelectorSelectsNoSource) {
   Fake fake = oneMixer();
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
   for (int s = 0; s < 5; ++s) EXPECT_FALSE(mixer.SourceSelected(0, s));
   Fake bare;
   bare.mixers.push_back({destination(line("Recording", 7, 2), 3)});
-  clsWinMixer bareMixer(&bare);
+  clsWinMixer bareMixer(bare);
   ASSERT_TRUE(bareMixer.DeviceOpen(0, kMixerKind));
   EXPECT_FALSE(bareMixer.SourceSelected(0, 0));
 }
@@ -235,7 +235,7 @@ TEST(ClsWinMixer, WritingTheSelectionSelectsOnlyThatSourceEvenWithFalse) {
   for (bool value : {true, false}) {
     SCOPED_TRACE(value);
     Fake fake = oneMixer();
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
     mixer.SourceSelected(1, 1, value);
     ASSERT_EQ(fake.writes.size(), 1u);
@@ -247,7 +247,7 @@ TEST(ClsWinMixer, WritingTheSelectionSelectsOnlyThatSourceEvenWithFalse) {
 
 TEST(ClsWinMixer, ReadsAndWritesMute) {
   Fake fake = oneMixer();
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   ASSERT_TRUE(mixer.DeviceOpen(0, kMixerKind));
   EXPECT_FALSE(mixer.DestinationMute(0));
   mixer.DestinationMute(0, true);
@@ -263,7 +263,7 @@ TEST(ClsWinMixer, CountsAndNamesDevicesOfTheFiveKinds) {
   fake.devices[device_kind::kMixer] = {"Mixer A", "Mixer B"};
   fake.devices[device_kind::kWaveOut] = {std::string(" Wave  Out \0junk", 16)};
   fake.devices[device_kind::kMidiIn] = {};
-  clsWinMixer mixer(&fake);
+  clsWinMixer mixer(fake);
   EXPECT_EQ(mixer.DeviceCount(kMixerKind), 2);
   EXPECT_EQ(mixer.DeviceName(1, kMixerKind), "Mixer B");
   EXPECT_EQ(mixer.DeviceCount(kWaveOutKind), 1);
@@ -275,9 +275,6 @@ TEST(ClsWinMixer, CountsAndNamesDevicesOfTheFiveKinds) {
     EXPECT_EQ(mixer.DeviceCount(other), 0);
     EXPECT_EQ(mixer.DeviceName(0, other), "");
   }
-  clsWinMixer without(nullptr);
-  EXPECT_EQ(without.DeviceCount(kMixerKind), 0);
-  EXPECT_FALSE(without.DeviceOpen(0, kMixerKind));
 }
 
 TEST(ClsWinMixer, OpensClosesAndClosesAtItsEnd) {
@@ -285,7 +282,7 @@ TEST(ClsWinMixer, OpensClosesAndClosesAtItsEnd) {
   fake.mixers.push_back({});
   fake.mixerOfDevice[{device_kind::kWaveOut, 0}] = 1;
   {
-    clsWinMixer mixer(&fake);
+    clsWinMixer mixer(fake);
     EXPECT_TRUE(mixer.DeviceOpen(0, kWaveOutKind));
     EXPECT_EQ(fake.openHandles, std::vector<MixerHandle>{0x101});
     EXPECT_EQ(mixer.DestinationCount(), 0);

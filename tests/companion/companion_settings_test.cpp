@@ -13,9 +13,10 @@ namespace {
 using Sections = std::map<std::string, std::vector<StoredSetting>>;
 using Items = std::vector<std::string>;
 
-const std::string kSection2 = "\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n";
-const std::string kSection3 = "\r\n\r\n***** Quellar II Sound Card Settings ******\r\n\r\n\r\n";
-const std::string kSection4 = "\r\n\r\n***** Quellar 1.x Settings ******\r\n\r\n\r\n";
+const std::string kQuellar2Heading = "\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n";
+const std::string kQuellar2SoundCardHeading =
+    "\r\n\r\n***** Quellar II Sound Card Settings ******\r\n\r\n\r\n";
+const std::string kQuellar1Heading = "\r\n\r\n***** Quellar 1.x Settings ******\r\n\r\n\r\n";
 const std::string kNotPresent = "Not present.\r\n";
 
 Items itemsOf(const ListBox& list) {
@@ -54,37 +55,39 @@ TEST(CompanionSettings, WritesSectionsTwoToFourAndFillsBothLists) {
     Items listSP1;
   };
   const std::vector<Case> cases = {
-      {"neither release stored", {}, {}, kSection2 + kSection4 + kNotPresent, {}, {}},
+      {"neither release stored", {}, {}, kQuellar2Heading + kQuellar1Heading + kNotPresent, {}, {}},
       {"release II without a sound card name",
        {{"Settings", {{"Version", "2.0.3"}, {"Skin", "Dark"}}}},
        {},
-       kSection2 + "Version\t2.0.3\r\nSkin\tDark\r\n" + kSection4 + kNotPresent,
+       kQuellar2Heading + "Version\t2.0.3\r\nSkin\tDark\r\n" + kQuellar1Heading + kNotPresent,
        {"Version\t2.0.3", "Skin\tDark"},
        {}},
       {"sound card settings go to the report only",
        {{"Settings", {{"SoundCardName", "SB Live"}, {"Version", "2.0.3"}}},
         {"sb live", {{"SampleRate", "44100"}, {"Channels", "2"}}}},
        {},
-       kSection2 + "SoundCardName\tSB Live\r\nVersion\t2.0.3\r\n" + kSection3 +
-           "SampleRate\t44100\r\nChannels\t2\r\n" + kSection4 + kNotPresent,
+       kQuellar2Heading + "SoundCardName\tSB Live\r\nVersion\t2.0.3\r\n" +
+           kQuellar2SoundCardHeading + "SampleRate\t44100\r\nChannels\t2\r\n" + kQuellar1Heading +
+           kNotPresent,
        {"SoundCardName\tSB Live", "Version\t2.0.3"},
        {}},
       {"sound card name naming no section",
        {{"Settings", {{"SoundCardName", "Gone Card"}}}},
        {},
-       kSection2 + "SoundCardName\tGone Card\r\n" + kSection3 + kSection4 + kNotPresent,
+       kQuellar2Heading + "SoundCardName\tGone Card\r\n" + kQuellar2SoundCardHeading +
+           kQuellar1Heading + kNotPresent,
        {"SoundCardName\tGone Card"},
        {}},
       {"empty sound card name",
        {{"Settings", {{"SoundCardName", ""}}}, {"", {{"Orphan", "1"}}}},
        {},
-       kSection2 + "SoundCardName\t\r\n" + kSection4 + kNotPresent,
+       kQuellar2Heading + "SoundCardName\t\r\n" + kQuellar1Heading + kNotPresent,
        {"SoundCardName\t"},
        {}},
       {"other letter case is an ordinary setting",
        {{"Settings", {{"soundcardname", "SB Live"}}}, {"SB Live", {{"SampleRate", "44100"}}}},
        {},
-       kSection2 + "soundcardname\tSB Live\r\n" + kSection4 + kNotPresent,
+       kQuellar2Heading + "soundcardname\tSB Live\r\n" + kQuellar1Heading + kNotPresent,
        {"soundcardname\tSB Live"},
        {}},
       {"the last of two sound card names counts",
@@ -92,45 +95,45 @@ TEST(CompanionSettings, WritesSectionsTwoToFourAndFillsBothLists) {
         {"First", {{"Rate", "1"}}},
         {"Second", {{"Rate", "2"}}}},
        {},
-       kSection2 + "SoundCardName\tFirst\r\nSoundCardName\tSecond\r\n" + kSection3 + "Rate\t2\r\n" +
-           kSection4 + kNotPresent,
+       kQuellar2Heading + "SoundCardName\tFirst\r\nSoundCardName\tSecond\r\n" +
+           kQuellar2SoundCardHeading + "Rate\t2\r\n" + kQuellar1Heading + kNotPresent,
        {"SoundCardName\tFirst", "SoundCardName\tSecond"},
        {}},
       {"marker exactly none counts as absent",
        {},
        {{"Settings", {{"Treg", "none"}, {"Skin", "Classic"}}}},
-       kSection2 + kSection4 + kNotPresent,
+       kQuellar2Heading + kQuellar1Heading + kNotPresent,
        {},
        {}},
       {"settings without the marker count as absent",
        {},
        {{"Settings", {{"Skin", "Classic"}}}},
-       kSection2 + kSection4 + kNotPresent,
+       kQuellar2Heading + kQuellar1Heading + kNotPresent,
        {},
        {}},
       {"marker present lists every setting, itself included",
        {},
        {{"Settings", {{"Skin", "Classic"}, {"Treg", "QL1-4471"}}}},
-       kSection2 + kSection4 + "Skin\tClassic\r\nTreg\tQL1-4471\r\n",
+       kQuellar2Heading + kQuellar1Heading + "Skin\tClassic\r\nTreg\tQL1-4471\r\n",
        {},
        {"Skin\tClassic", "Treg\tQL1-4471"}},
       {"marker None in other letter case is present",
        {},
        {{"Settings", {{"Treg", "None"}}}},
-       kSection2 + kSection4 + "Treg\tNone\r\n",
+       kQuellar2Heading + kQuellar1Heading + "Treg\tNone\r\n",
        {},
        {"Treg\tNone"}},
       {"empty marker is present",
        {},
        {{"Settings", {{"Treg", ""}}}},
-       kSection2 + kSection4 + "Treg\t\r\n",
+       kQuellar2Heading + kQuellar1Heading + "Treg\t\r\n",
        {},
        {"Treg\t"}},
       {"a TAB or a line break in a value shows escaped, on the panel as in the report",
        {{"Settings", {{"Comment", "first\tsecond"}, {"Notes", "line one\r\nline two"}}}},
        {{"Settings", {{"Treg", "x"}, {"Path", "a\nb"}}}},
-       kSection2 + "Comment\tfirst\\x09second\r\nNotes\tline one\\x0D\\x0Aline two\r\n" +
-           kSection4 + "Treg\tx\r\nPath\ta\\x0Ab\r\n",
+       kQuellar2Heading + "Comment\tfirst\\x09second\r\nNotes\tline one\\x0D\\x0Aline two\r\n" +
+           kQuellar1Heading + "Treg\tx\r\nPath\ta\\x0Ab\r\n",
        {"Comment\tfirst\\x09second", "Notes\tline one\\x0D\\x0Aline two"},
        {"Treg\tx", "Path\ta\\x0Ab"}},
   };
@@ -158,7 +161,7 @@ TEST(CompanionSettings, AStoreThatCannotBeReadCountsAsEmptyAndIsLogged) {
       store, toolkit.listBox("ListSP2"), toolkit.listBox("ListSP1"),
       [&](std::string_view line) { report.append(line).append("\r\n"); },
       [&](std::string_view line) { logged.emplace_back(line); });
-  EXPECT_EQ(report, kSection2 + kSection4 + kNotPresent);
+  EXPECT_EQ(report, kQuellar2Heading + kQuellar1Heading + kNotPresent);
   ASSERT_EQ(logged.size(), 2u);
   EXPECT_NE(logged[0].find("Permission denied"), std::string::npos);
 }
@@ -169,14 +172,14 @@ TEST(CompanionSettings, FormOneWritesThemAfterTheHeaderAndFillsItsTabs) {
   fake.settingsStore.applications["Quellar"]["Settings"] = {{"Treg", "QL1"}};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Form1 form(toolkit, fake.services, Settings{});
+  Form1 form(toolkit, fake.services(), Settings{});
   toolkit.textBox("txtName").setText("Jane");
   toolkit.textBox("txtProblem").setText("Crashes");
   toolkit.button("cmdCreate").click();
   ASSERT_EQ(fake.files.written.size(), 1u);
   const std::string& report = fake.files.written.begin()->second;
-  EXPECT_NE(report.find("Triggers:\t\r\n" + kSection2 + "Version\t2.0.3\r\n" + kSection4 +
-                        "Treg\tQL1\r\n\r\n\r\n***** Computer Profile ******"),
+  EXPECT_NE(report.find("Triggers:\t\r\n" + kQuellar2Heading + "Version\t2.0.3\r\n" +
+                        kQuellar1Heading + "Treg\tQL1\r\n\r\n\r\n***** Computer Profile ******"),
             std::string::npos);
   EXPECT_EQ(itemsOf(toolkit.listBox("ListSP2")), Items{"Version\t2.0.3"});
   EXPECT_EQ(itemsOf(toolkit.listBox("ListSP1")), Items{"Treg\tQL1"});

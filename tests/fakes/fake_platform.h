@@ -18,7 +18,7 @@
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
 #include "platform/multimedia/multimedia.h"
-#include "platform/platform.h"
+#include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/registry/registry.h"
 #include "platform/settings_store/settings_store.h"
@@ -99,23 +99,26 @@ class FakeViewer final : public Viewer {
   std::vector<std::string> opened;
 };
 
+/// A variable that is not in `variables` is not set.
 class FakeEnvironment final : public Environment {
  public:
-  std::optional<std::string> get(std::string_view name) override {
+  Expected<std::string> get(std::string_view name) override {
     auto it = variables.find(std::string(name));
-    if (it == variables.end()) return std::nullopt;
+    if (it == variables.end()) return failure(ErrorKind::NotFound, std::string(name) + " not set");
     return it->second;
   }
   std::map<std::string, std::string> variables;
 };
 
+/// A path that is not in `values` fails with `missingReason`.
 class FakeRegistry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view fullPath) override {
+  Expected<RegistryData> read(std::string_view fullPath) override {
     auto it = values.find(std::string(fullPath));
-    if (it == values.end()) return std::nullopt;
+    if (it == values.end()) return failure(ErrorKind::NotFound, missingReason);
     return it->second;
   }
+  std::string missingReason = "no such value";
   std::map<std::string, RegistryData> values;
 };
 
@@ -451,42 +454,10 @@ class FakeWmiQuery final : public WmiQuery {
 };
 
 /// Every service faked; tests change the members they care about.
-struct FakePlatform {
-  FakePlatform() {
-    services.runtime = &runtime;
-    services.files = &files;
-    services.viewer = &viewer;
-    services.environment = &environment;
-    services.registry = &registry;
-    services.locale = &locale;
-    services.system = &system;
-    services.settingsStore = &settingsStore;
-    services.download = &download;
-    services.sockets = &sockets;
-    services.systemMetrics = &systemMetrics;
-    services.display = &display;
-    services.multimedia = &multimedia;
-    services.drives = &drives;
-    services.processes = &processes;
-    services.wmi = &wmi;
-  }
-  FakeAppRuntime runtime;
-  FakeTextFiles files;
-  FakeViewer viewer;
-  FakeEnvironment environment;
-  FakeRegistry registry;
-  FakeLocaleInfo locale;
-  FakeSystemFacts system;
-  FakeSettingsStore settingsStore;
-  FakeDownload download;
-  FakeSockets sockets;
-  FakeSystemMetrics systemMetrics;
-  FakeDisplay display;
-  FakeMultimedia multimedia;
-  FakeDriveInfo drives;
-  FakeProcessSnapshot processes;
-  FakeWmiQuery wmi;
-  Platform services;
-};
+using FakePlatform =
+    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeRegistry,
+                  FakeLocaleInfo, FakeSystemFacts, FakeSettingsStore, FakeDownload, FakeSockets,
+                  FakeSystemMetrics, FakeDisplay, FakeMultimedia, FakeDriveInfo,
+                  FakeProcessSnapshot, FakeWmiQuery>;
 
 }  // namespace profiler::fakes

@@ -64,7 +64,7 @@ TEST(FillListview, ListsEachDriveThenTheSeparatorAndTheTotals) {
       {"C:", "SYSTEM", 75 * GiB, 500 * MiB},
       {"/home", "", 2 * TiB, 1 * TiB},
   };
-  FillListview(f.list(), &f.drives, NumberSeparators{});
+  FillListview(f.list(), f.drives, NumberSeparators{});
 
   ASSERT_EQ(f.list().columnCount(), 5);
   const float w = static_cast<float>(f.list().widthTwips()) / 5;
@@ -86,24 +86,22 @@ TEST(FillListview, ListsEachDriveThenTheSeparatorAndTheTotals) {
 
 TEST(FillListview, NoDrivesLeavesTheSeparatorAndZeroTotals) {
   DriveFixture f;
-  for (DriveInfo* service :
-       {static_cast<DriveInfo*>(&f.drives), static_cast<DriveInfo*>(nullptr)}) {
-    SCOPED_TRACE(service ? "empty list" : "no service");
-    FillListview(f.list(), service, NumberSeparators{});
+  for (std::optional<std::string> failure :
+       {std::optional<std::string>(), std::optional<std::string>("mount table unreadable")}) {
+    SCOPED_TRACE(failure.value_or("empty list"));
+    f.drives.failWith = failure;
+    FillListview(f.list(), f.drives, NumberSeparators{});
     ASSERT_EQ(f.list().rowCount(), 2);
     EXPECT_EQ(f.row(1), (std::vector<std::string>{"Totals", "0 Local Disks", "0.00 KB", "0.00 KB",
                                                   "0.00 KB"}));
   }
-  f.drives.failWith = "mount table unreadable";
-  FillListview(f.list(), &f.drives, NumberSeparators{});
-  EXPECT_EQ(f.list().rowCount(), 2);
 }
 
 TEST(FillListview, UnreadableSizesLeaveEmptyCellsOutsideTheSums) {
   DriveFixture f;
   f.drives.drives = {{"/", "root", 10 * GiB, 4 * GiB},
                      {"/data", "data", std::nullopt, std::nullopt}};
-  FillListview(f.list(), &f.drives, NumberSeparators{});
+  FillListview(f.list(), f.drives, NumberSeparators{});
   EXPECT_EQ(f.row(1), (std::vector<std::string>{"data (/data)", "Local Disk", "", "", ""}));
   EXPECT_EQ(f.row(3), (std::vector<std::string>{"Totals", "2 Local Disks", "10.00 GB", "4.00 GB",
                                                 "6.00 GB"}));
@@ -112,8 +110,8 @@ TEST(FillListview, UnreadableSizesLeaveEmptyCellsOutsideTheSums) {
 TEST(FillListview, ASecondCallReplacesRowsAndColumns) {
   DriveFixture f;
   f.drives.drives = {{"C:", "", GiB, 0}};
-  FillListview(f.list(), &f.drives, NumberSeparators{});
-  FillListview(f.list(), &f.drives, NumberSeparators{",", "."});
+  FillListview(f.list(), f.drives, NumberSeparators{});
+  FillListview(f.list(), f.drives, NumberSeparators{",", "."});
   EXPECT_EQ(f.list().columnCount(), 5);
   ASSERT_EQ(f.list().rowCount(), 3);
   EXPECT_EQ(f.list().subItem(0, 2), "1,00 GB");

@@ -18,7 +18,7 @@ TEST(CreateProblemFileInventory, FillsTheTabsAndWritesSectionsEightAndNine) {
   fake.wmi.instances = {bios};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Form1 form(toolkit, fake.services, Settings{}, Form1Options{std::string("/out"), false, {}});
+  Form1 form(toolkit, fake.services(), Settings{}, Form1Options{std::string("/out"), false, {}});
   toolkit.textBox("txtName").setText("Jane");
   toolkit.textBox("txtProblem").setText("Crash");
   toolkit.button("cmdCreate").click();

@@ -12,7 +12,7 @@ namespace {
 struct ProcessFixture {
   ProcessFixture() { toolkit.build(form1Layout()); }
   void run() {
-    ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), &snapshot,
+    ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), snapshot,
                      [this](std::string_view line) { lines.emplace_back(line); });
   }
   ListView& list() { return toolkit.listView("LvW"); }

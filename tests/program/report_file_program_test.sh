@@ -149,6 +149,14 @@ code=${PIPESTATUS[0]}
 code=${PIPESTATUS[0]}
 [ "$code" = 0 ] || fail "--help with the reader gone early: exit $code"
 
+# ---- A folder typed with a trailing slash: one separator in the path and the closing message ----
+folder="$dir/slash"
+mkdir -p "$folder"
+path=$("$program" --report --name Jane --problem P --output-dir "$folder/" 2>"$dir/stderr")
+[ "$path" = "$folder/$name" ] || fail "trailing slash: path $path"
+! grep -q "//" "$dir/stderr" || fail "trailing slash: the message shows //: $(cat "$dir/stderr")"
+! grep -q $'\r' "$dir/stderr" || fail "the message holds a CR"
+
 # ---- A name too long for one file name still makes a report -----------------------------------
 folder="$dir/long"
 mkdir -p "$folder"

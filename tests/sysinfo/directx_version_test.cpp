@@ -53,7 +53,7 @@ TEST(DirectXVersion, NamesExactlyTheKnownVersions) {
 
 class ThrowingRegistry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
+  Expected<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
 };
 
 TEST(DirectXVersion, ReadsTheVersionTextFromTheRegistry) {
@@ -85,7 +85,7 @@ TEST(DirectXVersion, FormOneAsksItsPlatformRegistry) {
   fake.registry.values[kVersionPath] = std::string("4.09.00.0904");
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Form1 form(toolkit, fake.services, Settings{});
+  Form1 form(toolkit, fake.services(), Settings{});
   EXPECT_EQ(form.GetDirectXVersion(), "9.0c");
 }
 

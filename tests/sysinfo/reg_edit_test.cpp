@@ -9,7 +9,7 @@ namespace {
 
 class ThrowingRegistry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
+  Expected<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
 };
 
 TEST(ReadRegValue, TurnsDataIntoTextAndNeverFails) {

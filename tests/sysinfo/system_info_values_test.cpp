@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/form_layout.h"
@@ -35,8 +36,8 @@ struct Machine {
     fake.systemMetrics.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
     toolkit.build(form1Layout());
   }
-  std::string run() {
-    Form1 form(toolkit, fake.services, Settings{});
+  std::string run(Form1Options options = {}) {
+    Form1 form(toolkit, fake.services(), Settings{}, std::move(options));
     form.Load();
     toolkit.textBox("txtName").setText("Jane");
     toolkit.textBox("txtProblem").setText("Crashes");
@@ -100,6 +101,39 @@ TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
             "Printer:\t");
 }
 
+TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
+  Machine quiet;
+  Machine verbose;
+  for (Machine* m : {&quiet, &verbose}) {
+    m->fake.registry.values.clear();
+    m->fake.registry.missingReason = "Access is denied.";
+    m->fake.environment.variables.erase("SystemDrive");
+  }
+  std::vector<std::string> log;
+  Form1Options options;
+  options.log = [&](std::string_view line) { log.emplace_back(line); };
+  std::string section = verbose.run(options);
+  // The log is all the verbose run adds: the report stays as it is without it.
+  EXPECT_EQ(section, quiet.run());
+  EXPECT_NE(section.find("Processor:\t\r\nNumber of Processors:\t4\r\nSystem Drive:\t\r\n"),
+            std::string::npos);
+  const std::string expected[] = {
+      std::string(kProcessorPath) + ": Access is denied.",
+      "SystemDrive: SystemDrive not set",
+      std::string(kProgramCountPath) + ": Access is denied.",
+      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version: Access is denied.",
+      std::string(kPrinterPath) + ": Access is denied.",
+      "windir: windir not set",  // asked by the Computer Profile list
+  };
+  for (const std::string& line : expected) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end());
+  }
+  // A value that is there gives no line.
+  for (const std::string& line : log)
+    EXPECT_EQ(line.find("Number_Of_Processors"), std::string::npos) << line;
+}
+
 TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotStopTheRest) {
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
@@ -122,10 +156,11 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
                           toolkit.label("DXVERSIONlbl"),
                           toolkit.label("printerlbl")};
   fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
+  fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
                             fake.registry,
                             fake.systemMetrics,
-                            nullptr,
+                            fake.display,
                             [] { return std::optional<std::string>(); },
                             []() -> std::string { throw std::runtime_error("resolver gone"); },
                             [] { return std::string("9.0c"); },

@@ -1,5 +1,6 @@
 // computer-profiler: picks the face. With --report or --read (or --help, --version) it runs
-// headless and never loads Qt; otherwise it hands over to the window program beside it.
+// headless and never loads Qt; otherwise it hands over to the window program (beside it, or in
+// libexec/).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -77,10 +78,15 @@ int main(int argc, char** argv) {
                  "terminal.\n";
     return profiler::kExitUsage;
   }
-  auto folder = host->services().runtime->executableFolder();
-  std::string window = (folder ? *folder : std::string(".")) + "/computer-profiler-window";
+  auto folder = host->services().runtime.executableFolder();
   signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
-  execv(window.c_str(), argv);
+  // Beside this program in the build folder; in libexec/ once installed (bin/ is for commands).
+  std::string window;
+  for (const char* place : {"/", "/../libexec/computer-profiler/"}) {
+    window = (folder ? *folder : std::string(".")) + place + "computer-profiler-window";
+    execv(window.c_str(), argv);
+    if (errno != ENOENT) break;
+  }
   std::cerr << "computer-profiler: cannot start " << window << ": " << std::strerror(errno) << "\n";
   return profiler::kExitNotWritten;
 }

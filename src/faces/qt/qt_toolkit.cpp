@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/control_set.h"
+
 namespace profiler {
 namespace {
 
@@ -37,21 +39,21 @@ QString forDisplay(const std::string& text) {
   return shown;
 }
 
-QFont fontFor(const FontSpec& spec) {
+QFont fontFor(const FontChoice& choice) {
   QFont font;
-  if (spec.family == "Courier New") {
+  if (choice.family == "Courier New") {
     font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
   } else {
     // "MS Sans Serif" is a Windows bitmap font: the nearest sans serif stands in.
-    font.setFamilies({toQt(spec.family), QStringLiteral("Microsoft Sans Serif"),
+    font.setFamilies({toQt(choice.family), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
   }
-  font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+  font.setPointSizeF(choice.points);
+  font.setBold(choice.bold);
   return font;
 }
 
@@ -273,27 +275,15 @@ class QtTabs final : public TabControl {
 
 struct QtToolkit::Controls {
   std::unique_ptr<QWidget> window;
-  std::unique_ptr<QtTabs> tabs;
-  std::map<std::string, QWidget*, std::less<>> widgets;
-  std::map<std::string, std::unique_ptr<Label>, std::less<>> labels;
-  std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes;
-  std::map<std::string, std::unique_ptr<Button>, std::less<>> buttons;
-  std::map<std::string, std::unique_ptr<ListBox>, std::less<>> listBoxes;
-  std::map<std::string, std::unique_ptr<ComboBox>, std::less<>> comboBoxes;
-  std::map<std::string, std::unique_ptr<ListView>, std::less<>> listViews;
+  NamedControls<QWidget*> widgets;
+  ControlSet set;
 };
 
 QtToolkit::QtToolkit() : controls_(std::make_unique<Controls>()) {}
 QtToolkit::~QtToolkit() {
   // The wrappers refer to widgets the window owns: drop them first.
   if (controls_) {
-    controls_->labels.clear();
-    controls_->textBoxes.clear();
-    controls_->buttons.clear();
-    controls_->listBoxes.clear();
-    controls_->comboBoxes.clear();
-    controls_->listViews.clear();
-    controls_->tabs.reset();
+    controls_->set.clear();
     controls_->window.reset();
   }
 }
@@ -306,7 +296,7 @@ void QtToolkit::build(const FormLayout& layout) {
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(toQt(layout.caption));
   window->setWindowIcon(programIcon());
-  window->setFont(fontFor(FontSpec{}));
+  window->setFont(fontFor(FontChoice{}));
   // The client area holds the tab control with the same margin on every side.
   window->setFixedSize(px(2 * layout.tabLeft + layout.tabWidth),
                        px(2 * layout.tabTop + layout.tabHeight));
@@ -333,47 +323,47 @@ void QtToolkit::build(const FormLayout& layout) {
   // Positions are given inside the tab control, tab strip included; pages start below the strip.
   const int stripHeight = tabWidget->tabBar()->sizeHint().height();
 
-  for (const ControlSpec& spec : layout.controls) {
-    QWidget* page = pages.at(static_cast<size_t>(spec.tab));
+  for (const ControlLayout& control : layout.controls) {
+    QWidget* page = pages.at(static_cast<size_t>(control.tab));
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (control.kind) {
       case ControlKind::Label: {
         auto* label = new QLabel(page);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(spec.multiLine);
+        label->setWordWrap(control.multiLine);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         widget = label;
-        auto wrapper = std::make_unique<QtLabel>(label, spec.autoSize);
-        wrapper->setCaption(spec.text);
-        controls_->labels[spec.name] = std::move(wrapper);
+        auto wrapper = std::make_unique<QtLabel>(label, control.autoSize);
+        wrapper->setCaption(control.text);
+        controls_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::TextBox:
-        if (spec.multiLine) {
+        if (control.multiLine) {
           auto* edit = new QPlainTextEdit(page);
           edit->setLineWrapMode(QPlainTextEdit::NoWrap);
           edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
           edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
           edit->setTabChangesFocus(true);
           widget = edit;
-          controls_->textBoxes[spec.name] = std::make_unique<QtMultiLineEdit>(edit);
+          controls_->set.add(control.name, std::make_unique<QtMultiLineEdit>(edit));
         } else {
           auto* edit = new QLineEdit(page);
           widget = edit;
-          controls_->textBoxes[spec.name] = std::make_unique<QtLineEdit>(edit);
+          controls_->set.add(control.name, std::make_unique<QtLineEdit>(edit));
         }
         break;
       case ControlKind::Button: {
-        auto* button = new QPushButton(toQt(spec.text), page);
+        auto* button = new QPushButton(toQt(control.text), page);
         widget = button;
-        controls_->buttons[spec.name] = std::make_unique<QtButton>(button);
+        controls_->set.add(control.name, std::make_unique<QtButton>(button));
         break;
       }
       case ControlKind::ListBox: {
         auto* list = new QListWidget(page);
         widget = list;
-        controls_->listBoxes[spec.name] = std::make_unique<QtListBox>(list);
+        controls_->set.add(control.name, std::make_unique<QtListBox>(list));
         break;
       }
       case ControlKind::ComboBox: {
@@ -381,8 +371,8 @@ void QtToolkit::build(const FormLayout& layout) {
         combo->setEditable(false);
         widget = combo;
         auto wrapper = std::make_unique<QtComboBox>(combo);
-        for (const std::string& item : spec.items) wrapper->addItem(item);
-        controls_->comboBoxes[spec.name] = std::move(wrapper);
+        for (const std::string& item : control.items) wrapper->addItem(item);
+        controls_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::ListView: {
@@ -393,36 +383,36 @@ void QtToolkit::build(const FormLayout& layout) {
         tree->header()->setStretchLastSection(false);
         tree->setSelectionMode(QAbstractItemView::SingleSelection);
         widget = tree;
-        controls_->listViews[spec.name] = std::make_unique<QtListView>(tree, dpi);
+        controls_->set.add(control.name, std::make_unique<QtListView>(tree, dpi));
         break;
       }
     }
-    widget->setObjectName(toQt(spec.name));
-    widget->setFont(fontFor(spec.font));
+    widget->setObjectName(toQt(control.name));
+    widget->setFont(fontFor(control.font));
     QPalette palette = widget->palette();
-    if (spec.foreground) {
-      QColor colour(spec.foreground->red, spec.foreground->green, spec.foreground->blue);
+    if (control.foreground) {
+      QColor colour(control.foreground->red, control.foreground->green, control.foreground->blue);
       palette.setColor(QPalette::WindowText, colour);
       palette.setColor(QPalette::Text, colour);
     }
-    if (spec.background) {
-      palette.setColor(QPalette::Base,
-                       QColor(spec.background->red, spec.background->green, spec.background->blue));
+    if (control.background) {
+      palette.setColor(QPalette::Base, QColor(control.background->red, control.background->green,
+                                              control.background->blue));
     }
     widget->setPalette(palette);
-    const int left = px(spec.left) - 2;
-    const int top = px(spec.top) - stripHeight - 2;
-    if (spec.kind == ControlKind::Label && spec.autoSize) {
+    const int left = px(control.left) - 2;
+    const int top = px(control.top) - stripHeight - 2;
+    if (control.kind == ControlKind::Label && control.autoSize) {
       widget->move(left, top);
       widget->adjustSize();
     } else {
-      widget->setGeometry(left, top, px(spec.width), px(spec.height));
+      widget->setGeometry(left, top, px(control.width), px(control.height));
     }
-    controls_->widgets[spec.name] = widget;
+    controls_->widgets.add(control.name, widget);
   }
 
   tabWidget->setCurrentIndex(layout.selectedTab);
-  controls_->tabs = std::make_unique<QtTabs>(tabWidget);
+  controls_->set.setTabs(std::make_unique<QtTabs>(tabWidget));
   controls_->window = std::move(window);
 }
 
@@ -431,44 +421,14 @@ void QtToolkit::setWindowCaption(const std::string& caption) {
 }
 std::string QtToolkit::windowCaption() const { return fromQt(controls_->window->windowTitle()); }
 
-template <class T>
-static T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
-                      std::string_view name) {
-  auto it = controls.find(name);
-  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
-
-TabControl& QtToolkit::tabs() {
-  if (!controls_->tabs) throw std::logic_error("the window is not built");
-  return *controls_->tabs;
-}
-Label& QtToolkit::label(std::string_view name) { return findControl(controls_->labels, name); }
-TextBox& QtToolkit::textBox(std::string_view name) {
-  return findControl(controls_->textBoxes, name);
-}
-Button& QtToolkit::button(std::string_view name) { return findControl(controls_->buttons, name); }
-ListBox& QtToolkit::listBox(std::string_view name) {
-  return findControl(controls_->listBoxes, name);
-}
-ComboBox& QtToolkit::comboBox(std::string_view name) {
-  return findControl(controls_->comboBoxes, name);
-}
-ListView& QtToolkit::listView(std::string_view name) {
-  return findControl(controls_->listViews, name);
-}
+ControlSet& QtToolkit::controls() { return controls_->set; }
 
 QWidget& QtToolkit::window() {
   if (!controls_->window) throw std::logic_error("the window is not built");
   return *controls_->window;
 }
 
-QWidget& QtToolkit::widget(std::string_view name) {
-  auto it = controls_->widgets.find(name);
-  if (it == controls_->widgets.end())
-    throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
+QWidget& QtToolkit::widget(std::string_view name) { return *controls_->widgets.find(name); }
 
 void QtToolkit::messageBox(const MessageBoxRequest& request) {
   QMessageBox box(controls_->window.get());

@@ -12,7 +12,6 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "faces/qt/qt_display.h"
 #include "faces/qt/qt_toolkit.h"
 #include "platform/platform.h"
 
@@ -72,8 +71,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   auto host = profiler::makeHostPlatform();
   profiler::Platform& platform = host->services();
-  profiler::QtDisplay display;
-  platform.display = &display;
 
   profiler::QtToolkit toolkit;
   toolkit.build(profiler::form1Layout());
@@ -83,8 +80,8 @@ int main(int argc, char** argv) {
     if (const char* folder = std::getenv("PROFILER_TIMING_OUTPUT")) options.outputFolder = folder;
     options.openViewer = false;
   }
-  profiler::Form1 form(toolkit, platform,
-                       profiler::Settings::fromEnvironment(*platform.environment), options);
+  profiler::Form1 form(toolkit, platform, profiler::Settings::fromEnvironment(platform.environment),
+                       options);
   form.Load();
   TimingProbe probe(start, press, toolkit);
   if (timed) toolkit.window().installEventFilter(&probe);

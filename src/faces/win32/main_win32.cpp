@@ -68,7 +68,7 @@ int runWindow(profiler::Platform& platform, int showCommand) {
   profiler::Win32Toolkit toolkit;
   toolkit.build(profiler::form1Layout());
   profiler::Form1 form(toolkit, platform,
-                       profiler::Settings::fromEnvironment(*platform.environment));
+                       profiler::Settings::fromEnvironment(platform.environment));
   form.Load();
   return toolkit.run(showCommand);
 }

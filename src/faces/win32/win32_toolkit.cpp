@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/text.h"
+#include "toolkit/control_set.h"
 
 namespace profiler {
 namespace {
@@ -46,15 +47,15 @@ std::string windowText(HWND hwnd) {
   return utf8FromWide(text);
 }
 
-HFONT createFont(const FontSpec& spec, double dpi) {
-  const bool fixedPitch = spec.family == "Courier New";
+HFONT createFont(const FontChoice& choice, double dpi) {
+  const bool fixedPitch = choice.family == "Courier New";
   // Negative: the character height (the point size), not the cell height.
-  const int height = -static_cast<int>(std::lround(spec.points * dpi / 72.0));
-  return CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  const int height = -static_cast<int>(std::lround(choice.points * dpi / 72.0));
+  return CreateFontW(height, 0, 0, 0, choice.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      // A host without the family gets the nearest of the same pitch and kind.
                      fixedPitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS),
-                     wideFromUtf8(spec.family).c_str());
+                     wideFromUtf8(choice.family).c_str());
 }
 
 COLORREF colourOf(const Rgb& rgb) {
@@ -353,14 +354,6 @@ class Win32Tabs final : public TabControl {
   Handler handler_;
 };
 
-template <class T>
-T& findControl(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls,
-               std::string_view name) {
-  auto it = controls.find(name);
-  if (it == controls.end()) throw std::invalid_argument("no such control: " + std::string(name));
-  return *it->second;
-}
-
 }  // namespace
 
 struct Win32Toolkit::Impl {
@@ -381,14 +374,9 @@ struct Win32Toolkit::Impl {
     bool label;
   };
   std::vector<Placed> placed;
-  std::map<std::string, HWND, std::less<>> handles;
-  std::unique_ptr<Win32Tabs> tabs;
-  std::map<std::string, std::unique_ptr<Label>, std::less<>> labels;
-  std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes;
-  std::map<std::string, std::unique_ptr<Win32Button>, std::less<>> buttons;
-  std::map<std::string, std::unique_ptr<ListBox>, std::less<>> listBoxes;
-  std::map<std::string, std::unique_ptr<Win32ComboBox>, std::less<>> comboBoxes;
-  std::map<std::string, std::unique_ptr<ListView>, std::less<>> listViews;
+  NamedControls<HWND> handles;
+  ControlSet set;
+  Win32Tabs* tabs = nullptr;  // in the set
   std::map<HWND, Win32Button*> buttonsByHandle;
   std::map<HWND, Win32ComboBox*> combosByHandle;
 
@@ -398,8 +386,8 @@ struct Win32Toolkit::Impl {
     if (listBrush != nullptr) DeleteObject(listBrush);
   }
 
-  HFONT font(const FontSpec& spec) {
-    HFONT created = createFont(spec, dpi);
+  HFONT font(const FontChoice& choice) {
+    HFONT created = createFont(choice, dpi);
     fonts.push_back(created);
     return created;
   }
@@ -547,7 +535,7 @@ void Win32Toolkit::build(const FormLayout& layout) {
                                 nullptr, nullptr, instance, impl_.get());
   if (window == nullptr) throw std::runtime_error("the window cannot be created");
   impl_->window = window;
-  impl_->windowFont = impl_->font(FontSpec{});
+  impl_->windowFont = impl_->font(FontChoice{});
 
   HWND tab = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE, px(layout.tabLeft),
@@ -567,32 +555,33 @@ void Win32Toolkit::build(const FormLayout& layout) {
 
   // Positions are given inside the tab control, tab strip included, as the controls' parent.
   int nextId = 100;
-  for (const ControlSpec& spec : layout.controls) {
+  for (const ControlLayout& control : layout.controls) {
     const int id = nextId++;
-    HFONT font = impl_->font(spec.font);
-    int left = px(spec.left), top = px(spec.top), width = px(spec.width), height = px(spec.height);
+    HFONT font = impl_->font(control.font);
+    int left = px(control.left), top = px(control.top), width = px(control.width),
+        height = px(control.height);
     HWND hwnd = nullptr;
     auto create = [&](DWORD exStyle, const wchar_t* cls, const std::wstring& text, DWORD ctlStyle) {
       return CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | ctlStyle, left, top, width,
                              height, tab, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              instance, nullptr);
     };
-    switch (spec.kind) {
+    switch (control.kind) {
       case ControlKind::Label: {
         DWORD labelStyle = SS_LEFT | SS_NOPREFIX;
-        if (!spec.multiLine && !spec.autoSize) labelStyle |= SS_LEFTNOWORDWRAP;
+        if (!control.multiLine && !control.autoSize) labelStyle |= SS_LEFTNOWORDWRAP;
         hwnd = create(0, L"STATIC", L"", labelStyle);
         break;
       }
       case ControlKind::TextBox: {
         DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL;
-        if (spec.multiLine) editStyle |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-        if (spec.scrollBars) editStyle |= WS_HSCROLL | WS_VSCROLL;
-        hwnd = create(WS_EX_CLIENTEDGE, L"EDIT", withCrLf(spec.text), editStyle);
+        if (control.multiLine) editStyle |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (control.scrollBars) editStyle |= WS_HSCROLL | WS_VSCROLL;
+        hwnd = create(WS_EX_CLIENTEDGE, L"EDIT", withCrLf(control.text), editStyle);
         break;
       }
       case ControlKind::Button:
-        hwnd = create(0, L"BUTTON", wideFromUtf8(spec.text), WS_TABSTOP | BS_PUSHBUTTON);
+        hwnd = create(0, L"BUTTON", wideFromUtf8(control.text), WS_TABSTOP | BS_PUSHBUTTON);
         break;
       case ControlKind::ListBox:
         hwnd = create(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
@@ -607,48 +596,45 @@ void Win32Toolkit::build(const FormLayout& layout) {
                       WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
         break;
     }
-    if (hwnd == nullptr) throw std::runtime_error("control " + spec.name + " cannot be created");
+    if (hwnd == nullptr) throw std::runtime_error("control " + control.name + " cannot be created");
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-    switch (spec.kind) {
+    switch (control.kind) {
       case ControlKind::Label: {
-        auto wrapper = std::make_unique<Win32Label>(hwnd, font, spec.autoSize);
-        wrapper->setCaption(spec.text);
-        impl_->labels[spec.name] = std::move(wrapper);
+        auto wrapper = std::make_unique<Win32Label>(hwnd, font, control.autoSize);
+        wrapper->setCaption(control.text);
+        impl_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::TextBox:
-        impl_->textBoxes[spec.name] = std::make_unique<Win32TextBox>(hwnd);
+        impl_->set.add(control.name, std::make_unique<Win32TextBox>(hwnd));
         break;
-      case ControlKind::Button: {
-        auto wrapper = std::make_unique<Win32Button>(hwnd);
-        impl_->buttonsByHandle[hwnd] = wrapper.get();
-        impl_->buttons[spec.name] = std::move(wrapper);
+      case ControlKind::Button:
+        impl_->buttonsByHandle[hwnd] =
+            &impl_->set.add(control.name, std::make_unique<Win32Button>(hwnd));
         break;
-      }
       case ControlKind::ListBox:
-        impl_->listBoxes[spec.name] = std::make_unique<Win32ListBox>(hwnd, font);
+        impl_->set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font));
         break;
       case ControlKind::ComboBox: {
         auto wrapper = std::make_unique<Win32ComboBox>(hwnd);
-        for (const std::string& item : spec.items) wrapper->addItem(item);
-        impl_->combosByHandle[hwnd] = wrapper.get();
-        impl_->comboBoxes[spec.name] = std::move(wrapper);
+        for (const std::string& item : control.items) wrapper->addItem(item);
+        impl_->combosByHandle[hwnd] = &impl_->set.add(control.name, std::move(wrapper));
         break;
       }
       case ControlKind::ListView:
         ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT);
-        impl_->listViews[spec.name] = std::make_unique<Win32ListView>(hwnd, dpi);
+        impl_->set.add(control.name, std::make_unique<Win32ListView>(hwnd, dpi));
         break;
     }
-    impl_->placed.push_back(
-        {hwnd, spec.tab, spec.foreground, spec.background, spec.kind == ControlKind::Label});
-    impl_->handles[spec.name] = hwnd;
+    impl_->placed.push_back({hwnd, control.tab, control.foreground, control.background,
+                             control.kind == ControlKind::Label});
+    impl_->handles.add(control.name, hwnd);
   }
 
   TabCtrl_SetCurSel(tab, layout.selectedTab);
-  impl_->tabs =
-      std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); });
+  impl_->tabs = &impl_->set.setTabs(
+      std::make_unique<Win32Tabs>(tab, [impl = impl_.get()] { impl->showSelectedPage(); }));
   impl_->showSelectedPage();
 }
 
@@ -658,24 +644,7 @@ void Win32Toolkit::setWindowCaption(const std::string& caption) {
 
 std::string Win32Toolkit::windowCaption() const { return windowText(window()); }
 
-TabControl& Win32Toolkit::tabs() {
-  if (!impl_->tabs) throw std::logic_error("the window is not built");
-  return *impl_->tabs;
-}
-Label& Win32Toolkit::label(std::string_view name) { return findControl(impl_->labels, name); }
-TextBox& Win32Toolkit::textBox(std::string_view name) {
-  return findControl(impl_->textBoxes, name);
-}
-Button& Win32Toolkit::button(std::string_view name) { return findControl(impl_->buttons, name); }
-ListBox& Win32Toolkit::listBox(std::string_view name) {
-  return findControl(impl_->listBoxes, name);
-}
-ComboBox& Win32Toolkit::comboBox(std::string_view name) {
-  return findControl(impl_->comboBoxes, name);
-}
-ListView& Win32Toolkit::listView(std::string_view name) {
-  return findControl(impl_->listViews, name);
-}
+ControlSet& Win32Toolkit::controls() { return impl_->set; }
 
 void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
   if (impl_->hook) {
@@ -717,12 +686,7 @@ HWND Win32Toolkit::window() const {
   return impl_->window;
 }
 
-HWND Win32Toolkit::control(std::string_view name) const {
-  auto it = impl_->handles.find(name);
-  if (it == impl_->handles.end())
-    throw std::invalid_argument("no such control: " + std::string(name));
-  return it->second;
-}
+HWND Win32Toolkit::control(std::string_view name) const { return impl_->handles.find(name); }
 
 HWND Win32Toolkit::tabControl() const { return impl_->tab; }
 double Win32Toolkit::dpi() const { return impl_->dpi; }

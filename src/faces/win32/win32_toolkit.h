@@ -25,13 +25,6 @@ class Win32Toolkit final : public Toolkit {
   void build(const FormLayout& layout) override;
   void setWindowCaption(const std::string& caption) override;
   std::string windowCaption() const override;
-  TabControl& tabs() override;
-  Label& label(std::string_view name) override;
-  TextBox& textBox(std::string_view name) override;
-  Button& button(std::string_view name) override;
-  ListBox& listBox(std::string_view name) override;
-  ComboBox& comboBox(std::string_view name) override;
-  ListView& listView(std::string_view name) override;
   /// MessageBoxW with the title (the window caption when the request has none), unless a hook
   /// is set: tests record the boxes so that nothing waits for a user.
   void messageBox(const MessageBoxRequest& request) override;
@@ -48,6 +41,9 @@ class Win32Toolkit final : public Toolkit {
   double dpi() const;
 
   struct Impl;
+
+ protected:
+  ControlSet& controls() override;
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -1,9 +1,10 @@
 #pragma once
 // The process environment.
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/expected.h"
 
 namespace profiler {
 
@@ -11,8 +12,8 @@ class Environment {
  public:
   virtual ~Environment() = default;
   /// The variable's value, names compared without regard to case as Windows does (an exact match
-  /// wins); nothing when it is not set.
-  virtual std::optional<std::string> get(std::string_view name) = 0;
+  /// wins); a failure saying why (NotFound when it is not set) otherwise.
+  virtual Expected<std::string> get(std::string_view name) = 0;
 };
 
 }  // namespace profiler

@@ -4,8 +4,11 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/ascii_case.h"
@@ -22,37 +25,37 @@ std::optional<std::string> nonEmptyVariable(const char* name) {
 }
 
 // What Windows keeps in these variables, from where Linux keeps it.
-std::optional<std::string> windowsStandIn(std::string_view name) {
+Expected<std::string> windowsStandIn(std::string_view name) {
   if (equalsIgnoringAsciiCase(name, "temp")) return nonEmptyVariable("TMPDIR").value_or("/tmp");
   if (equalsIgnoringAsciiCase(name, "os")) {
     utsname host{};
-    if (uname(&host) != 0) return std::nullopt;
+    if (uname(&host) != 0) return failure(ErrorKind::Failed, std::strerror(errno));
     return std::string(host.sysname);
   }
   if (equalsIgnoringAsciiCase(name, "username")) {
-    if (auto user = nonEmptyVariable("USER")) return user;
-    if (auto user = nonEmptyVariable("LOGNAME")) return user;
+    if (auto user = nonEmptyVariable("USER")) return *user;
+    if (auto user = nonEmptyVariable("LOGNAME")) return *user;
     // getlogin() needs a terminal; the account of the effective user does not.
     if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name) {
       return std::string(account->pw_name);
     }
-    return std::nullopt;
+    return failure(ErrorKind::NotFound, "not set, and the user's account has no name");
   }
-  if (equalsIgnoringAsciiCase(name, "systemdrive")) return "/";
-  if (equalsIgnoringAsciiCase(name, "windir")) return "/usr";  // the vendor's operating system
+  if (equalsIgnoringAsciiCase(name, "systemdrive")) return std::string("/");
+  if (equalsIgnoringAsciiCase(name, "windir")) return std::string("/usr");  // the vendor's system
   if (equalsIgnoringAsciiCase(name, "number_of_processors")) {
     long online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (online < 1) return std::nullopt;
+    if (online < 1) return failure(ErrorKind::Failed, "the count of online processors is unknown");
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, online).ptr;
     return std::string(digits, end);
   }
-  return std::nullopt;
+  return failure(ErrorKind::NotFound, "not set");
 }
 
 }  // namespace
 
-std::optional<std::string> PosixEnvironment::get(std::string_view name) {
+Expected<std::string> PosixEnvironment::get(std::string_view name) {
   std::string key(name);
   if (const char* exact = std::getenv(key.c_str()); exact != nullptr) return std::string(exact);
   // Windows compares variable names without case; the first such variable wins.

@@ -8,7 +8,7 @@ namespace profiler {
 /// systemdrive, windir, number_of_processors) are answered from their Linux sources.
 class PosixEnvironment final : public Environment {
  public:
-  std::optional<std::string> get(std::string_view name) override;
+  Expected<std::string> get(std::string_view name) override;
 };
 
 }  // namespace profiler

@@ -4,14 +4,17 @@
 
 #include <string>
 
+#include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
 namespace profiler {
 
-std::optional<std::string> Win32Environment::get(std::string_view name) {
+Expected<std::string> Win32Environment::get(std::string_view name) {
   // Windows itself compares variable names without case.
   std::wstring wideName = win32::wideFromUtf8(name);
-  if (wideName.empty() || wideName.find(L'=') != std::wstring::npos) return std::nullopt;
+  if (wideName.empty() || wideName.find(L'=') != std::wstring::npos) {
+    return failure(ErrorKind::NotFound, "not a variable name");
+  }
   std::wstring value(256, L'\0');
   while (true) {
     SetLastError(ERROR_SUCCESS);
@@ -19,7 +22,8 @@ std::optional<std::string> Win32Environment::get(std::string_view name) {
         GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (length == 0) {
       // Zero is either "not set" or a set but empty value.
-      if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      DWORD error = GetLastError();
+      if (error == ERROR_ENVVAR_NOT_FOUND) return win32::errorFromCode(error);
       return std::string();
     }
     if (length < value.size()) {

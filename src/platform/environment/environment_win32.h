@@ -6,7 +6,7 @@ namespace profiler {
 
 class Win32Environment final : public Environment {
  public:
-  std::optional<std::string> get(std::string_view name) override;
+  Expected<std::string> get(std::string_view name) override;
 };
 
 }  // namespace profiler

@@ -61,112 +61,106 @@ MIXERCONTROLDETAILS detailsRequest(const ControlDetailsRequest& request,
 // A lookup offers at most this many control records; a line claims more only when it is broken.
 constexpr DWORD kMostControlRecords = 1024;
 
-/// The winmm multimedia service.
-class Win32Multimedia final : public Multimedia {
- public:
-  std::uint32_t deviceCount(std::uint32_t kind) override {
-    switch (kind) {
-      case device_kind::kMixer:
-        return mixerGetNumDevs();
-      case device_kind::kWaveOut:
-        return waveOutGetNumDevs();
-      case device_kind::kWaveIn:
-        return waveInGetNumDevs();
-      case device_kind::kMidiOut:
-        return midiOutGetNumDevs();
-      case device_kind::kMidiIn:
-        return midiInGetNumDevs();
-      default:
-        return 0;
-    }
-  }
-
-  Expected<std::string> deviceName(std::uint32_t kind, std::uint32_t index) override {
-    switch (kind) {
-      case device_kind::kMixer:
-        return productName<MIXERCAPSA>(mixerGetDevCapsA, index);
-      case device_kind::kWaveOut:
-        return productName<WAVEOUTCAPSA>(waveOutGetDevCapsA, index);
-      case device_kind::kWaveIn:
-        return productName<WAVEINCAPSA>(waveInGetDevCapsA, index);
-      case device_kind::kMidiOut:
-        return productName<MIDIOUTCAPSA>(midiOutGetDevCapsA, index);
-      case device_kind::kMidiIn:
-        return productName<MIDIINCAPSA>(midiInGetDevCapsA, index);
-      default:
-        return failure(ErrorKind::NotSupported, "unknown device kind");
-    }
-  }
-
-  Expected<MixerHandle> openMixer(std::uint32_t id, std::uint32_t openFlags) override {
-    HMIXER mixer = nullptr;
-    MMRESULT result = mixerOpen(&mixer, id, 0, 0, openFlags);
-    if (result != MMSYSERR_NOERROR) return mmFailure("mixerOpen", result);
-    return reinterpret_cast<MixerHandle>(mixer);
-  }
-
-  void closeMixer(MixerHandle mixer) override { mixerClose(asHandle(mixer)); }
-
-  Expected<std::uint32_t> destinationCount(MixerHandle mixer) override {
-    // The open mixer's handle stands in for a device number.
-    MIXERCAPSA caps{};
-    MMRESULT result = mixerGetDevCapsA(mixer, &caps, sizeof caps);
-    if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetDevCapsA", result);
-    return static_cast<std::uint32_t>(caps.cDestinations);
-  }
-
-  Expected<MixerLine> destinationLine(MixerHandle mixer, std::uint32_t destination) override {
-    return lineInfo(mixer, destination, 0, MIXER_GETLINEINFOF_DESTINATION);
-  }
-
-  Expected<MixerLine> sourceLine(MixerHandle mixer, std::uint32_t destination,
-                                 std::uint32_t source) override {
-    return lineInfo(mixer, destination, source, MIXER_GETLINEINFOF_SOURCE);
-  }
-
-  Expected<MixerControl> lineControl(MixerHandle mixer, std::uint32_t lineId,
-                                     std::uint32_t controlType,
-                                     std::uint32_t recordCount) override {
-    std::vector<MIXERCONTROLA> records(std::clamp<DWORD>(recordCount, 1, kMostControlRecords));
-    MIXERLINECONTROLSA request{};
-    request.cbStruct = sizeof request;
-    request.dwLineID = lineId;
-    request.dwControlType = controlType;
-    request.cControls = static_cast<DWORD>(records.size());
-    request.cbmxctrl = sizeof(MIXERCONTROLA);
-    request.pamxctrl = records.data();
-    MMRESULT result = mixerGetLineControlsA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &request,
-                                            MIXER_GETLINECONTROLSF_ONEBYTYPE);
-    if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetLineControlsA", result);
-    const MIXERCONTROLA& c = records.front();
-    return MixerControl{c.dwControlID, c.dwControlType, c.cMultipleItems, c.Bounds.lMinimum,
-                        c.Bounds.lMaximum};
-  }
-
-  Expected<std::vector<std::int32_t>> controlValues(MixerHandle mixer,
-                                                    const ControlDetailsRequest& request) override {
-    std::vector<LONG> values(valueCount(request), 0);
-    MIXERCONTROLDETAILS details = detailsRequest(request, values);
-    MMRESULT result = mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)),
-                                              &details, MIXER_GETCONTROLDETAILSF_VALUE);
-    if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetControlDetailsA", result);
-    return std::vector<std::int32_t>(values.begin(), values.end());
-  }
-
-  Status setControlValues(MixerHandle mixer, const ControlDetailsRequest& request,
-                          const std::vector<std::int32_t>& given) override {
-    std::vector<LONG> values(given.begin(), given.end());
-    values.resize(valueCount(request), 0);
-    MIXERCONTROLDETAILS details = detailsRequest(request, values);
-    MMRESULT result = mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &details,
-                                             MIXER_SETCONTROLDETAILSF_VALUE);
-    if (result != MMSYSERR_NOERROR) return mmFailure("mixerSetControlDetails", result);
-    return Done{};
-  }
-};
-
 }  // namespace
 
-std::unique_ptr<Multimedia> makeWin32Multimedia() { return std::make_unique<Win32Multimedia>(); }
+std::uint32_t Win32Multimedia::deviceCount(std::uint32_t kind) {
+  switch (kind) {
+    case device_kind::kMixer:
+      return mixerGetNumDevs();
+    case device_kind::kWaveOut:
+      return waveOutGetNumDevs();
+    case device_kind::kWaveIn:
+      return waveInGetNumDevs();
+    case device_kind::kMidiOut:
+      return midiOutGetNumDevs();
+    case device_kind::kMidiIn:
+      return midiInGetNumDevs();
+    default:
+      return 0;
+  }
+}
+
+Expected<std::string> Win32Multimedia::deviceName(std::uint32_t kind, std::uint32_t index) {
+  switch (kind) {
+    case device_kind::kMixer:
+      return productName<MIXERCAPSA>(mixerGetDevCapsA, index);
+    case device_kind::kWaveOut:
+      return productName<WAVEOUTCAPSA>(waveOutGetDevCapsA, index);
+    case device_kind::kWaveIn:
+      return productName<WAVEINCAPSA>(waveInGetDevCapsA, index);
+    case device_kind::kMidiOut:
+      return productName<MIDIOUTCAPSA>(midiOutGetDevCapsA, index);
+    case device_kind::kMidiIn:
+      return productName<MIDIINCAPSA>(midiInGetDevCapsA, index);
+    default:
+      return failure(ErrorKind::NotSupported, "unknown device kind");
+  }
+}
+
+Expected<MixerHandle> Win32Multimedia::openMixer(std::uint32_t id, std::uint32_t openFlags) {
+  HMIXER mixer = nullptr;
+  MMRESULT result = mixerOpen(&mixer, id, 0, 0, openFlags);
+  if (result != MMSYSERR_NOERROR) return mmFailure("mixerOpen", result);
+  return reinterpret_cast<MixerHandle>(mixer);
+}
+
+void Win32Multimedia::closeMixer(MixerHandle mixer) { mixerClose(asHandle(mixer)); }
+
+Expected<std::uint32_t> Win32Multimedia::destinationCount(MixerHandle mixer) {
+  // The open mixer's handle stands in for a device number.
+  MIXERCAPSA caps{};
+  MMRESULT result = mixerGetDevCapsA(mixer, &caps, sizeof caps);
+  if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetDevCapsA", result);
+  return static_cast<std::uint32_t>(caps.cDestinations);
+}
+
+Expected<MixerLine> Win32Multimedia::destinationLine(MixerHandle mixer, std::uint32_t destination) {
+  return lineInfo(mixer, destination, 0, MIXER_GETLINEINFOF_DESTINATION);
+}
+
+Expected<MixerLine> Win32Multimedia::sourceLine(MixerHandle mixer, std::uint32_t destination,
+                                                std::uint32_t source) {
+  return lineInfo(mixer, destination, source, MIXER_GETLINEINFOF_SOURCE);
+}
+
+Expected<MixerControl> Win32Multimedia::lineControl(MixerHandle mixer, std::uint32_t lineId,
+                                                    std::uint32_t controlType,
+                                                    std::uint32_t recordCount) {
+  std::vector<MIXERCONTROLA> records(std::clamp<DWORD>(recordCount, 1, kMostControlRecords));
+  MIXERLINECONTROLSA request{};
+  request.cbStruct = sizeof request;
+  request.dwLineID = lineId;
+  request.dwControlType = controlType;
+  request.cControls = static_cast<DWORD>(records.size());
+  request.cbmxctrl = sizeof(MIXERCONTROLA);
+  request.pamxctrl = records.data();
+  MMRESULT result = mixerGetLineControlsA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &request,
+                                          MIXER_GETLINECONTROLSF_ONEBYTYPE);
+  if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetLineControlsA", result);
+  const MIXERCONTROLA& c = records.front();
+  return MixerControl{c.dwControlID, c.dwControlType, c.cMultipleItems, c.Bounds.lMinimum,
+                      c.Bounds.lMaximum};
+}
+
+Expected<std::vector<std::int32_t>> Win32Multimedia::controlValues(
+    MixerHandle mixer, const ControlDetailsRequest& request) {
+  std::vector<LONG> values(valueCount(request), 0);
+  MIXERCONTROLDETAILS details = detailsRequest(request, values);
+  MMRESULT result = mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &details,
+                                            MIXER_GETCONTROLDETAILSF_VALUE);
+  if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetControlDetailsA", result);
+  return std::vector<std::int32_t>(values.begin(), values.end());
+}
+
+Status Win32Multimedia::setControlValues(MixerHandle mixer, const ControlDetailsRequest& request,
+                                         const std::vector<std::int32_t>& given) {
+  std::vector<LONG> values(given.begin(), given.end());
+  values.resize(valueCount(request), 0);
+  MIXERCONTROLDETAILS details = detailsRequest(request, values);
+  MMRESULT result = mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &details,
+                                           MIXER_SETCONTROLDETAILSF_VALUE);
+  if (result != MMSYSERR_NOERROR) return mmFailure("mixerSetControlDetails", result);
+  return Done{};
+}
 
 }  // namespace profiler

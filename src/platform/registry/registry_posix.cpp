@@ -22,33 +22,34 @@ std::optional<std::string> processEnvironment(const char* name) {
 
 }  // namespace
 
-std::optional<RegistryData> PosixRegistry::read(std::string_view fullPath) {
+Expected<RegistryData> PosixRegistry::read(std::string_view fullPath) {
   std::string base = root_;
   if (base.empty() || base.back() != '/') base.push_back('/');
 
-  if (samePath(fullPath,
-               "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-               "Processornamestring")) {
+  if (samePath(fullPath, kProcessorPath)) {
     Expected<std::string> cpuinfo = readWholeFile(base + "proc/cpuinfo");
-    if (!cpuinfo) return std::nullopt;
+    if (!cpuinfo) return failure(cpuinfo.error().kind, "proc/cpuinfo: " + cpuinfo.error().message);
     std::string name = cpuinfoProcessorName(*cpuinfo);
-    if (name.empty()) return std::nullopt;
+    if (name.empty()) return failure(ErrorKind::NotFound, "proc/cpuinfo names no processor");
     return RegistryData(name);
   }
-  if (samePath(fullPath, "HKEY_CURRENT_USER\\Printers\\DeviceOld")) {
+  if (samePath(fullPath, kPrinterPath)) {
     std::optional<std::string> printer = liveSystem_
                                              ? defaultPrinter(processEnvironment, root_)
                                              : defaultPrinterByHand(processEnvironment, root_);
-    if (!printer) return std::nullopt;
+    if (!printer) return failure(ErrorKind::NotFound, "no default printer is set");
     return RegistryData(*printer);
   }
-  if (samePath(fullPath, "HKEY_CURRENT_USER\\SessionInformation\\ProgramCount")) {
-    if (!liveSystem_) return std::nullopt;
+  if (samePath(fullPath, kProgramCountPath)) {
+    if (!liveSystem_) {
+      return failure(ErrorKind::NotSupported,
+                     "taskbar programs are counted on the live system only");
+    }
     std::optional<std::uint64_t> count = countTaskbarPrograms();
-    if (!count) return std::nullopt;
+    if (!count) return failure(ErrorKind::NotFound, "no X11 session whose taskbar could be read");
     return RegistryData(*count);
   }
-  return std::nullopt;
+  return failure(ErrorKind::NotSupported, "Linux has no source for this registry value");
 }
 
 }  // namespace profiler

@@ -13,7 +13,7 @@ class PosixRegistry final : public Registry {
  public:
   explicit PosixRegistry(std::string root = "/", bool liveSystem = true)
       : root_(std::move(root)), liveSystem_(liveSystem) {}
-  std::optional<RegistryData> read(std::string_view fullPath) override;
+  Expected<RegistryData> read(std::string_view fullPath) override;
 
  private:
   std::string root_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/error.h"
 #include "platform/win32/registry_key.h"
 #include "platform/win32/text.h"
 
@@ -42,13 +43,12 @@ HKEY rootKey(std::string_view name) {
   return nullptr;
 }
 
-/// The value's type and raw data; nothing when it is missing or cannot be read.
-std::optional<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const std::string& name) {
+/// The value's type and raw data; the system's reason when it is missing or cannot be read.
+Expected<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const std::string& name) {
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  LONG asked = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+  if (asked != ERROR_SUCCESS) return win32::errorFromCode(static_cast<std::uint32_t>(asked));
   // The value may grow between the two calls: ask again with the new size a few times.
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::vector<BYTE> data(size + 2, 0);
@@ -58,20 +58,26 @@ std::optional<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const st
       data.resize(got);
       return std::make_pair(type, std::move(data));
     }
-    if (result != ERROR_MORE_DATA) return std::nullopt;
+    if (result != ERROR_MORE_DATA) return win32::errorFromCode(static_cast<std::uint32_t>(result));
     size = got;
   }
-  return std::nullopt;
+  return win32::errorFromCode(ERROR_MORE_DATA);
+}
+
+PlatformError noTextForm() {
+  return failure(ErrorKind::NotSupported, "the value's data has no text or number form");
 }
 
 }  // namespace
 
-std::optional<RegistryData> Win32Registry::read(std::string_view fullPath) {
+Expected<RegistryData> Win32Registry::read(std::string_view fullPath) {
   size_t firstSeparator = fullPath.find('\\');
   size_t lastSeparator = fullPath.rfind('\\');
-  if (firstSeparator == std::string_view::npos) return std::nullopt;
+  if (firstSeparator == std::string_view::npos) {
+    return failure(ErrorKind::NotFound, "no root key in the path");
+  }
   HKEY root = rootKey(fullPath.substr(0, firstSeparator));
-  if (root == nullptr) return std::nullopt;
+  if (root == nullptr) return failure(ErrorKind::NotFound, "no such root key");
   // "Root\Key\Name": the value Name of Root\Key; a path ending in "\" reads the key's default
   // value.
   std::string_view subkeyPath =
@@ -81,34 +87,38 @@ std::optional<RegistryData> Win32Registry::read(std::string_view fullPath) {
   std::optional<std::string> subkey = win32::ansiNameFromUtf8(subkeyPath);
   std::optional<std::string> valueName =
       win32::ansiNameFromUtf8(fullPath.substr(lastSeparator + 1));
-  if (!subkey || !valueName) return std::nullopt;
+  if (!subkey || !valueName) {
+    return failure(ErrorKind::NotFound, "the path has no form in the ANSI code page");
+  }
 
   win32::RegistryKey key(root, *subkey);
-  if (key.get() == nullptr) return std::nullopt;
+  if (key.get() == nullptr) {
+    return win32::errorFromCode(static_cast<std::uint32_t>(key.openResult()));
+  }
   auto value = queryValue(key.get(), *valueName);
-  if (!value) return std::nullopt;
+  if (!value) return value.error();
   const auto& [type, data] = *value;
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
       const char* text = reinterpret_cast<const char*>(data.data());
-      return win32::utf8FromAnsiField(text, data.size());
+      return RegistryData(win32::utf8FromAnsiField(text, data.size()));
     }
     case REG_DWORD: {
-      if (data.size() < sizeof(std::uint32_t)) return std::nullopt;
+      if (data.size() < sizeof(std::uint32_t)) return noTextForm();
       std::uint32_t number = 0;
       std::memcpy(&number, data.data(), sizeof number);
-      return std::uint64_t{number};
+      return RegistryData(std::uint64_t{number});
     }
     case REG_QWORD: {
-      if (data.size() < sizeof(std::uint64_t)) return std::nullopt;
+      if (data.size() < sizeof(std::uint64_t)) return noTextForm();
       std::uint64_t number = 0;
       std::memcpy(&number, data.data(), sizeof number);
-      return number;
+      return RegistryData(number);
     }
     default:
       // Binary and multi-string data have no text form here.
-      return std::nullopt;
+      return noTextForm();
   }
 }
 

@@ -7,7 +7,7 @@ namespace profiler {
 /// The Windows registry, read with the ANSI calls; text comes back as UTF-8.
 class Win32Registry final : public Registry {
  public:
-  std::optional<RegistryData> read(std::string_view fullPath) override;
+  Expected<RegistryData> read(std::string_view fullPath) override;
 };
 
 }  // namespace profiler

@@ -18,8 +18,8 @@ struct StoredSetting {
   bool operator==(const StoredSetting&) const = default;
 };
 
-/// Application and section names match without regard to case; setting names come back as
-/// stored. A missing application, section or setting is no error; an error means the store could
+/// Application, section and setting names match without regard to case; setting names come back
+/// as stored. A missing application, section or setting is no error; an error means the store could
 /// not be read (its text is for the --verbose log).
 class SettingsStore {
  public:

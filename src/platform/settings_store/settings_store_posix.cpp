@@ -77,6 +77,8 @@ Expected<std::string> readWholeFile(const std::string& path) {
 
 }  // namespace
 
+PosixSettingsStore::PosixSettingsStore() : PosixSettingsStore(userConfigRoot()) {}
+
 PosixSettingsStore::PosixSettingsStore(std::optional<std::string> configRoot)
     : configRoot_(std::move(configRoot)) {}
 
@@ -112,9 +114,10 @@ Expected<std::string> PosixSettingsStore::readSetting(std::string_view applicati
                                                       std::string_view defaultText) {
   Expected<std::vector<StoredSetting>> settings = readSection(application, section);
   if (!settings) return settings.error();
-  // Of duplicate names the first counts, as INI readers commonly do.
+  // Setting names match without regard to case, as registry value names do; of duplicate names
+  // the first counts, as INI readers commonly do.
   for (StoredSetting& setting : *settings) {
-    if (setting.name == name) return std::move(setting.value);
+    if (sameNameIgnoringCase(setting.name, name)) return std::move(setting.value);
   }
   return std::string(defaultText);
 }

@@ -11,6 +11,8 @@ namespace profiler {
 /// One INI file per application, "<configRoot>/<application>.ini" (see settings_ini.h).
 class PosixSettingsStore final : public SettingsStore {
  public:
+  /// The settings of the user running this process (userConfigRoot()).
+  PosixSettingsStore();
   /// No root (no home folder at all): every application is missing.
   explicit PosixSettingsStore(std::optional<std::string> configRoot);
 

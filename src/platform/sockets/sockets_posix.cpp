@@ -37,6 +37,12 @@ std::optional<in_addr> firstUpInterfaceAddress() {
   return found;
 }
 
+bool isThisComputersName(const std::string& name) {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return false;
+  return name == std::string(buffer, ::strnlen(buffer, sizeof buffer));
+}
+
 }  // namespace
 
 Expected<SocketsGrant> PosixSockets::startup(std::uint16_t requestedVersion) {
@@ -65,6 +71,11 @@ std::optional<std::vector<std::uint8_t>> PosixSockets::firstAddress(const std::s
   int status = ::getaddrinfo(hostName.c_str(), nullptr, &hints, &results);
   if (status != 0 || results == nullptr) {
     lastError_ = status;
+    // Windows answers its own name from its interfaces even when no hosts entry or name server
+    // knows it; so does this.
+    if (isThisComputersName(hostName)) {
+      if (std::optional<in_addr> network = firstUpInterfaceAddress()) return bytesOf(*network);
+    }
     return std::nullopt;
   }
   in_addr first = reinterpret_cast<const sockaddr_in*>(results->ai_addr)->sin_addr;

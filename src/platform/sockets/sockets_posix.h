@@ -6,7 +6,8 @@ namespace profiler {
 
 /// Linux needs no start-up or release; the host name's first IPv4 address, where /etc/hosts
 /// gives a loopback one (Debian's 127.0.1.1), is replaced by the first IPv4 address of an
-/// interface that is up and not a loopback.
+/// interface that is up and not a loopback. The computer's own name answers with that address too
+/// when nothing resolves it.
 class PosixSockets final : public Sockets {
  public:
   Expected<SocketsGrant> startup(std::uint16_t requestedVersion) override;

@@ -45,6 +45,7 @@ PlatformError errorFromCode(std::uint32_t code) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
+    case ERROR_ENVVAR_NOT_FOUND:
       kind = ErrorKind::NotFound;
       break;
     case ERROR_NOT_SUPPORTED:

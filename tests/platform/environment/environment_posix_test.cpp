@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/expected_value.h"
 #include "support/scoped_environment.h"
 
 extern char** environ;
@@ -21,16 +22,23 @@ namespace {
 
 TEST(PosixEnvironment, MatchesNamesWithoutRegardToCase) {
   test::ScopedEnvironmentVariable mixed("ProfilerTestVariable", "mixed");
+  PosixEnvironment environment;
+  EXPECT_EQ(test::valueOf(environment.get("ProfilerTestVariable")), "mixed");
+  EXPECT_EQ(test::valueOf(environment.get("profilertestvariable")), "mixed");
+  EXPECT_EQ(test::valueOf(environment.get("PROFILERTESTVARIABLE")), "mixed");
+  test::ScopedEnvironmentVariable exact("PROFILERTESTVARIABLE", "exact");
+  EXPECT_EQ(test::valueOf(environment.get("PROFILERTESTVARIABLE")), "exact");
+  test::ScopedEnvironmentVariable empty("ProfilerEmpty", "");
+  EXPECT_EQ(test::valueOf(environment.get("profilerempty")), "");
+}
+
+TEST(PosixEnvironment, AVariableThatIsNotSetIsNotFoundWithAReason) {
   test::ScopedEnvironmentVariable notSet("ProfilerTestVariableNotSet", std::nullopt);
   PosixEnvironment environment;
-  EXPECT_EQ(environment.get("ProfilerTestVariable"), "mixed");
-  EXPECT_EQ(environment.get("profilertestvariable"), "mixed");
-  EXPECT_EQ(environment.get("PROFILERTESTVARIABLE"), "mixed");
-  test::ScopedEnvironmentVariable exact("PROFILERTESTVARIABLE", "exact");
-  EXPECT_EQ(environment.get("PROFILERTESTVARIABLE"), "exact");
-  EXPECT_FALSE(environment.get("ProfilerTestVariableNotSet"));
-  test::ScopedEnvironmentVariable empty("ProfilerEmpty", "");
-  EXPECT_EQ(environment.get("profilerempty"), "");
+  Expected<std::string> answer = environment.get("ProfilerTestVariableNotSet");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().kind, ErrorKind::NotFound);
+  EXPECT_FALSE(answer.error().message.empty());
 }
 
 // Restores the whole environment when it goes.
@@ -99,7 +107,7 @@ TEST(PosixEnvironment, StandsInForWindowsVariablesLinuxDoesNotSet) {
     }
     for (const auto& [name, value] : c.set) setenv(name, value, 1);
     PosixEnvironment environment;
-    EXPECT_EQ(environment.get(c.asked), c.expected);
+    EXPECT_EQ(test::valueOf(environment.get(c.asked)), c.expected);
   }
 }
 

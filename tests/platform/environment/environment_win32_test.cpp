@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/error.h"
+#include "support/expected_value.h"
 #include "support/scoped_environment.h"
 
 namespace profiler {
@@ -32,8 +34,13 @@ TEST(Win32Environment, ReadsVariablesAsWindowsHasThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(environment.get(c.name), c.expected);
+    EXPECT_EQ(test::valueOf(environment.get(c.name)), c.expected);
   }
+  // A variable that is not set says what Windows says of it.
+  Expected<std::string> unsetAnswer = environment.get("PROFILER_TEST_UNSET");
+  ASSERT_FALSE(unsetAnswer);
+  EXPECT_EQ(unsetAnswer.error().kind, ErrorKind::NotFound);
+  EXPECT_EQ(unsetAnswer.error().message, win32::errorText(ERROR_ENVVAR_NOT_FOUND));
 }
 
 }  // namespace

@@ -152,10 +152,10 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
     PosixRegistry registry(kFixtures + c.machine, false);
-    std::optional<RegistryData> name = registry.read(
+    Expected<RegistryData> name = registry.read(
         "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
         "ProcessorNameString");
-    ASSERT_TRUE(name.has_value());
+    ASSERT_TRUE(name.ok());
     EXPECT_EQ(std::get<std::string>(*name), c.expected);
     EXPECT_FALSE(registry.read("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version"));
     EXPECT_FALSE(registry.read("HKEY_CURRENT_USER\\SessionInformation\\ProgramCount"));
@@ -164,6 +164,32 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
   EXPECT_FALSE(
       empty.read("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
                  "Processornamestring"));
+}
+
+TEST(PosixRegistry, SaysWhyAValueIsMissing) {
+  struct Case {
+    const char* name;
+    const char* machine;
+    std::string_view path;
+    ErrorKind kind;
+    const char* reasonNames;  ///< a part of the reason
+  };
+  const Case cases[] = {
+      {"no cpuinfo", "no-such-machine", kProcessorPath, ErrorKind::NotFound, "proc/cpuinfo"},
+      {"taskbar of a fixture", "xeon-vm", kProgramCountPath, ErrorKind::NotSupported, "live"},
+      {"a path with no Linux source", "xeon-vm",
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version", ErrorKind::NotSupported,
+       "no source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PosixRegistry registry(kFixtures + c.machine, false);
+    Expected<RegistryData> answer = registry.read(c.path);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().kind, c.kind);
+    EXPECT_NE(answer.error().message.find(c.reasonNames), std::string::npos)
+        << answer.error().message;
+  }
 }
 
 TEST(PosixSystemMetrics, ReadsTheFixtureTree) {

@@ -142,7 +142,7 @@ class PulseMixer : public ::testing::Test {
 
 TEST_F(PulseMixer, ListsTheSoundServersMixerAsPactlShowsIt) {
   PosixMultimedia multimedia;
-  clsWinMixer mixer(&multimedia);
+  clsWinMixer mixer(multimedia);
   ASSERT_GE(mixer.DeviceCount(0), 1);
   EXPECT_FALSE(mixer.DeviceName(0, 0).empty());
   ASSERT_TRUE(mixer.DeviceOpen(0, 0));
@@ -159,7 +159,7 @@ TEST_F(PulseMixer, ListsTheSoundServersMixerAsPactlShowsIt) {
 
 TEST_F(PulseMixer, VolumeAndMuteAgreeWithPactlBothWays) {
   PosixMultimedia multimedia;
-  clsWinMixer mixer(&multimedia);
+  clsWinMixer mixer(multimedia);
   ASSERT_TRUE(mixer.DeviceOpen(0, 0));
 
   run("pactl set-sink-volume @DEFAULT_SINK@ 30% 70%");
@@ -188,7 +188,7 @@ TEST_F(PulseMixer, VolumeAndMuteAgreeWithPactlBothWays) {
 
 TEST_F(PulseMixer, ADaemonThatGoesAwayYieldsTheFailureValues) {
   PosixMultimedia multimedia;
-  clsWinMixer mixer(&multimedia);
+  clsWinMixer mixer(multimedia);
   ASSERT_TRUE(mixer.DeviceOpen(0, 0));
   ASSERT_EQ(mixer.DestinationCount(), 2);
   stopDaemon();

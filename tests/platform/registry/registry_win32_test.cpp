@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/error.h"
+#include "support/expected_value.h"
 #include "support/private_registry_key.h"
 #include "sysinfo/directx_version.h"
 
@@ -64,13 +66,37 @@ TEST_F(RegistryValues, ReadsTextAndNumbersByFullPath) {
   Win32Registry registry;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(registry.read(base + c.path), c.expected);
+    EXPECT_EQ(test::valueOf(registry.read(base + c.path)), c.expected);
   }
-  EXPECT_EQ(registry.read("HKCU\\" + key_->path() + "\\Text"),
+  EXPECT_EQ(test::valueOf(registry.read("HKCU\\" + key_->path() + "\\Text")),
             RegistryData(std::string("HP LaserJet,winspool,Ne01:")));
-  EXPECT_EQ(registry.read("HKEY_NOWHERE\\" + key_->path() + "\\Text"), std::nullopt);
-  EXPECT_EQ(registry.read("HKEY_CURRENT_USER\\Software\\No Such Key\\Text"), std::nullopt);
-  EXPECT_EQ(registry.read("Text"), std::nullopt);
+}
+
+TEST_F(RegistryValues, SaysWhyAValueCannotBeHad) {
+  struct Case {
+    std::string path;
+    ErrorKind kind;
+  };
+  const std::string base = "HKEY_CURRENT_USER\\" + key_->path() + "\\";
+  const std::vector<Case> cases = {
+      {base + "Missing", ErrorKind::NotFound},
+      {"HKEY_CURRENT_USER\\Software\\No Such Key\\Text", ErrorKind::NotFound},
+      {"HKEY_NOWHERE\\" + key_->path() + "\\Text", ErrorKind::NotFound},
+      {"Text", ErrorKind::NotFound},
+      {base + "Binary", ErrorKind::NotSupported},
+      {base + "Multi", ErrorKind::NotSupported},
+  };
+  Win32Registry registry;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Expected<RegistryData> answer = registry.read(c.path);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().kind, c.kind);
+    EXPECT_FALSE(answer.error().message.empty());
+  }
+  // A missing value says what Windows says of it.
+  EXPECT_EQ(registry.read(base + "Missing").error().message,
+            win32::errorText(ERROR_FILE_NOT_FOUND));
 }
 
 /// The machine's DirectX version value, read as it is; then the test's own values under a private

@@ -1,0 +1,51 @@
+#pragma once
+// The one wiring of the services: a host names its implementation types, in the order of
+// Platform's members, and gets one object of each behind a Platform.
+
+#include "platform/platform.h"
+
+namespace profiler {
+
+/// Owns one implementation per service, public so a test can set what a fake answers. Each type
+/// must derive from the interface of the Platform member in the same place.
+template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
+          class RegistryImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
+          class DownloadImpl, class SocketsImpl, class SystemMetricsImpl, class DisplayImpl,
+          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl>
+class OwnedPlatform : public HostPlatform {
+ public:
+  OwnedPlatform() : platform_{makePlatform()} {}
+  // The Platform refers to the members: a copy would refer to the original's.
+  OwnedPlatform(const OwnedPlatform&) = delete;
+  OwnedPlatform& operator=(const OwnedPlatform&) = delete;
+
+  Platform& services() override { return platform_; }
+
+  RuntimeImpl runtime;
+  FilesImpl files;
+  ViewerImpl viewer;
+  EnvironmentImpl environment;
+  RegistryImpl registry;
+  LocaleImpl locale;
+  SystemImpl system;
+  SettingsStoreImpl settingsStore;
+  DownloadImpl download;
+  SocketsImpl sockets;
+  SystemMetricsImpl systemMetrics;
+  DisplayImpl display;
+  MultimediaImpl multimedia;
+  DrivesImpl drives;
+  ProcessesImpl processes;
+  WmiImpl wmi;
+
+ private:
+  Platform makePlatform() {
+    return Platform{runtime,    files,         viewer,    environment, registry,      locale,
+                    system,     settingsStore, download,  sockets,     systemMetrics, display,
+                    multimedia, drives,        processes, wmi};
+  }
+
+  Platform platform_;  // last: made when every implementation is
+};
+
+}  // namespace profiler
