@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <utility>
 
 #include "common/number_format.h"
 #include "common/report_banner.h"
@@ -114,17 +116,52 @@ Json typedValue(std::string_view text) {
   return std::string(text);
 }
 
-// A label that appears again collects its values, in order, in an array.
-void addValue(Json& object, const std::string& label, Json value) {
-  auto found = object.find(label);
-  if (found == object.end()) {
-    object[label] = std::move(value);
-  } else if (found->is_array()) {
-    found->push_back(std::move(value));
-  } else {
-    *found = Json::array({std::move(*found), std::move(value)});
+// The members of one JSON object, in the report's order. An ordered_json object finds a member by
+// walking all of them; a damaged report may hold a million labels, so an index finds them here.
+class Members {
+ public:
+  /// A label that appears again collects its values, in order, in an array.
+  void add(const std::string& label, Json value) {
+    auto [at, added] = index_.try_emplace(label, members_.size());
+    if (added) {
+      members_.emplace_back(label, std::move(value));
+      return;
+    }
+    Json& earlier = members_[at->second].second;
+    if (earlier.is_array()) {
+      earlier.push_back(std::move(value));
+    } else {
+      earlier = Json::array({std::move(earlier), std::move(value)});
+    }
   }
-}
+  /// The member of that label, made empty (null) when there is none yet.
+  Json& operator[](const std::string& label) {
+    auto [at, added] = index_.try_emplace(label, members_.size());
+    if (added) members_.emplace_back(label, Json());
+    return members_[at->second].second;
+  }
+  bool contains(const std::string& label) const { return index_.count(label) != 0; }
+  void addAll(Members&& other) {
+    for (auto& [label, value] : other.members_) add(label, std::move(value));
+  }
+  Json toJson() && {
+    Json object = Json::object();
+    auto& ordered = object.get_ref<Json::object_t&>();
+    ordered.reserve(members_.size());
+    for (auto& [label, value] : members_) ordered.emplace_back(std::move(label), std::move(value));
+    return object;
+  }
+
+ private:
+  std::vector<std::pair<std::string, Json>> members_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+// A section's members, or the one line of text that stands for the section ("Not present.").
+struct Section {
+  Members members;
+  std::optional<std::string> text;
+};
 
 std::string_view trimRight(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -153,9 +190,12 @@ bool isBiosListLabel(std::string_view label) {
 
 // "Label:\tvalue" lines (settings, System Info, BIOS). The colon that closes a caption is no part
 // of its label where the section's lines are captions ("Total RAM:"); a setting keeps its name.
-Json labelledSection(const Lines& lines, bool captions, bool bios, Notes& skipped) {
-  if (lines.size() == 1 && lines.front().text == "Not present.") return "Not present.";
-  Json section = Json::object();
+Section labelledSection(const Lines& lines, bool captions, bool bios, Notes& skipped) {
+  Section section;
+  if (lines.size() == 1 && lines.front().text == "Not present.") {
+    section.text = "Not present.";
+    return section;
+  }
   for (const Line& line : lines) {
     if (line.text.empty()) continue;
     std::size_t tab = line.text.find('\t');
@@ -166,18 +206,19 @@ Json labelledSection(const Lines& lines, bool captions, bool bios, Notes& skippe
     std::string_view label = line.text.substr(0, tab);
     if (captions && !label.empty() && label.back() == ':') label.remove_suffix(1);
     Json value = typedValue(line.text.substr(tab + 1));
-    if (bios && isBiosListLabel(label) && !section.contains(label)) {
+    const std::string name(label);
+    if (bios && isBiosListLabel(label) && !section.members.contains(name)) {
       value = Json::array({std::move(value)});
     }
-    addValue(section, std::string(label), std::move(value));
+    section.members.add(name, std::move(value));
   }
   return section;
 }
 
 // The typed texts: one line "Label:\tvalue" each, where a multi-line text goes on in the lines
 // that follow. Only the name is one line for sure; a caption after it opens the next field.
-Json problemSection(const Lines& lines, Notes& skipped) {
-  Json section = Json::object();
+Section problemSection(const Lines& lines, Notes& skipped) {
+  Section section;
   std::string field;  // the field the next plain line continues; empty after the name
   for (const Line& line : lines) {
     std::size_t tab = line.text.find('\t');
@@ -187,10 +228,10 @@ Json problemSection(const Lines& lines, Notes& skipped) {
     const bool known = caption == "Name" || caption == "Description" || caption == "Triggers";
     if (!caption.empty() && (known || field.empty())) {
       field = caption;
-      section[field] = std::string(line.text.substr(tab + 1));
+      section.members[field] = std::string(line.text.substr(tab + 1));
       if (caption == "Name") field.clear();
     } else if (!field.empty()) {
-      section[field].get_ref<std::string&>().append("\n").append(line.text);
+      section.members[field].get_ref<std::string&>().append("\n").append(line.text);
     } else if (!line.text.empty()) {
       skipped.push_back(lineNote(line.number, "no \"Label:<TAB>\" in front of the text; skipped"));
     }
@@ -199,8 +240,8 @@ Json problemSection(const Lines& lines, Notes& skipped) {
 }
 
 // "Label = value" lines padded to one column, and "-----" dividers.
-Json profileSection(const Lines& lines, Notes& skipped) {
-  Json section = Json::object();
+Section profileSection(const Lines& lines, Notes& skipped) {
+  Section section;
   for (const Line& line : lines) {
     if (line.text.empty() || line.text.find_first_not_of('-') == std::string_view::npos) continue;
     std::size_t equals = line.text.find(" = ");
@@ -213,13 +254,13 @@ Json profileSection(const Lines& lines, Notes& skipped) {
       skipped.push_back(lineNote(line.number, "no \" = \" between a label and its value; skipped"));
       continue;
     }
-    addValue(section, std::string(trimRight(line.text.substr(0, equals))), typedValue(value));
+    section.members.add(std::string(trimRight(line.text.substr(0, equals))), typedValue(value));
   }
   return section;
 }
 
 // Process names, one a line, and the closing count.
-Json processSection(const Lines& lines) {
+Section processSection(const Lines& lines) {
   constexpr std::string_view kCount = "Total Processes: ";
   Json names = Json::array();
   std::optional<Json> count;
@@ -231,14 +272,14 @@ Json processSection(const Lines& lines) {
       names.push_back(std::string(text));
     }
   }
-  Json section = Json::object();
-  section["Processes"] = std::move(names);
-  if (count) section["Total Processes"] = std::move(*count);
+  Section section;
+  section.members["Processes"] = std::move(names);
+  if (count) section.members["Total Processes"] = std::move(*count);
   return section;
 }
 
 // "Name (Typ: 4)" -> the name and the type.
-void addNameAndType(Json& item, const std::string& label, std::string_view text) {
+void addNameAndType(Members& item, const std::string& label, std::string_view text) {
   constexpr std::string_view kType = " (Typ: ";
   std::size_t type = text.rfind(kType);
   if (type != std::string_view::npos && text.back() == ')') {
@@ -252,11 +293,11 @@ void addNameAndType(Json& item, const std::string& label, std::string_view text)
 
 // The mixer listing: a destination line, its indented details, then its sources, each a line and
 // deeper indented details.
-Json mixerSection(const Lines& lines, Notes& skipped) {
+Section mixerSection(const Lines& lines, Notes& skipped) {
   constexpr std::string_view kDestination = "Destination: ", kSource = "Source: ";
   struct Destination {
-    Json fields = Json::object();
-    Json sources = Json::array();
+    Members fields;
+    std::vector<Members> sources;
   };
   std::vector<Destination> destinations;
   for (const Line& line : lines) {
@@ -272,11 +313,9 @@ Json mixerSection(const Lines& lines, Notes& skipped) {
       skipped.push_back(lineNote(line.number, "a mixer line before any destination; skipped"));
       continue;
     }
-    Json& sources = destinations.back().sources;
+    std::vector<Members>& sources = destinations.back().sources;
     if (text.substr(0, kSource.size()) == kSource) {
-      Json source = Json::object();
-      addNameAndType(source, "Source", text.substr(kSource.size()));
-      sources.push_back(std::move(source));
+      addNameAndType(sources.emplace_back(), "Source", text.substr(kSource.size()));
       continue;
     }
     std::size_t colon = text.find(": ");
@@ -285,19 +324,22 @@ Json mixerSection(const Lines& lines, Notes& skipped) {
       continue;
     }
     // Details of a source are indented deeper than those of its destination.
-    Json& owner = indent > 2 && !sources.empty() ? sources.back() : destinations.back().fields;
-    addValue(owner, std::string(text.substr(0, colon)), typedValue(text.substr(colon + 2)));
+    Members& owner = indent > 2 && !sources.empty() ? sources.back() : destinations.back().fields;
+    owner.add(std::string(text.substr(0, colon)), typedValue(text.substr(colon + 2)));
   }
-  Json section = Json::object();
-  Json& list = section["Destinations"] = Json::array();
+  Json list = Json::array();
   for (Destination& destination : destinations) {
-    destination.fields["Sources"] = std::move(destination.sources);
-    list.push_back(std::move(destination.fields));
+    Json sources = Json::array();
+    for (Members& source : destination.sources) sources.push_back(std::move(source).toJson());
+    destination.fields["Sources"] = std::move(sources);
+    list.push_back(std::move(destination.fields).toJson());
   }
+  Section section;
+  section.members["Destinations"] = std::move(list);
   return section;
 }
 
-Json sectionJson(std::string_view title, const Lines& lines, Notes& skipped) {
+Section readSection(std::string_view title, const Lines& lines, Notes& skipped) {
   if (title == titleOf(banner::kProblemReport)) return problemSection(lines, skipped);
   if (title == titleOf(banner::kSoundCardMixer)) return mixerSection(lines, skipped);
   if (title == titleOf(banner::kComputerProfile)) return profileSection(lines, skipped);
@@ -349,24 +391,33 @@ ReportJson reportTextToJson(std::string_view bytes) {
     return result;
   }
 
-  Json document = Json::object();
+  // A banner that appears again continues its section, its labels gathered as within one.
+  std::vector<std::pair<std::string, Section>> sections;
+  std::unordered_map<std::string, std::size_t> sectionIndex;
   std::size_t banner = 0;
   while (banner < lines.size()) {
     std::size_t next = banner + 1;
     while (next < lines.size() && titleOf(lines[next].text).empty()) ++next;
     const std::string title(titleOf(lines[banner].text));
-    Json section = sectionJson(title, sectionLines(lines, banner + 1, next), result.skipped);
-    auto earlier = document.find(title);
-    if (earlier != document.end() && earlier->is_object() && section.is_object()) {
-      for (auto& [label, value] : section.items()) addValue(*earlier, label, value);
+    Section section = readSection(title, sectionLines(lines, banner + 1, next), result.skipped);
+    auto [at, added] = sectionIndex.try_emplace(title, sections.size());
+    if (added) {
+      sections.emplace_back(title, std::move(section));
+    } else if (Section& earlier = sections[at->second].second; earlier.text || section.text) {
+      earlier = std::move(section);
     } else {
-      document[title] = std::move(section);
+      earlier.members.addAll(std::move(section.members));
     }
     banner = next;
   }
+  Members document;
+  for (auto& [title, section] : sections) {
+    document[title] = section.text ? Json(*section.text) : std::move(section.members).toJson();
+  }
   // Every report line ends with a line break: a last line without one was cut short.
   if (cutLine != 0) result.skipped.push_back(lineNote(cutLine, "the text ends inside this line"));
-  result.json = document.dump(2, ' ', true, Json::error_handler_t::replace) + "\n";
+  result.json =
+      std::move(document).toJson().dump(2, ' ', true, Json::error_handler_t::replace) + "\n";
   return result;
 }
 
