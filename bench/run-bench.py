@@ -2,15 +2,16 @@
 """Measures the headless report against the physical floor (../shared/bench/floor.c).
 
 Runs the floor and the program in alternation (A B A B ...), with the public-IP page served on
-127.0.0.1 and no sound server, and prints the median wall time of each, the median of the per-pair
-ratios, the peak memory, the window's start to first paint and "Create Problem File" to report
+127.0.0.1 by a separate process (bench/page-server.py) answering at once and after 50 ms, and no
+sound server, and prints each figure beside its goal: the median wall time of each side and the
+median of the per-pair ratios, the peak memory, the window's start to first paint against a
+minimal Qt window (one label, built as minimal-qt-window) and "Create Problem File" to report
 written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running process (about
-100 and about 3,000).
+100 and about 3,000) against the floor's own.
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
 import argparse
-import http.server
 import os
 import pathlib
 import shutil
@@ -18,7 +19,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -28,16 +28,28 @@ FLOOR_SOURCE = next((p / "shared" / "bench" / "floor.c" for p in ROOT.parents
                     ROOT.parent / "shared" / "bench" / "floor.c")
 
 
-class PublicIpPage(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html><script>var ip = '203.0.113.7';</script></html>"
-        self.send_response(200 if self.path == "/resources/tools/getpublicip.shtml" else 404)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+PAGE_SERVER = ROOT / "bench" / "page-server.py"
 
-    def log_message(self, *args):
-        pass
+
+def start_page_server(delay_ms):
+    """The page server as a process of its own; returns it and the port it serves on."""
+    server = subprocess.Popen([sys.executable, str(PAGE_SERVER), "--delay-ms", str(delay_ms)],
+                              stdout=subprocess.PIPE, text=True)
+    port = server.stdout.readline().strip()
+    if not port.isdigit():
+        server.kill()
+        server.wait()
+        raise RuntimeError("the page server did not start")
+    return server, int(port)
+
+
+def stop_page_server(server):
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
 
 
 def wall(command, env):
@@ -75,7 +87,8 @@ def paired(floor_cmd, program_cmd, env, pairs):
 
 
 def window_timing(window, env, out, runs):
-    """Median of: spawn to the first paint line (ms), and the in-window press-to-report time (ms)."""
+    """Median of: spawn to the first paint line (ms), and the in-window press-to-report time (ms;
+    None for a window that prints no such line)."""
     firsts, presses = [], []
     wenv = dict(env, PROFILER_TIMING="press", PROFILER_TIMING_OUTPUT=str(out))
     if not wenv.get("DISPLAY"):
@@ -95,9 +108,9 @@ def window_timing(window, env, out, runs):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-    if not firsts or not presses:
+    if not firsts:
         return None
-    return statistics.median(firsts), statistics.median(presses)
+    return statistics.median(firsts), statistics.median(presses) if presses else None
 
 
 def process_count():
@@ -120,11 +133,9 @@ def main():
     floor = work / "floor"
     subprocess.run(["cc", "-O2", "-o", str(floor), str(FLOOR_SOURCE)], check=True)
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), PublicIpPage)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     env = dict(os.environ)
-    env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{server.server_address[1]}"
-    for name in ("http_proxy", "HTTP_PROXY", "DISPLAY", "WAYLAND_DISPLAY", "CUPS_SERVER"):
+    for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                 "ALL_PROXY", "DISPLAY", "WAYLAND_DISPLAY", "CUPS_SERVER"):
         env.pop(name, None)
     env["XDG_RUNTIME_DIR"] = str(work)  # no sound server to find
     out = work / "reports"
@@ -134,39 +145,66 @@ def main():
                    "--output-dir", str(out)]
 
     print(f"locale LANG={env.get('LANG', '')}, {process_count()} processes, {args.pairs} pairs")
-    f, p, ratio = paired(floor_cmd, program_cmd, env, args.pairs)
-    print(f"{'what':<34}{'floor':>10}{'program':>10}{'ratio':>8}  goal")
-    print(f"{'headless report, wall (ms)':<34}{f*1e3:>10.2f}{p*1e3:>10.2f}{ratio:>8.2f}  <= 2.5")
-    fm, pm = peak_kib(floor_cmd, env), peak_kib(program_cmd, env)
-    print(f"{'peak memory (MiB)':<34}{fm/1024:>10.2f}{pm/1024:>10.2f}{pm/fm:>8.2f}  <= 10 MiB")
-
-    window = program.parent / "computer-profiler-window"
-    if window.exists():
-        timed = window_timing(window, env, out, max(5, args.pairs // 4))
-        if timed:
-            print(f"{'window: start to first paint (ms)':<34}{'':>10}{timed[0]:>10.2f}{'':>8}  <= 250")
-            print(f"{'window: press to report (ms)':<34}{'':>10}{timed[1]:>10.2f}{'':>8}  <= 50")
-        else:
-            print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
-
-    sleepers = []
+    print(f"{'what':<40}{'floor':>10}{'program':>10}{'ratio':>8}  goal")
+    server, port = start_page_server(0)
     try:
-        few = process_count()
-        few_floor, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
-        for _ in range(args.extra):
-            sleepers.append(subprocess.Popen(["sleep", "600"]))
-        many = process_count()
-        many_floor, many_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
+        f, p, ratio = paired(floor_cmd, program_cmd, env, args.pairs)
+        print(f"{'headless report, page at once (ms)':<40}{f*1e3:>10.2f}{p*1e3:>10.2f}{ratio:>8.2f}"
+              f"  ratio <= 2.5 (stretch 1.5)")
+        fm, pm = peak_kib(floor_cmd, env), peak_kib(program_cmd, env)
+        print(f"{'peak memory (MiB)':<40}{fm/1024:>10.2f}{pm/1024:>10.2f}{pm/fm:>8.2f}"
+              f"  program <= 10 MiB")
+
+        window = program.parent / "computer-profiler-window"
+        minimal = program.parent / "minimal-qt-window"
+        if window.exists() and minimal.exists():
+            runs = max(5, args.pairs // 4)
+            yard = window_timing(minimal, env, out, runs)
+            timed = window_timing(window, env, out, runs)
+            if yard and timed:
+                print(f"{'window: start to first paint (ms)':<40}{yard[0]:>10.2f}{timed[0]:>10.2f}"
+                      f"{timed[0]/yard[0]:>8.2f}  ratio <= 1.25 (vs one-label Qt window)")
+                if timed[1] is not None:
+                    print(f"{'window: press to report (ms)':<40}{'':>10}{timed[1]:>10.2f}{'':>8}"
+                          f"  <= 50")
+            else:
+                print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
+        else:
+            print("window: computer-profiler-window or minimal-qt-window not built")
+
+        sleepers = []
+        try:
+            few = process_count()
+            few_floor, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+            for _ in range(args.extra):
+                sleepers.append(subprocess.Popen(["sleep", "600"]))
+            many = process_count()
+            many_floor, many_time, _ = paired(floor_cmd, program_cmd, env,
+                                              max(10, args.pairs // 2))
+        finally:
+            for s in sleepers:
+                s.kill()
+            for s in sleepers:
+                s.wait()
+        per = (many_time - few_time) / (many - few) * 1e6
+        floor_per = (many_floor - few_floor) / (many - few) * 1e6
+        per_ratio = per / floor_per if floor_per > 0 else float("inf")
+        print(f"{'per extra process (us)':<40}{floor_per:>10.2f}{per:>10.2f}{per_ratio:>8.2f}"
+              f"  ratio <= 1 ({few} -> {many} processes: {few_time*1e3:.2f} -> "
+              f"{many_time*1e3:.2f} ms)")
     finally:
-        for s in sleepers:
-            s.kill()
-        for s in sleepers:
-            s.wait()
-    per = (many_time - few_time) / (many - few) * 1e6
-    floor_per = (many_floor - few_floor) / (many - few) * 1e6
-    print(f"{'per extra process (us)':<34}{floor_per:>10.2f}{per:>10.2f}{per/floor_per:>8.2f}  <= 4 "
-          f"({few} -> {many} processes: {few_time*1e3:.2f} -> {many_time*1e3:.2f} ms)")
-    server.shutdown()
+        stop_page_server(server)
+
+    delay_ms = 50
+    server, port = start_page_server(delay_ms)
+    try:
+        env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
+        f, p, ratio = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
+        print(f"{'headless report, page after 50 ms (ms)':<40}{f*1e3:>10.2f}{p*1e3:>10.2f}"
+              f"{p*1e3/delay_ms:>8.2f}  program <= 1.1 x 50 ms = 55 ms (ratio to 50 ms)")
+    finally:
+        stop_page_server(server)
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -17,6 +17,7 @@
 #include "sysinfo/directx_version.h"
 #include "sysinfo/network_addresses.h"
 #include "sysinfo/system_info_values.h"
+#include "sysinfo/wan_address_fetch.h"
 
 namespace profiler {
 
@@ -101,6 +102,12 @@ void Form1::CreateProblemFile() {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
     return;
   }
+
+  // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
+  // and the System Info values take its result (and its log lines) where they write the address.
+  wanFetch_ = std::make_unique<WanAddressFetch>([this](const DebugLog& fetchLog) {
+    return FetchWanAddress(platform_.download, settings_.publicIpHost, fetchLog);
+  });
 
   // Where the report goes and what it is called.
   runStep(log, "report path", [&] {
@@ -288,11 +295,19 @@ void Form1::WriteSystemInfo() {
       platform_.registry,
       platform_.systemMetrics,
       platform_.display,
-      [this] { return FetchWanAddress(platform_.download, settings_.publicIpHost); },
+      [this] { return takeWanAddress(); },
       [this, showMessage] { return FetchLanAddress(platform_.sockets, showMessage); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
   WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);
+}
+
+std::optional<std::string> Form1::takeWanAddress() {
+  std::unique_ptr<WanAddressFetch> fetch = std::move(wanFetch_);
+  if (!fetch) {
+    return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
+  }
+  return fetch->take(options_.log);
 }
 
 void Form1::FillListview() {

@@ -19,6 +19,7 @@
 namespace profiler {
 
 class GetInfomation;
+class WanAddressFetch;
 
 struct Form1Options {
   /// Where the report goes; unset: the program's folder, or the documents folder when the
@@ -69,6 +70,8 @@ class Form1 {
   void WriteCompanionSettings();
   void WriteComputerProfile();
   void WriteSystemInfo();
+  /// The public address from the fetch the run started (or from one started now).
+  std::optional<std::string> takeWanAddress();
   void FillListview();
   void ProcessesListing();
   void PrepareBiosListView();
@@ -95,7 +98,8 @@ class Form1 {
   ComboBox& cboDev_;
   ListView& ListView1_;
 
-  std::unique_ptr<GetInfomation> provider_;  // the last TAB1INFOS run's, kept until the next
+  std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
+  std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
 
   /// The mixer access object; made at construction so the Mixer tab works before a report.

@@ -37,19 +37,20 @@ std::string WanAddressFromPage(std::string_view page) {
   return std::string(page.substr(q, r - q - 1));
 }
 
-bool SaveUrlToFile(Download& download, const std::string& url, const std::string& path) {
-  return download.downloadToFile(url, path).ok();
+std::optional<std::string> SaveUrlToFile(Download& download, const std::string& url,
+                                         const DebugLog& log) {
+  Expected<std::string> copy = download.downloadToTempFile(url);
+  if (copy) return *copy;
+  if (log) log("WAN address: the page was not fetched: " + copy.error().message);
+  return std::nullopt;
 }
 
-std::optional<std::string> FetchWanAddress(Download& download, std::string_view host) {
+std::optional<std::string> FetchWanAddress(Download& download, std::string_view host,
+                                           const DebugLog& log) {
   std::string url = publicIpPageUrl(host);
   download.deleteUrlCacheEntry(url);
-  Expected<std::string> copy = download.createPrivateTempFile();
+  std::optional<std::string> copy = SaveUrlToFile(download, url, log);
   if (!copy) return std::string(kWanFailureText);
-  if (!SaveUrlToFile(download, url, *copy)) {
-    download.removeFile(*copy);
-    return std::string(kWanFailureText);
-  }
   Expected<std::string> page = download.readWholeFile(*copy);
   download.removeFile(*copy);
   if (!page) return std::nullopt;

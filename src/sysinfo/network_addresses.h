@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_step.h"
 #include "common/show_message.h"
 
 namespace profiler {
@@ -23,13 +24,16 @@ std::string publicIpPageUrl(std::string_view host);
 /// "var ip =". The WAN failure text when the marker or the closing apostrophe is missing.
 std::string WanAddressFromPage(std::string_view page);
 
-/// True when the platform saved the page at `url` as the file `path`.
-bool SaveUrlToFile(Download& download, const std::string& url, const std::string& path);
+/// The path of the private copy the platform saved the page at `url` as; nothing when the
+/// download failed, after a line to `log` that says why.
+std::optional<std::string> SaveUrlToFile(Download& download, const std::string& url,
+                                         const DebugLog& log = {});
 
 /// The public address, or the WAN failure text when the page cannot be fetched or holds no
 /// address. Nothing when the saved copy cannot be read back (the caller keeps what it showed).
 /// The copy is a private temporary file, removed again on every path.
-std::optional<std::string> FetchWanAddress(Download& download, std::string_view host);
+std::optional<std::string> FetchWanAddress(Download& download, std::string_view host,
+                                           const DebugLog& log = {});
 
 bool StartSockets(Sockets& sockets, const ShowMessage& showMessage);
 void StopSockets(Sockets& sockets, const ShowMessage& showMessage);

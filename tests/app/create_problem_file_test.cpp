@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
+#include "sysinfo/network_addresses.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -102,10 +107,105 @@ TEST(CreateButton, ChecksTheInputInOrder) {
     EXPECT_EQ(f.messageTexts(), c.messages);
     EXPECT_EQ(f.fake.files.written.size(), c.written ? 1u : 0u);
     EXPECT_EQ(f.toolkit.button("cmdCreate").enabled(), !c.written);
+    EXPECT_EQ(f.fake.download.requested.size(), c.written ? 1u : 0u) << "fetches of the page";
     for (const auto& m : f.toolkit.messages()) {
       EXPECT_EQ(m.title, Settings{}.applicationTitle);
       EXPECT_EQ(m.icon, MessageIcon::None);
     }
+  }
+}
+
+/// The program folder is asked for only once the page's fetch has begun, or after a bound: the
+/// fetch has to be under way while the report's first steps run.
+class RuntimeAfterTheFetch final : public AppRuntime {
+ public:
+  RuntimeAfterTheFetch(AppRuntime& inner, const std::atomic<bool>& fetchStarted)
+      : inner_(inner), fetchStarted_(fetchStarted) {}
+  Expected<std::string> executableFolder() override {
+    for (int i = 0; i < 1000 && !fetchStarted_; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fetchWasUnderWay = fetchStarted_.load();
+    return inner_.executableFolder();
+  }
+  LocalDate localDate() override { return inner_.localDate(); }
+  Expected<std::string> documentsFolder() override { return inner_.documentsFolder(); }
+  bool isWritableFolder(const std::string& folder) override {
+    return inner_.isWritableFolder(folder);
+  }
+  char pathSeparator() const override { return inner_.pathSeparator(); }
+  bool fetchWasUnderWay = false;
+
+ private:
+  AppRuntime& inner_;
+  const std::atomic<bool>& fetchStarted_;
+};
+
+class StartedDownload final : public Download {
+ public:
+  explicit StartedDownload(fakes::FakeDownload& inner) : inner_(inner) {}
+  void deleteUrlCacheEntry(const std::string& url) override { inner_.deleteUrlCacheEntry(url); }
+  Expected<std::string> downloadToTempFile(const std::string& url) override {
+    started = true;
+    return inner_.downloadToTempFile(url);
+  }
+  Expected<std::string> readWholeFile(const std::string& path) override {
+    return inner_.readWholeFile(path);
+  }
+  Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+  std::atomic<bool> started{false};
+
+ private:
+  fakes::FakeDownload& inner_;
+};
+
+TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlace) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> page;  ///< nothing: the fetch fails
+    std::string expectedLine;
+    std::vector<std::string> expectedLog;
+  };
+  const Case cases[] = {
+      {"page", std::string("var ip = '203.0.113.9';"), "WAN IP Address:\t203.0.113.9\r\n", {}},
+      {"no page",
+       std::nullopt,
+       "WAN IP Address:\t" + std::string(kWanFailureText) + "\r\n",
+       {"WAN address: the page was not fetched: connect: no such page"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    if (c.page) fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = *c.page;
+    StartedDownload download(fake.download);
+    RuntimeAfterTheFetch runtime(fake.runtime, download.started);
+    // The fake's services, with the download and the clock that watch each other.
+    Platform services{runtime,         fake.files,    fake.viewer,   fake.environment,
+                      fake.registry,   fake.locale,   fake.system,   fake.settingsStore,
+                      download,        fake.sockets,  fake.systemMetrics, fake.display,
+                      fake.multimedia, fake.drives,   fake.processes, fake.wmi};
+    std::vector<std::string> log;
+    Form1Options options;
+    options.log = [&](std::string_view line) {
+      if (line.rfind("WAN", 0) == 0) log.emplace_back(line);
+    };
+    MemoryToolkit toolkit;
+    toolkit.build(form1Layout());
+    Form1 form(toolkit, services, Settings{}, options);
+    toolkit.textBox("txtName").setText("Jane");
+    toolkit.textBox("txtProblem").setText("Crashes");
+    toolkit.button("cmdCreate").click();
+    EXPECT_TRUE(runtime.fetchWasUnderWay) << "the page was not asked for when the run began";
+    const std::string& report = fake.files.written.begin()->second;
+    size_t drive = report.find("System Drive:\t");
+    size_t wan = report.find(c.expectedLine);
+    size_t lan = report.find("LAN IP Address:\t");
+    ASSERT_NE(wan, std::string::npos);
+    EXPECT_LT(drive, wan);
+    EXPECT_LT(wan, lan);
+    EXPECT_EQ(log, c.expectedLog);
+    EXPECT_EQ(fake.download.requested.size(), 1u);
+    EXPECT_TRUE(fake.download.files.empty());
   }
 }
 

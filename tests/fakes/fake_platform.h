@@ -198,18 +198,14 @@ class FakeSettingsStore final : public SettingsStore {
 class FakeDownload final : public Download {
  public:
   void deleteUrlCacheEntry(const std::string& url) override { cacheDeleted.push_back(url); }
-  Expected<std::string> createPrivateTempFile() override {
-    if (tempFolderUnwritable) return failure(ErrorKind::Denied, "temp folder not writable");
-    std::string path = "/tmp/copy" + decimal(++created);
-    files[path] = "";
-    return path;
-  }
-  Status downloadToFile(const std::string& url, const std::string& path) override {
+  Expected<std::string> downloadToTempFile(const std::string& url) override {
     requested.push_back(url);
     auto page = pages.find(url);
-    if (page == pages.end()) return failure(ErrorKind::Failed, "no such page");
+    if (page == pages.end()) return failure(ErrorKind::Failed, "connect: no such page");
+    if (tempFolderUnwritable) return failure(ErrorKind::Denied, "temp folder not writable");
+    std::string path = "/tmp/copy" + decimal(++created);
     files[path] = page->second;
-    return Done{};
+    return path;
   }
   Expected<std::string> readWholeFile(const std::string& path) override {
     auto file = files.find(path);

@@ -88,7 +88,7 @@ grep -q "too large" "$dir/stderr" || fail "full disk: no reason in $(cat "$dir/s
 no_temporary_files "$folder" || fail "full disk: a temporary file was left"
 
 # ---- A run ended by a signal during the public-IP fetch leaves an earlier report as it was ----
-# A page server that accepts and never answers holds the run in the fetch.
+# A page server that starts an answer and never finishes it holds the run in the fetch.
 port_file="$dir/port"
 python3 - "$port_file" <<'PY' &
 import socket, sys, time
@@ -101,7 +101,9 @@ held = []
 s.settimeout(120)
 while True:
     try:
-        held.append(s.accept()[0])
+        client = s.accept()[0]
+        client.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nvar ip = '192.0.2.")
+        held.append(client)
     except OSError:
         break
 PY
@@ -110,13 +112,13 @@ for _ in $(seq 1 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 port=$(cat "$port_file")
 for signal in INT TERM HUP; do
   folder="$dir/signal-$signal"
-  mkdir -p "$folder"
+  mkdir -p "$folder/tmp"
   printf 'an earlier good report\r\n' >"$folder/$name"
   # Job control on, so that the background run gets SIGINT as a terminal's Ctrl+C gives it (a
   # script's background commands ignore it otherwise).
   set -m
-  PROFILER_PUBLIC_IP_HOST=127.0.0.1:$port "$program" --report --name Jane --problem P \
-    --output-dir "$folder" >/dev/null 2>&1 &
+  TMPDIR="$folder/tmp" PROFILER_PUBLIC_IP_HOST=127.0.0.1:$port "$program" --report --name Jane \
+    --problem P --output-dir "$folder" >/dev/null 2>&1 &
   run=$!
   set +m
   # The temporary file exists from the report's opening on; the fetch comes later.
@@ -129,6 +131,7 @@ for signal in INT TERM HUP; do
   [ "$code" -gt 128 ] || fail "$signal: exit $code, not ended by the signal"
   [ "$(cat "$folder/$name")" = $'an earlier good report\r' ] || fail "$signal: the earlier report changed"
   no_temporary_files "$folder" || fail "$signal: a temporary file was left"
+  [ -z "$(ls -A "$folder/tmp")" ] || fail "$signal: a copy of the page was left: $(ls -A "$folder/tmp")"
 done
 
 # ---- Usage and standard streams ---------------------------------------------------------------

@@ -46,34 +46,43 @@ TEST(FetchWanAddress, FetchesThePageIntoACopyThatIsRemovedOnEveryPath) {
     const char* name;
     std::optional<std::string> page;  ///< nothing: the download fails
     bool unreadable;
+    bool unwritable;
     std::optional<std::string> expected;
+    std::vector<std::string> expectedLog;
   };
   const Case cases[] = {
-      {"address", std::string("var ip = '198.51.100.1';"), false, "198.51.100.1"},
-      {"no marker", std::string("nothing here"), false, failed},
-      {"no closing apostrophe", std::string("var ip = '198"), false, failed},
-      {"download fails", std::nullopt, false, failed},
-      {"copy cannot be read", std::string("var ip = '1.2.3.4'"), true, std::nullopt},
+      {"address", std::string("var ip = '198.51.100.1';"), false, false, "198.51.100.1", {}},
+      {"no marker", std::string("nothing here"), false, false, failed, {}},
+      {"no closing apostrophe", std::string("var ip = '198"), false, false, failed, {}},
+      {"download fails",
+       std::nullopt,
+       false,
+       false,
+       failed,
+       {"WAN address: the page was not fetched: connect: no such page"}},
+      {"no copy can be made",
+       std::string("var ip = '1.2.3.4'"),
+       false,
+       true,
+       failed,
+       {"WAN address: the page was not fetched: temp folder not writable"}},
+      {"copy cannot be read", std::string("var ip = '1.2.3.4'"), true, false, std::nullopt, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fakes::FakeDownload download;
     if (c.page) download.pages[kPage] = *c.page;
     download.unreadable = c.unreadable;
-    EXPECT_EQ(FetchWanAddress(download, "ip.test:8080"), c.expected);
+    download.tempFolderUnwritable = c.unwritable;
+    std::vector<std::string> log;
+    EXPECT_EQ(FetchWanAddress(download, "ip.test:8080",
+                              [&](std::string_view line) { log.emplace_back(line); }),
+              c.expected);
+    EXPECT_EQ(log, c.expectedLog);
     EXPECT_EQ(download.cacheDeleted, std::vector<std::string>{kPage});
     EXPECT_EQ(download.requested, std::vector<std::string>{kPage});
-    EXPECT_EQ(download.created, 1);
     EXPECT_TRUE(download.files.empty()) << "the temporary copy was left behind";
   }
-}
-
-TEST(FetchWanAddress, NoTemporaryFileMeansTheFailureTextWithoutADownload) {
-  fakes::FakeDownload download;
-  download.pages[kPage] = "var ip = '1.2.3.4'";
-  download.tempFolderUnwritable = true;
-  EXPECT_EQ(FetchWanAddress(download, "ip.test:8080"), std::string(kWanFailureText));
-  EXPECT_TRUE(download.requested.empty());
 }
 
 struct SocketsCase {

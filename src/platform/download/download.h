@@ -13,11 +13,10 @@ class Download {
   /// Drops any copy of the page the platform keeps, so the next download fetches it anew. Its
   /// outcome does not matter to the caller.
   virtual void deleteUrlCacheEntry(const std::string& url) = 0;
-  /// Creates a new, empty file in the temp folder that only this user can read, exclusively
-  /// (never an existing file), and returns its path.
-  virtual Expected<std::string> createPrivateTempFile() = 0;
-  /// Saves the page at `url` as the file `path`; succeeds only when the whole page was written.
-  virtual Status downloadToFile(const std::string& url, const std::string& path) = 0;
+  /// Saves the page at `url` as a new file in the temp folder that only this user can read, and
+  /// returns its path. Succeeds only when the whole page was written; on failure no copy is left
+  /// and the error says why (for the --verbose log).
+  virtual Expected<std::string> downloadToTempFile(const std::string& url) = 0;
   /// The whole file as bytes.
   virtual Expected<std::string> readWholeFile(const std::string& path) = 0;
   virtual Status removeFile(const std::string& path) = 0;

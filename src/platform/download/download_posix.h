@@ -1,31 +1,33 @@
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/download/download.h"
-#include "platform/linux/http_get.h"
+#include "platform/linux/http_fetch.h"
 
 namespace profiler {
 
-using DownloadLimits = HttpLimits;
-
-/// Plain HTTP GET with the built-in client (platform/linux/http_get.h). Anything but a complete
-/// 2xx answer within the limits is a failed download. Linux keeps no URL cache.
+/// A GET with libcurl (http_fetch.h). The copy is created only once the whole page has come,
+/// and until it is removed a run ended by SIGINT, SIGTERM or SIGHUP removes it too
+/// (temporary_files.h). Linux keeps no URL cache.
 class PosixDownload final : public Download {
  public:
   /// `tempFolder` empty: TMPDIR, else /tmp.
-  explicit PosixDownload(std::string tempFolder = {}, DownloadLimits limits = {})
-      : tempFolder_(std::move(tempFolder)), limits_(limits) {}
+  explicit PosixDownload(std::string tempFolder = {}, FetchLimits limits = {})
+      : tempFolder_(std::move(tempFolder)), limits_(std::move(limits)) {}
 
   void deleteUrlCacheEntry(const std::string& url) override;
-  Expected<std::string> createPrivateTempFile() override;
-  Status downloadToFile(const std::string& url, const std::string& path) override;
+  Expected<std::string> downloadToTempFile(const std::string& url) override;
   Expected<std::string> readWholeFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;
 
  private:
   std::string tempFolder_;
-  DownloadLimits limits_;
+  FetchLimits limits_;
+  std::mutex mutex_;
+  std::map<std::string, int> registered_;  ///< copy path -> its signal-cleanup slot
 };
 
 }  // namespace profiler

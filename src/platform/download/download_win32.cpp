@@ -2,6 +2,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <objbase.h>
 #include <urlmon.h>
 #include <wininet.h>
 // clang-format on
@@ -27,7 +28,7 @@ void Win32Download::deleteUrlCacheEntry(const std::string& url) {
   DeleteUrlCacheEntryA(url.c_str());  // its result does not matter
 }
 
-Expected<std::string> Win32Download::createPrivateTempFile() {
+Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) {
   // The user's temp folder is private to the user; GetTempFileNameA creates a new, unique file
   // there (never the fixed shared path "c:\ip.txt", which needs administrator rights today).
   char folder[MAX_PATH + 1] = {};
@@ -35,16 +36,16 @@ Expected<std::string> Win32Download::createPrivateTempFile() {
   if (length == 0 || length > MAX_PATH) return lastError("GetTempPathA");
   char name[MAX_PATH + 1] = {};
   if (GetTempFileNameA(folder, "pip", 0, name) == 0) return lastError("GetTempFileNameA");
-  return win32::utf8FromAnsiField(name);
-}
 
-Status Win32Download::downloadToFile(const std::string& url, const std::string& path) {
-  // A path without an ANSI form names no file for the "A" call.
-  std::optional<std::string> file = win32::ansiNameFromUtf8(path);
-  if (!file) return failure(ErrorKind::NotFound, path + ": no form in the ANSI code page");
-  HRESULT result = URLDownloadToFileA(nullptr, url.c_str(), file->c_str(), 0, nullptr);
-  if (result != S_OK) return failure(ErrorKind::Failed, "URLDownloadToFileA failed");
-  return Done{};
+  // The fetch may run on a thread of its own, where COM is not yet initialized.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HRESULT result = URLDownloadToFileA(nullptr, url.c_str(), name, 0, nullptr);
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (result != S_OK) {
+    DeleteFileA(name);
+    return failure(ErrorKind::Failed, "URLDownloadToFileA failed");
+  }
+  return win32::utf8FromAnsiField(name);
 }
 
 Expected<std::string> Win32Download::readWholeFile(const std::string& path) {

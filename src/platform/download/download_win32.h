@@ -5,12 +5,11 @@
 namespace profiler {
 
 /// urlmon's URLDownloadToFileA after wininet's DeleteUrlCacheEntryA, into a file that
-/// GetTempFileNameA creates in the user's temp folder.
+/// GetTempFileNameA creates in the user's temp folder; a failed download removes it again.
 class Win32Download final : public Download {
  public:
   void deleteUrlCacheEntry(const std::string& url) override;
-  Expected<std::string> createPrivateTempFile() override;
-  Status downloadToFile(const std::string& url, const std::string& path) override;
+  Expected<std::string> downloadToTempFile(const std::string& url) override;
   Expected<std::string> readWholeFile(const std::string& path) override;
   Status removeFile(const std::string& path) override;
 };

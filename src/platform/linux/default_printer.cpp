@@ -1,10 +1,19 @@
 #include "platform/linux/default_printer.h"
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/linux/linux_text.h"
@@ -38,33 +47,38 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-/// Whether cupsd (or, for a named printer, DNS-SD through Avahi) could answer libcups: a server
-/// named in the environment or a client.conf, a local socket, or a listener on port 631.
-bool cupsServerCouldAnswer(const EnvironmentLookup& environment) {
-  if (auto server = environment("CUPS_SERVER"); server && !server->empty()) return true;
-  if (auto home = environment("HOME"); home && !home->empty()) {
-    if (exists(*home + "/.cups/client.conf")) return true;
-  }
-  for (const char* path : {"/etc/cups/client.conf", "/run/cups/cups.sock",
-                           "/var/run/cups/cups.sock", "/run/avahi-daemon/socket"}) {
-    if (exists(path)) return true;
-  }
-  // Local port 631 (0277) in the listening state (0A), as /proc/net/tcp and tcp6 list them.
-  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    Expected<std::string> content = readWholeFile(table, 16u << 20);
-    if (!content) continue;
-    for (size_t at = content->find(":0277 "); at != std::string::npos;
-         at = content->find(":0277 ", at + 1)) {
-      size_t lineStart = content->rfind('\n', at);
-      size_t colon = content->find(':', lineStart == std::string::npos ? 0 : lineStart);
-      // The local address is the line's second field; the state its fourth.
-      size_t local = content->find(':', colon + 1);
-      if (local != at) continue;
-      size_t state = content->find(' ', content->find(' ', at + 1) + 1);
-      if (content->compare(state + 1, 2, "0A") == 0) return true;
+/// A non-blocking connect that ends within `bound`: true when the peer accepted.
+bool connects(int family, const sockaddr* address, socklen_t length,
+              std::chrono::milliseconds bound) {
+  int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool accepted = ::connect(fd, address, length) == 0;
+  if (!accepted && errno == EINPROGRESS) {
+    pollfd waiting{fd, POLLOUT, 0};
+    if (::poll(&waiting, 1, static_cast<int>(bound.count())) == 1) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      accepted = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
   }
-  return false;
+  ::close(fd);
+  return accepted;
+}
+
+bool localSocketAnswers(const std::string& path, std::chrono::milliseconds bound) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), sizeof address, bound);
+}
+
+bool loopbackPortAnswers(std::uint16_t port, std::chrono::milliseconds bound) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return connects(AF_INET, reinterpret_cast<const sockaddr*>(&address), sizeof address, bound);
 }
 
 /// Whether the dynamic loader would find libcups, from its cache and LD_LIBRARY_PATH, without
@@ -92,6 +106,27 @@ std::optional<std::string> fromLpoptions(const std::string& path) {
 
 }  // namespace
 
+bool cupsServerCouldAnswer(const EnvironmentLookup& environment, const std::string& root,
+                           const CupsProbe& probe) {
+  std::string base = root;
+  if (base.empty() || base.back() != '/') base.push_back('/');
+  // CUPS_SERVER names a local socket ("/run/cups/cups.sock") or a server ("host[:port]").
+  if (auto server = environment("CUPS_SERVER"); server && !server->empty()) {
+    return server->front() != '/' || localSocketAnswers(*server, probe.bound);
+  }
+  if (auto home = environment("HOME"); home && !home->empty()) {
+    if (exists(*home + "/.cups/client.conf")) return true;
+  }
+  // A client.conf names a server; Avahi can find a named printer on the network.
+  for (const char* path : {"etc/cups/client.conf", "run/avahi-daemon/socket"}) {
+    if (exists(base + path)) return true;
+  }
+  for (const char* path : {"run/cups/cups.sock", "var/run/cups/cups.sock"}) {
+    if (localSocketAnswers(base + path, probe.bound)) return true;
+  }
+  return loopbackPortAnswers(probe.port, probe.bound);
+}
+
 std::optional<std::string> defaultPrinterByHand(const EnvironmentLookup& environment,
                                                 const std::string& root) {
   if (auto lpdest = environment("LPDEST"); lpdest && !lpdest->empty()) return lpdest;
@@ -111,7 +146,7 @@ std::optional<std::string> defaultPrinter(const EnvironmentLookup& environment,
                                           const std::string& root) {
   // Loading libcups costs more than the rest of the report (it brings TLS, Kerberos and DNS-SD
   // with it), and without a server to confirm the destination it names none.
-  if (!cupsServerCouldAnswer(environment)) {
+  if (!cupsServerCouldAnswer(environment, root)) {
     if (libcupsInstalled()) return std::nullopt;
     return defaultPrinterByHand(environment, root);
   }

@@ -22,8 +22,15 @@ constexpr int kSlots = 8;
 char gPaths[kSlots][PATH_MAX];
 std::atomic<bool> gInUse[kSlots];
 std::mutex gSlotsMutex;  // serializes registering, never taken by the handler
+// Files being created and not yet registered. The creating thread blocks the signals, but the
+// handler may run on another thread meanwhile (the public-IP copy is made on a worker): it waits
+// for the few steps between creating and registering to end.
+std::atomic<int> gCreating{0};
 
 void removeTemporaryFilesAndRaise(int signal) {
+  // Bounded, so a creator that never finishes cannot keep the process from ending.
+  for (long spins = 0; gCreating.load() > 0 && spins < 200'000'000; ++spins) {
+  }
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i].load()) ::unlink(gPaths[i]);
   }
@@ -71,6 +78,7 @@ Expected<TemporaryFile> createTemporaryFile(const std::string& prefix) {
   sigemptyset(&blocked);
   for (int signal : kCleanupSignals) sigaddset(&blocked, signal);
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  gCreating.fetch_add(1);
 
   TemporaryFile file;
   int error = 0;
@@ -93,6 +101,7 @@ Expected<TemporaryFile> createTemporaryFile(const std::string& prefix) {
       }
     }
   }
+  gCreating.fetch_sub(1);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (error != 0) return fromErrno(error);
   return file;

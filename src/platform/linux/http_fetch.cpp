@@ -1,0 +1,220 @@
+#include "platform/linux/http_fetch.h"
+
+#include <curl/curl.h>
+#include <dlfcn.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "common/number_format.h"
+
+namespace profiler {
+namespace {
+
+/// The few libcurl calls a fetch makes, looked up in the loaded library. Only the header's types
+/// and constants are compiled in; the program never links libcurl.
+struct CurlApi {
+  CURLcode (*globalInit)(long);
+  CURL* (*easyInit)();
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+  CURLcode (*easyPerform)(CURL*);
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+  void (*easyCleanup)(CURL*);
+  const char* (*easyStrerror)(CURLcode);
+  curl_slist* (*slistAppend)(curl_slist*, const char*);
+  void (*slistFreeAll)(curl_slist*);
+};
+
+template <class Function>
+bool lookUp(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+/// The library once loaded stays loaded for the rest of the run: unloading it would run TLS
+/// library cleanups behind other users' backs.
+Expected<CurlApi> loadCurl(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, CurlApi> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto found = loaded.find(name); found != loaded.end()) return found->second;
+
+  void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = ::dlerror();
+    return failure(ErrorKind::NotFound, "library: " + name + " cannot be loaded (" +
+                                            (why != nullptr ? why : "not found") + ")");
+  }
+  CurlApi api{};
+  bool complete = lookUp(library, "curl_global_init", api.globalInit) &&
+                  lookUp(library, "curl_easy_init", api.easyInit) &&
+                  lookUp(library, "curl_easy_setopt", api.easySetopt) &&
+                  lookUp(library, "curl_easy_perform", api.easyPerform) &&
+                  lookUp(library, "curl_easy_getinfo", api.easyGetinfo) &&
+                  lookUp(library, "curl_easy_cleanup", api.easyCleanup) &&
+                  lookUp(library, "curl_easy_strerror", api.easyStrerror) &&
+                  lookUp(library, "curl_slist_append", api.slistAppend) &&
+                  lookUp(library, "curl_slist_free_all", api.slistFreeAll);
+  if (!complete) {
+    ::dlclose(library);
+    return failure(ErrorKind::NotSupported, "library: " + name + " lacks the calls a fetch needs");
+  }
+  // Not thread-safe in older releases, hence under the lock, once.
+  if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    return failure(ErrorKind::Failed, "library: " + name + " did not initialize");
+  }
+  loaded.emplace(name, api);
+  return api;
+}
+
+/// "HTTP/1.1 200 OK", "HTTP/2 200": a version, one blank, exactly three digits, then a blank or
+/// the line's end. libcurl itself reads only the first three digits of "2000".
+bool wellFormedStatusLine(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.substr(0, 5) != "HTTP/") return false;
+  size_t blank = line.find(' ');
+  if (blank == std::string_view::npos || blank == 5) return false;
+  for (char c : line.substr(5, blank - 5)) {
+    if ((c < '0' || c > '9') && c != '.') return false;
+  }
+  std::string_view code = line.substr(blank + 1);
+  if (code.size() < 3) return false;
+  for (char c : code.substr(0, 3)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return code.size() == 3 || code[3] == ' ';
+}
+
+struct Transfer {
+  std::size_t maxBody = 0;
+  std::string body;
+  bool tooLarge = false;
+  bool badStatusLine = false;
+  bool atResponseStart = true;  ///< the next header line is a status line
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* context) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  std::string_view line(data, size * count);
+  if (transfer.atResponseStart) {
+    if (!wellFormedStatusLine(line)) {
+      transfer.badStatusLine = true;
+      return 0;  // ends the transfer
+    }
+    // A new answer (after a 100 Continue or a redirect): only the last one's body counts.
+    transfer.body.clear();
+    transfer.atResponseStart = false;
+  } else if (line == "\r\n" || line == "\n") {
+    transfer.atResponseStart = true;
+  }
+  return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* context) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  size_t bytes = size * count;
+  if (transfer.body.size() + bytes > transfer.maxBody) {
+    transfer.tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  transfer.body.append(data, bytes);
+  return bytes;
+}
+
+PlatformError fetchFailure(std::string reason, std::string_view detail) {
+  return failure(ErrorKind::Failed, reason + ": " + std::string(detail));
+}
+
+PlatformError fetchFailure(std::string reason, std::string_view detail, CURLcode code) {
+  return fetchFailure(std::move(reason),
+                      std::string(detail) + " (curl " + decimal(static_cast<int>(code)) + ")");
+}
+
+}  // namespace
+
+Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits) {
+  Expected<CurlApi> loaded = loadCurl(limits.library);
+  if (!loaded) return loaded.error();
+  const CurlApi& curl = *loaded;
+
+  CURL* handle = curl.easyInit();
+  if (handle == nullptr) return fetchFailure("transfer", "libcurl made no handle");
+  curl_slist* headers = curl.slistAppend(nullptr, "Cache-Control: no-cache");
+
+  Transfer transfer;
+  transfer.maxBody = limits.maxBodyBytes;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl.easySetopt(handle, CURLOPT_URL, url.c_str());
+  curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // the fetch runs beside other threads
+  // A name lookup that outlives the connect limit is left to finish on its own: without this,
+  // cleaning up the handle waits for the resolver thread, as long as the name servers take.
+  curl.easySetopt(handle, CURLOPT_QUICK_EXIT, 1L);
+  curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easySetopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                  static_cast<long>(limits.connectTimeout.count()));
+  curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+  curl.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+  if (headers != nullptr) curl.easySetopt(handle, CURLOPT_HTTPHEADER, headers);
+  curl.easySetopt(handle, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl.easySetopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
+  curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+
+  CURLcode result = curl.easyPerform(handle);
+  long status = 0;
+  curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  long redirects = 0;
+  curl.easyGetinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
+  curl.easyCleanup(handle);
+  if (headers != nullptr) curl.slistFreeAll(headers);
+
+  std::string detail = errorText[0] != '\0' ? errorText : curl.easyStrerror(result);
+  if (transfer.badStatusLine) return fetchFailure("status", "a malformed status line");
+  if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    return fetchFailure("size", "the page is larger than " +
+                                    decimal(static_cast<std::uint64_t>(limits.maxBodyBytes)) +
+                                    " bytes");
+  }
+  switch (result) {
+    case CURLE_OK:
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return fetchFailure("lookup", detail);
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return fetchFailure("connect", detail);
+    case CURLE_OPERATION_TIMEDOUT:
+      // libcurl says "Resolving timed out" when the name lookup used the time up.
+      if (detail.rfind("Resolving", 0) == 0) return fetchFailure("lookup", detail);
+      return fetchFailure("time-out", detail);
+    case CURLE_TOO_MANY_REDIRECTS:
+      return fetchFailure("redirect", detail);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      // Either a Location with a scheme other than http(s) ("Protocol ... not supported"), or an
+      // answer whose status line libcurl refuses ("Unsupported response code/HTTP version").
+      if (detail.rfind("Protocol", 0) == 0) {
+        return fetchFailure(redirects > 0 ? "redirect" : "transfer", detail);
+      }
+      return fetchFailure("status", detail);
+    case CURLE_WEIRD_SERVER_REPLY:
+      return fetchFailure("status", detail);
+    default:
+      return fetchFailure("transfer", detail, result);
+  }
+  if (status < 200 || status > 299) {
+    std::string text = "the server answered " + decimal(static_cast<std::int64_t>(status));
+    // A redirect without a usable Location header ends here too.
+    return fetchFailure(status >= 300 && status <= 399 ? "redirect" : "status", text);
+  }
+  return std::move(transfer.body);
+}
+
+}  // namespace profiler
