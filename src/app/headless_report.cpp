@@ -6,9 +6,11 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
+#include "app/report_json.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "common/number_format.h"
+#include "platform/text_file/text_file.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -20,7 +22,14 @@ struct HeadlessArguments {
   std::string triggers;
   std::optional<std::string> outputFolder;
   bool verbose = false;
+  bool report = false;
+  std::optional<std::string> format;    ///< "text" or "json"
+  std::optional<std::string> readPath;  ///< --read: convert this text report instead
 };
+
+// A report with every process of a busy machine is some hundred kilobytes; a file far larger than
+// that is no report, and is refused before it fills the memory.
+constexpr std::size_t kLargestReport = 16u << 20;
 
 // Accepts "--option value" and "--option=value".
 bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
@@ -40,7 +49,15 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       return std::nullopt;
     };
     if (option == "--report") {
-      continue;
+      parsed.report = true;
+    } else if (option == "--format") {
+      if (!(parsed.format = value())) return false;
+      if (*parsed.format != "text" && *parsed.format != "json") {
+        error = "--format takes text or json, not " + *parsed.format;
+        return false;
+      }
+    } else if (option == "--read") {
+      if (!(parsed.readPath = value())) return false;
     } else if (option == "--verbose") {
       parsed.verbose = true;
     } else if (option == "--name") {
@@ -59,6 +76,19 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       }
     } else {
       error = "unknown argument: " + args[i];
+      return false;
+    }
+  }
+  if (parsed.readPath) {
+    if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
+        parsed.outputFolder) {
+      error =
+          "--read converts a report; it takes no --report, --name, --problem, --triggers or "
+          "--output-dir";
+      return false;
+    }
+    if (parsed.format && *parsed.format != "json") {
+      error = "--read writes --format json only";
       return false;
     }
   }
@@ -100,20 +130,63 @@ std::string asConsoleLines(std::string_view text) {
   return lines;
 }
 
+// --read: the text report as JSON on standard output.
+int convertReport(const std::string& path, Platform& platform, ConsoleStreams& console) {
+  auto content = platform.files.readWhole(path, kLargestReport);
+  if (!content) {
+    console.err << "computer-profiler: cannot read " << path << ": " << content.error().message
+                << "\n";
+    return kExitNotWritten;
+  }
+  ReportJson converted = reportTextToJson(*content);
+  if (!converted.json) {
+    console.err << "computer-profiler: " << path << " is no problem report: " << converted.error
+                << "\n";
+    return kExitNotWritten;
+  }
+  for (const std::string& note : converted.skipped) {
+    console.err << "computer-profiler: " << path << ": " << note << "\n";
+  }
+  console.out << *converted.json << std::flush;
+  return kExitWritten;
+}
+
+// --format json: the JSON file beside the text report, written whole or not at all like it.
+bool writeJsonBesideReport(const Form1& form, Platform& platform, ConsoleStreams& console,
+                           const std::string& jsonPath) {
+  ReportJson converted = reportTextToJson(form.reportText());
+  std::string reason;
+  if (!converted.json) {
+    reason = converted.error;
+  } else if (auto file = platform.files.createReplacing(jsonPath); !file) {
+    reason = file.error().message;
+  } else {
+    (*file)->append(*converted.json);
+    if (Status closed = (*file)->close(); !closed) reason = closed.error().message;
+  }
+  if (reason.empty()) return true;
+  console.err << "The JSON report could not be created.\n" << jsonPath << "\n" << reason << "\n";
+  return false;
+}
+
 }  // namespace
 
 std::string usageText() {
   return "Usage:\n"
          "  computer-profiler                      open the window\n"
          "  computer-profiler --report --name NAME --problem TEXT [--triggers TEXT]\n"
-         "                    [--output-dir FOLDER] [--verbose]\n"
+         "                    [--output-dir FOLDER] [--format text|json] [--verbose]\n"
          "                                         create the problem report without a window\n"
+         "  computer-profiler --read REPORT.txt [--format json]\n"
+         "                                         print a text report as JSON\n"
          "  computer-profiler --help | --version\n"
          "\n"
          "The report is written to the program's folder, or to your documents folder when the\n"
          "program's folder is not writable; --output-dir chooses another folder. Its path is\n"
          "printed on standard output. On a terminal, a missing name or problem is asked for.\n"
-         "Exit status: 0 report written, 1 report not written, 2 wrong usage.\n";
+         "--format json also writes the report as JSON beside it (YYMMDD_NAME_Trouble.json) and\n"
+         "prints that path on the next line.\n"
+         "Exit status: 0 report written, 1 report not written (or not readable), 2 wrong usage.\n";
 }
 
 std::string versionText() {
@@ -130,6 +203,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     console.err << "computer-profiler: " << error << "\n\n" << usageText();
     return kExitUsage;
   }
+  if (parsed.readPath) return convertReport(*parsed.readPath, platform, console);
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {
     console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
@@ -155,9 +229,14 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   toolkit.button("cmdCreate").click();
 
   switch (form.outcome()) {
-    case ReportOutcome::Written:
+    case ReportOutcome::Written: {
       console.out << form.reportPath() << "\n";
+      if (parsed.format != "json") return kExitWritten;
+      const std::string jsonPath = jsonPathFor(form.reportPath());
+      if (!writeJsonBesideReport(form, platform, console, jsonPath)) return kExitNotWritten;
+      console.out << jsonPath << "\n";
       return kExitWritten;
+    }
     case ReportOutcome::Failed:
       return kExitNotWritten;
     case ReportOutcome::NotRun:

@@ -59,6 +59,8 @@ class Form1 {
   ReportOutcome outcome() const { return outcome_; }
   const std::string& reportPath() const { return reportPath_; }
   const std::string& failureReason() const { return failureReason_; }
+  /// The last report's text as it was printed (UTF-8, CR LF after every line).
+  const std::string& reportText() const { return reportFile_.text(); }
 
  private:
   void SSTab1_Click();

@@ -100,6 +100,7 @@ std::string pathInFolder(std::string_view folder, char separator, std::string_vi
 bool ReportFile::open(TextFiles& files, const std::string& path) {
   file_.reset();
   failureReason_.clear();
+  text_.clear();
   auto created = files.createReplacing(path);
   if (!created) {
     failureReason_ = created.error().message;
@@ -113,6 +114,7 @@ void ReportFile::printLine(std::string_view text) {
   if (!file_) return;
   file_->append(text);
   file_->append(kCrLf);
+  text_.append(text).append(kCrLf);
 }
 
 bool ReportFile::close() {

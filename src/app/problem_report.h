@@ -39,10 +39,13 @@ class ReportFile {
   /// report is not complete on disk, and then nothing at its name has changed.
   bool close();
   const std::string& failureReason() const { return failureReason_; }
+  /// Every line printed since open(), with its CR LF, as UTF-8 (before any change of encoding).
+  const std::string& text() const { return text_; }
 
  private:
   std::unique_ptr<OutputTextFile> file_;
   std::string failureReason_;
+  std::string text_;
 };
 
 }  // namespace profiler

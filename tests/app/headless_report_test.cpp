@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/report_json.h"
 #include "fakes/fake_platform.h"
 
 namespace profiler {
@@ -69,6 +70,25 @@ TEST(HeadlessReport, ExitCodesAndMessages) {
        false,
        kExitUsage,
        "You must Enter a name."},
+      {"unknown format",
+       {"--report", "--format", "xml"},
+       "",
+       false,
+       kExitUsage,
+       "--format takes text or json"},
+      {"read with report options",
+       {"--read", "r.txt", "--name", "Jane"},
+       "",
+       false,
+       kExitUsage,
+       "--read converts a report"},
+      {"read as text",
+       {"--read", "r.txt", "--format=text"},
+       "",
+       false,
+       kExitUsage,
+       "--format json only"},
+      {"read without a file", {"--read"}, "", false, kExitUsage, "--read needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,6 +114,77 @@ TEST(HeadlessReport, CommandLineLineBreaksBecomeReportLines) {
   ASSERT_EQ(fake.files.written.size(), 1u);
   EXPECT_NE(fake.files.written.begin()->second.find("Description:\tone\r\ntwo\r\n"),
             std::string::npos);
+}
+
+TEST(HeadlessReport, FormatJsonWritesBesideTheReportWhatReadPrints) {
+  const std::string text = "D:\\out\\090305_Jane_Q_Doe_Trouble.txt";
+  const std::string json = "D:\\out\\090305_Jane_Q_Doe_Trouble.json";
+  fakes::FakePlatform fake;
+  HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane Q Doe", "--problem", "Crashes",
+                                       "--output-dir", "D:\\out", "--format", "json"});
+  EXPECT_EQ(run.exitCode, kExitWritten) << run.err;
+  EXPECT_EQ(run.out, text + "\n" + json + "\n");
+  ASSERT_EQ(fake.files.written.count(json), 1u);
+  EXPECT_NE(fake.files.written[json].find("\"Name\": \"Jane Q Doe\""), std::string::npos);
+
+  // The text report is the one a run without --format writes.
+  fakes::FakePlatform plain;
+  runHeadless(plain, {"--report", "--name", "Jane Q Doe", "--problem", "Crashes", "--output-dir",
+                      "D:\\out"});
+  EXPECT_EQ(fake.files.written[text], plain.files.written[text]);
+
+  // Reading the text report back gives the same JSON.
+  HeadlessRun read = runHeadless(fake, {"--read", text, "--format", "json"});
+  EXPECT_EQ(read.exitCode, kExitWritten) << read.err;
+  EXPECT_EQ(read.out, fake.files.written[json]);
+  EXPECT_EQ(read.err, "");
+}
+
+TEST(HeadlessReport, AJsonFileThatCannotBeCreatedExitsOneAndKeepsTheTextReport) {
+  const std::string json = "D:\\090305_Jane_Trouble.json";
+  fakes::FakePlatform fake;
+  fake.files.refused[json] = "Access is denied.";
+  HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane", "--problem", "x",
+                                       "--output-dir", "D:", "--format=json"});
+  EXPECT_EQ(run.exitCode, kExitNotWritten);
+  EXPECT_EQ(run.out, "D:\\090305_Jane_Trouble.txt\n");
+  EXPECT_NE(run.err.find("The JSON report could not be created.\n" + json + "\nAccess is denied."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(fake.files.written.count("D:\\090305_Jane_Trouble.txt"), 1u);
+  EXPECT_EQ(fake.files.written.count(json), 0u);
+}
+
+TEST(HeadlessReport, ReadingReports) {
+  const std::string report = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane\r\n";
+  struct Case {
+    const char* name;
+    std::string content;  // nothing: no such file
+    int exitCode;
+    std::string errContains;
+    bool printsJson;
+  };
+  const Case cases[] = {
+      {"no such file", "", kExitNotWritten, "cannot read R.txt: No such file", false},
+      {"no report", "Dear support,\r\n", kExitNotWritten,
+       "R.txt is no problem report: line 1:", false},
+      {"larger than any report", std::string((16u << 20) + 1, 'a'), kExitNotWritten,
+       "cannot read R.txt: R.txt is too large", false},
+      {"a damaged line", report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus OK\r\n",
+       kExitWritten, "R.txt: line 10: no TAB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    if (!c.content.empty()) fake.files.written["R.txt"] = c.content;
+    HeadlessRun run = runHeadless(fake, {"--read=R.txt"});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
+    EXPECT_EQ(!run.out.empty(), c.printsJson);
+    if (c.printsJson) {
+      EXPECT_EQ(run.out, reportTextToJson(c.content).json.value_or(""));
+    }
+  }
 }
 
 }  // namespace

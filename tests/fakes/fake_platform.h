@@ -59,6 +59,13 @@ class FakeTextFiles final : public TextFiles {
     return std::unique_ptr<OutputTextFile>(std::make_unique<File>(*this, path));
   }
   FileNameLimit fileNameLimit(const std::string&) override { return nameLimit; }
+  /// Reads what close() wrote, or a file the test put into `written`.
+  Expected<std::string> readWhole(const std::string& path, std::size_t limit) override {
+    auto it = written.find(path);
+    if (it == written.end()) return failure(ErrorKind::NotFound, "No such file or directory");
+    if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
+    return it->second;
+  }
 
   std::map<std::string, std::string> written;  ///< what close() put on "disk"
   std::map<std::string, std::string> refused;  ///< path -> reason

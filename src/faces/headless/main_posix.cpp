@@ -1,5 +1,6 @@
-// computer-profiler: picks the face. With --report (or --help, --version) it runs headless and
-// never loads Qt; otherwise it hands over to the window program (beside it, or in libexec/).
+// computer-profiler: picks the face. With --report or --read (or --help, --version) it runs
+// headless and never loads Qt; otherwise it hands over to the window program (beside it, or in
+// libexec/).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
 
   auto host = profiler::makeHostPlatform();
   bool headless = false;
-  for (const std::string& arg : args) headless = headless || arg == "--report";
+  for (const std::string& arg : args)
+    headless = headless || arg == "--report" || arg == "--read" || arg.rfind("--read=", 0) == 0;
   if (headless) {
     return profiler::runHeadlessReport(args, host->services(),
                                        {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0});

@@ -94,7 +94,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     }
   }
   bool headless = false;
-  for (const std::string& arg : args) headless = headless || arg == "--report";
+  for (const std::string& arg : args)
+    headless = headless || arg == "--report" || arg == "--read" || arg.rfind("--read=", 0) == 0;
   if (!headless) {
     std::cerr << "computer-profiler: unknown argument: " << args.front() << "\n\n"
               << profiler::usageText() << std::flush;

@@ -1,11 +1,15 @@
 #include "platform/text_file/text_file_posix.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "common/number_format.h"
+#include "platform/linux/read_file.h"
 #include "platform/linux/temporary_files.h"
 
 namespace profiler {
@@ -94,6 +98,19 @@ FileNameLimit PosixTextFiles::fileNameLimit(const std::string& folder) {
   long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (longest > 0) limit.longest = static_cast<size_t>(longest);
   return limit;
+}
+
+Expected<std::string> PosixTextFiles::readWhole(const std::string& path, std::size_t limit) {
+  // A regular file's size tells at once what reading would find out only at the limit.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return failure(ErrorKind::Failed, path + " is a folder");
+    if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) > limit) {
+      return failure(ErrorKind::Failed, path + " is larger than " +
+                                            decimal(static_cast<std::uint64_t>(limit)) + " bytes");
+    }
+  }
+  return readWholeFile(path, limit);
 }
 
 }  // namespace profiler

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "common/number_format.h"
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
@@ -144,6 +146,38 @@ FileNameLimit Win32TextFiles::fileNameLimit(const std::string& folder) {
     limit.longest = longestComponent;
   }
   return limit;
+}
+
+Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::size_t limit) {
+  HANDLE file = CreateFileW(win32::wideFromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return win32::lastError();
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
+    CloseHandle(file);
+    return failure(ErrorKind::Failed, path + " is larger than " +
+                                          decimal(static_cast<std::uint64_t>(limit)) + " bytes");
+  }
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      PlatformError error = win32::lastError();
+      CloseHandle(file);
+      return error;
+    }
+    if (got == 0) break;
+    if (content.size() + got > limit) {
+      CloseHandle(file);
+      return failure(ErrorKind::Failed, path + " is larger than " +
+                                            decimal(static_cast<std::uint64_t>(limit)) + " bytes");
+    }
+    content.append(buffer, got);
+  }
+  CloseHandle(file);
+  return content;
 }
 
 }  // namespace profiler

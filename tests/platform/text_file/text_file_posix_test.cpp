@@ -18,6 +18,7 @@ namespace profiler {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -149,6 +150,35 @@ TEST_F(PosixTextFilesTest, FileNameLimitOfTheFolder) {
   EXPECT_EQ(limit.longest, static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX)));
   EXPECT_EQ(limit.unit, FileNameLimit::Unit::Utf8Bytes);
   EXPECT_EQ(files.fileNameLimit((folder_ / "missing").string()).longest, 255u);
+}
+
+TEST_F(PosixTextFilesTest, ReadWholeGivesTheBytesUnchangedOrWhyNot) {
+  const std::string bytes = "Name:\tZo\xEB\r\n"s + '\0' + "\xEF\xBB\xBF\n";
+  std::ofstream(folder_ / "report.txt", std::ios::binary) << bytes;
+  PosixTextFiles files;
+  auto read = files.readWhole((folder_ / "report.txt").string(), bytes.size());
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_EQ(*read, bytes);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t limit;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"one byte over the limit", (folder_ / "report.txt").string(), bytes.size() - 1,
+       "larger than"},
+      {"no such file", (folder_ / "missing.txt").string(), 100, "No such file"},
+      {"a folder", folder_.string(), 100, "is a folder"},
+      {"a device without end, cut at the limit", "/dev/zero", 1000, "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto failed = files.readWhole(c.path, c.limit);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find(c.says), std::string::npos) << failed.error().message;
+  }
 }
 
 }  // namespace

@@ -139,5 +139,24 @@ TEST(Win32FileNameLimit, IsTheVolumesLongestNameInUtf16Units) {
   EXPECT_LE(limit.longest, 32767u);
 }
 
+TEST_F(Win32TextFilesTest, ReadWholeGivesTheBytesUnchangedOrWhyNot) {
+  using namespace std::string_literals;
+  const std::string bytes = "Name:\tZo\xEB\r\n"s + '\0' + "\xEF\xBB\xBF\n";
+  const auto path = folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt");
+  std::ofstream(path, std::ios::binary) << bytes;
+  Win32TextFiles files;
+  const std::string utf8Path = (folder_ / "report-").string() + "\xC5\x81ukasz.txt";
+  auto read = files.readWhole(utf8Path, bytes.size());
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_EQ(*read, bytes);
+
+  auto large = files.readWhole(utf8Path, bytes.size() - 1);
+  ASSERT_FALSE(large.ok());
+  EXPECT_NE(large.error().message.find("larger than"), std::string::npos);
+  auto missing = files.readWhole((folder_ / "missing.txt").string(), 100);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
+}
+
 }  // namespace
 }  // namespace profiler

@@ -7,3 +7,4 @@
 #include "platform/platform.h"
 #include "platform/linux/read_file.h"
 #include "faces/qt/qt_toolkit.h"
+#include <nlohmann/json.hpp>

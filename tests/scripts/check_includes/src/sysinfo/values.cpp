@@ -10,3 +10,4 @@
 #include "app/form.h"
 #include "values.h"
 #include <QString>
+#include <nlohmann/json.hpp>

@@ -1,0 +1,234 @@
+#include "app/report_json.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace profiler {
+namespace {
+
+using namespace std::string_literals;
+using Json = nlohmann::ordered_json;
+
+// Report lines joined with CR LF, each line ended by one, as PrintReportLine writes them.
+std::string reportOf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
+const std::string kHeader = reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\tJane",
+                                      "Description:\tx", "Triggers:\ty"});
+
+Json parsed(const std::string& text) {
+  ReportJson converted = reportTextToJson(text);
+  EXPECT_TRUE(converted.json.has_value()) << converted.error;
+  if (!converted.json) return Json();
+  return Json::parse(*converted.json);
+}
+
+TEST(ReportJson, SectionsInReportOrderWithTheirFramingLinesDropped) {
+  const std::string text = kHeader + reportOf({"",
+                                               "",
+                                               "***** Quellar II Settings ******",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "***** Quellar 1.x Settings ******",
+                                               "",
+                                               "",
+                                               "Not present.",
+                                               "",
+                                               "",
+                                               "***** Computer Profile ******",
+                                               "",
+                                               "",
+                                               "Computer Name             = STUDIO",
+                                               "----------------",
+                                               "Country                   = ",
+                                               "***** System Info ******",
+                                               "",
+                                               "",
+                                               "Total RAM:\t1046512 KB",
+                                               "Number of Processors:\t2"});
+  Json json = parsed(text);
+  std::vector<std::string> titles;
+  for (auto& [title, section] : json.items()) titles.push_back(title);
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Veldmark Problem Report", "Quellar II Settings",
+                                      "Quellar 1.x Settings", "Computer Profile", "System Info"}));
+  EXPECT_EQ(json["Quellar II Settings"], Json::object());
+  EXPECT_EQ(json["Quellar 1.x Settings"], "Not present.");
+  EXPECT_EQ(json["Computer Profile"], Json::parse(R"({"Computer Name":"STUDIO","Country":""})"));
+  EXPECT_EQ(json["System Info"],
+            Json::parse(R"({"Total RAM":"1046512 KB","Number of Processors":2})"));
+}
+
+TEST(ReportJson, TypedTextKeepsItsLinesAndTabs) {
+  const std::string text = reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\t 1 ",
+                                     "Description:\tIt stops.", "Code:\t12", "", "Triggers:\tTrue",
+                                     "", "", "", "***** BIOS ******", "", ""});
+  Json section = parsed(text)["Veldmark Problem Report"];
+  // What the user typed is text, however it looks: never a number or a Boolean.
+  const Json expected =
+      Json::parse(R"({"Name":" 1 ","Description":"It stops.\nCode:\t12\n","Triggers":"True\n"})");
+  EXPECT_EQ(section, expected);
+}
+
+TEST(ReportJson, ValuesAreTypedOnlyWhenTheWholeTextIsANumberOrABooleanWord) {
+  struct Case {
+    const char* value;
+    Json expected;
+  };
+  const Case cases[] = {
+      {"2", 2},
+      {"-1", -1},
+      {"0", 0},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"9223372036854775808", "9223372036854775808"},
+      {"0042", "0042"},
+      {"-0", "-0"},
+      {"+5", "+5"},
+      {"2.5", "2.5"},
+      {"1,024", "1,024"},
+      {" 7", " 7"},
+      {"24683496 KB", "24683496 KB"},
+      {"True", true},
+      {"False", false},
+      {"true", "true"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Json json = parsed(kHeader + reportOf({"", "", "***** BIOS ******", "", "",
+                                           std::string("Value\t") + c.value}));
+    EXPECT_EQ(json["BIOS"]["Value"], c.expected);
+  }
+}
+
+TEST(ReportJson, RepeatedLabelsCollectTheirValuesAndBiosListsAreAlwaysArrays) {
+  Json json = parsed(
+      kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", "", "Path\tA", "Path\tB",
+                          "Path\t3", "", "", "***** BIOS ******", "", "", "Characteristic\tISA",
+                          "Available Language\ten", "SMBIOSPresent\tTrue"}));
+  EXPECT_EQ(json["Quellar II Settings"]["Path"], Json::parse(R"(["A","B",3])"));
+  const Json bios =
+      Json::parse(R"({"Characteristic":["ISA"],"Available Language":["en"],"SMBIOSPresent":true})");
+  EXPECT_EQ(json["BIOS"], bios);
+}
+
+TEST(ReportJson, MixerAndProcessListingsBecomeLists) {
+  Json json = parsed(kHeader + reportOf({"",
+                                         "",
+                                         "***** Sound Card Mixer Settings ******",
+                                         "",
+                                         "",
+                                         "Destination: Out (Typ: 4) (Typ: 5)",
+                                         "  Volume: 80",
+                                         "  Muted: False",
+                                         "  Channels: 2",
+                                         "",
+                                         "   Source: ",
+                                         "       Volume: -1",
+                                         "       Selected: True",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "***** Running Processes ******",
+                                         "",
+                                         "",
+                                         "Total Processes: 9",
+                                         "init",
+                                         "Total Processes: -1"}));
+  // A name may hold " (Typ: ": the type is the last one.
+  const Json mixer = Json::parse(
+      R"j({"Destinations":[{"Destination":"Out (Typ: 4)","Typ":5,"Volume":80,"Muted":false,
+      "Channels":2,"Sources":[{"Source":"","Volume":-1,"Selected":true}]}]})j");
+  EXPECT_EQ(json["Sound Card Mixer Settings"], mixer);
+  // Only the last line is the count: a process may carry any name.
+  EXPECT_EQ(json["Running Processes"],
+            Json::parse(R"({"Processes":["Total Processes: 9","init"],"Total Processes":-1})"));
+}
+
+TEST(ReportJson, EncodingsAreReadAndTheJsonIsAscii) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"UTF-8", "Zo\xC3\xAB \xE2\x82\xAC", "Zo\u00eb \u20ac"},
+      {"byte-order mark", "\xEF\xBB\xBF", ""},
+      {"Windows-1252", "Zo\xEB \x80 \x81", "Zo\u00eb \u20ac \u0081"},
+      {"overlong UTF-8 is no UTF-8", "\xC0\xAF", "\u00c0\u00af"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool bom = c.bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::string text = bom ? "\xEF\xBB\xBF" + kHeader : kHeader;
+    text += reportOf({"", "", "***** BIOS ******", "", "", "Name\t" + c.bytes.substr(bom ? 3 : 0)});
+    ReportJson converted = reportTextToJson(text);
+    ASSERT_TRUE(converted.json.has_value());
+    for (char ch : *converted.json) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+    EXPECT_EQ(Json::parse(*converted.json)["BIOS"]["Name"], c.expected);
+  }
+}
+
+TEST(ReportJson, TextsThatAreNoReportNameTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", 1, "empty"},
+      {"no banner first", "Name:\tJane\r\n***** BIOS ******\r\n", 1, "begins with a banner"},
+      {"binary", kHeader + "ab\r\n\x01\x02"s + '\0' + "\x03\r\n", 8, "NUL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportJson converted = reportTextToJson(c.text);
+    EXPECT_FALSE(converted.json.has_value());
+    EXPECT_EQ(converted.errorLine, c.line);
+    EXPECT_NE(converted.error.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+        << converted.error;
+    EXPECT_NE(converted.error.find(c.says), std::string::npos) << converted.error;
+  }
+}
+
+TEST(ReportJson, DamagedLinesAreSkippedAndNamed) {
+  // Lines 11 and 12 have no TAB, line 18 is no profile line, line 24 is cut short.
+  const std::string text =
+      kHeader +
+      reportOf({"", "", "***** System Info ******", "", "Total RAM 1046512 KB", "Printer:", "", "",
+                "***** Computer Profile ******", "", "", "Computer Name STUDIO"}) +
+      "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus\tO";
+  ReportJson converted = reportTextToJson(text);
+  ASSERT_TRUE(converted.json.has_value());
+  EXPECT_EQ(converted.skipped,
+            (std::vector<std::string>{"line 11: no TAB between a label and its value; skipped",
+                                      "line 12: no TAB between a label and its value; skipped",
+                                      "line 18: no \" = \" between a label and its value; skipped",
+                                      "line 24: the text ends inside this line"}));
+  Json json = Json::parse(*converted.json);
+  EXPECT_EQ(json["System Info"], Json::object());
+  EXPECT_EQ(json["BIOS"]["Status"], "O");  // what is there is kept
+}
+
+TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
+  std::string lf = kHeader + reportOf({"", "", "***** BIOS ******", "", "", "Status\tOK"});
+  std::string crlf = lf;
+  for (size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos;) lf.erase(at, 1);
+  EXPECT_EQ(reportTextToJson(lf).json, reportTextToJson(crlf).json);
+}
+
+TEST(ReportJson, JsonPathBesideTheReport) {
+  EXPECT_EQ(jsonPathFor("D:\\out\\090305_Jane_Trouble.txt"), "D:\\out\\090305_Jane_Trouble.json");
+  EXPECT_EQ(jsonPathFor("/tmp/a.b/report"), "/tmp/a.b/report.json");
+}
+
+}  // namespace
+}  // namespace profiler

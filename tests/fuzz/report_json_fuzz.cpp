@@ -1,0 +1,31 @@
+// The text report reader on arbitrary bytes: support feeds it whatever arrived by mail.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/report_json.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view content(reinterpret_cast<const char*>(data), size);
+  profiler::fuzz::noExceptionEscapes([&] {
+    const profiler::ReportJson converted = profiler::reportTextToJson(content);
+    std::size_t lines = 1;
+    for (char c : content) lines += c == '\n';
+    if (!converted.json) {
+      // An error names a line of the text.
+      FUZZ_CHECK(converted.errorLine >= 1 && converted.errorLine <= lines);
+      FUZZ_CHECK(!converted.error.empty());
+      return;
+    }
+    // Valid JSON, one object, ASCII only, whatever the bytes were.
+    for (char c : *converted.json) FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
+    FUZZ_CHECK(nlohmann::json::parse(*converted.json).is_object());
+    // At most one note per line.
+    FUZZ_CHECK(converted.skipped.size() <= lines);
+  });
+  return 0;
+}
