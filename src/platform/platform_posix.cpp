@@ -24,8 +24,8 @@ namespace {
 using PosixPlatform =
     OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixRegistry,
                   PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
-                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia,
-                  PosixDriveInfo, PosixProcessSnapshot, PosixWmiQuery>;
+                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia, PosixDriveInfo,
+                  PosixProcessSnapshot, PosixWmiQuery>;
 
 }  // namespace
 

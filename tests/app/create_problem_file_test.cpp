@@ -180,10 +180,10 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     StartedDownload download(fake.download);
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
-    Platform services{runtime,         fake.files,    fake.viewer,   fake.environment,
-                      fake.registry,   fake.locale,   fake.system,   fake.settingsStore,
-                      download,        fake.sockets,  fake.systemMetrics, fake.display,
-                      fake.multimedia, fake.drives,   fake.processes, fake.wmi};
+    Platform services{runtime,         fake.files,   fake.viewer,        fake.environment,
+                      fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
+                      download,        fake.sockets, fake.systemMetrics, fake.display,
+                      fake.multimedia, fake.drives,  fake.processes,     fake.wmi};
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {

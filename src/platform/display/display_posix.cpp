@@ -1,10 +1,11 @@
 #include "platform/display/display_posix.h"
-#include "platform/linux/loaded_library.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
+
+#include "platform/linux/loaded_library.h"
 
 namespace profiler {
 namespace {

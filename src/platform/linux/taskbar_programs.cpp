@@ -1,5 +1,4 @@
 #include "platform/linux/taskbar_programs.h"
-#include "platform/linux/loaded_library.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,6 +9,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/linux/loaded_library.h"
 
 namespace profiler {
 namespace {

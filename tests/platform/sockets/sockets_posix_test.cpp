@@ -1,5 +1,7 @@
 // This machine's LAN address.
 
+#include "platform/sockets/sockets_posix.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sockets/sockets_posix.h"
 #include "sysinfo/network_addresses.h"
 
 namespace profiler {
