@@ -237,7 +237,8 @@ void Form1::FinishReport() {
 void Form1::cmdEmail_Click() { EmailReport(); }
 
 MailMessage Form1::supportMessage() const {
-  std::string name = withoutLineBreaks(reportedName_);
+  // The subject is one line of plain text: a typed tab or escape is shown, not passed on.
+  std::string name = visibleText(withoutLineBreaks(reportedName_));
   LocalDate today = platform_.runtime.localDate();
   auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + decimal(value); };
   std::string date =
@@ -283,7 +284,7 @@ bool Form1::EmailReport() {
   // Nothing is sent without the user's mail program: the file is attached by hand instead.
   toolkit_.messageBox({"No e-mail program took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +
-                           settings_.supportEmail + " yourself:\r\n" + reportPath_ +
+                           visibleText(settings_.supportEmail) + " yourself:\r\n" + reportPath_ +
                            "\r\n\r\nThe folder that holds it is opened now, so that you can drag "
                            "the file into the e-mail.",
                        settings_.applicationTitle, MessageIcon::Exclamation});

@@ -87,10 +87,11 @@ TEST(EmailToSupport, TheSubjectStaysOneLineAndALongProblemIsCut) {
   // A long first line of two-byte letters: the cut never splits one.
   std::string problem;
   for (int i = 0; i < 150; ++i) problem += "\xC3\xA4";
-  f.createReport("Jane\nQ", problem);
+  f.createReport("Jane\nQ\t\x1B", problem);
   ASSERT_TRUE(f.form->EmailReport());
   const MailMessage& m = f.fake.mail.composed.at(0);
-  EXPECT_EQ(m.subject.find('\n'), std::string::npos) << m.subject;
+  for (char c : m.subject) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << m.subject;
+  EXPECT_NE(m.subject.find("Jane Q\\x09\\x1B, "), std::string::npos) << m.subject;
   size_t start = m.body.find("Problem: ");
   ASSERT_NE(start, std::string::npos);
   std::string line = m.body.substr(start + 9, m.body.find('\n', start) - start - 9);
