@@ -152,6 +152,9 @@ FormLayout buildLayout() {
       control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);
+  // Enabled by Form1 once a report is written.
+  c.push_back(control(ControlKind::Button, "cmdEmail", kTabReportTrouble, 1050, 6360, 3555, 330,
+                      "E-mail to Support"));
   return form;
 }
 

@@ -23,6 +23,7 @@ struct HeadlessArguments {
   std::optional<std::string> outputFolder;
   bool verbose = false;
   bool report = false;
+  bool email = false;  ///< --email: hand the written report to the user's mail program
   std::optional<std::string> format;    ///< "text" or "json"
   std::optional<std::string> readPath;  ///< --read: convert this text report instead
 };
@@ -58,6 +59,8 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       }
     } else if (option == "--read") {
       if (!(parsed.readPath = value())) return false;
+    } else if (option == "--email") {
+      parsed.email = true;
     } else if (option == "--verbose") {
       parsed.verbose = true;
     } else if (option == "--name") {
@@ -81,10 +84,10 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
   }
   if (parsed.readPath) {
     if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder) {
+        parsed.outputFolder || parsed.email) {
       error =
-          "--read converts a report; it takes no --report, --name, --problem, --triggers or "
-          "--output-dir";
+          "--read converts a report; it takes no --report, --name, --problem, --triggers, "
+          "--output-dir or --email";
       return false;
     }
     if (parsed.format && *parsed.format != "json") {
@@ -177,6 +180,8 @@ std::string usageText() {
          "  computer-profiler --report --name NAME --problem TEXT [--triggers TEXT]\n"
          "                    [--output-dir FOLDER] [--format text|json] [--verbose]\n"
          "                                         create the problem report without a window\n"
+         "                    [--email]            then open a new message to support with the\n"
+         "                                         report attached in your e-mail program\n"
          "  computer-profiler --read REPORT.txt [--format json]\n"
          "                                         print a text report as JSON\n"
          "  computer-profiler --help | --version\n"
@@ -186,7 +191,12 @@ std::string usageText() {
          "printed on standard output. On a terminal, a missing name or problem is asked for.\n"
          "--format json also writes the report as JSON beside it (YYMMDD_NAME_Trouble.json) and\n"
          "prints that path on the next line.\n"
-         "Exit status: 0 report written, 1 report not written (or not readable), 2 wrong usage.\n";
+         "--email hands the written report to your e-mail program (xdg-email on Linux, Simple\n"
+         "MAPI on Windows), which shows the message for you to send; nothing is sent by this\n"
+         "program. Whether it was taken is said on standard error; if not, attach the file\n"
+         "yourself.\n"
+         "Exit status: 0 report written, 1 report not written (or not readable), 2 wrong usage,\n"
+         "3 report written but no e-mail program took it (--email).\n";
 }
 
 std::string versionText() {
@@ -231,10 +241,19 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   switch (form.outcome()) {
     case ReportOutcome::Written: {
       console.out << form.reportPath() << "\n";
-      if (parsed.format != "json") return kExitWritten;
-      const std::string jsonPath = jsonPathFor(form.reportPath());
-      if (!writeJsonBesideReport(form, platform, console, jsonPath)) return kExitNotWritten;
-      console.out << jsonPath << "\n";
+      if (parsed.format == "json") {
+        const std::string jsonPath = jsonPathFor(form.reportPath());
+        if (!writeJsonBesideReport(form, platform, console, jsonPath)) return kExitNotWritten;
+        console.out << jsonPath << "\n";
+      }
+      if (!parsed.email) return kExitWritten;
+      console.out << std::flush;
+      // Standard output keeps to the paths; the failure's message (with the path) is the form's.
+      if (!form.EmailReport()) {
+        console.err << "The report was written, but it was not handed to an e-mail program.\n";
+        return kExitNotMailed;
+      }
+      console.err << "The report was handed to your e-mail program: send the message from there.\n";
       return kExitWritten;
     }
     case ReportOutcome::Failed:

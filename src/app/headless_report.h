@@ -16,7 +16,8 @@ struct ConsoleStreams {
   bool inIsTerminal = false;  ///< a missing name or problem is asked for only on a terminal
 };
 
-enum ExitCode { kExitWritten = 0, kExitNotWritten = 1, kExitUsage = 2 };
+/// kExitNotMailed: --email, the report was written but no e-mail program took it.
+enum ExitCode { kExitWritten = 0, kExitNotWritten = 1, kExitUsage = 2, kExitNotMailed = 3 };
 
 /// The text of --help.
 std::string usageText();

@@ -5,12 +5,14 @@
 #include "app/version.h"
 #include "audio/mixer_panel.h"
 #include "common/number_format.h"
+#include "common/text_trim.h"
 #include "common/visible_text.h"
 #include "companion/companion_settings.h"
 #include "inventory/bios_info.h"
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 #include "sysinfo/computer_profile.h"
@@ -31,6 +33,7 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       txtTriggers_(toolkit.textBox("txtTriggers")),
       cmdCreate_(toolkit.button("cmdCreate")),
       LBLProblemFile_(toolkit.label("LBLProblemFile")),
+      cmdEmail_(toolkit.button("cmdEmail")),
       List1_(toolkit.listBox("List1")),
       ListM_(toolkit.listBox("ListM")),
       ListSP2_(toolkit.listBox("ListSP2")),
@@ -39,6 +42,9 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDev_(toolkit.comboBox("cboDev")),
       ListView1_(toolkit.listView("ListView1")) {
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
+  // There is nothing to send before a report is written.
+  cmdEmail_.setEnabled(false);
+  cmdEmail_.onClick([this] { cmdEmail_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
   cboDevMode_.onClick([this] { cboDevMode_Click(); });
   cboDev_.onClick([this] { cboDev_Click(); });
@@ -95,6 +101,7 @@ std::string Form1::chooseReportFolder() {
 
 void Form1::CreateProblemFile() {
   const DebugLog& log = options_.log;
+  cmdEmail_.setEnabled(false);  // until this report is written
 
   // A name of blanks only passes the click checks but names no one.
   std::string trimmedName = trimBlanks(txtName_.text());
@@ -102,6 +109,7 @@ void Form1::CreateProblemFile() {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
     return;
   }
+  reportedName_ = trimmedName;
 
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
   // and the System Info values take its result (and its log lines) where they write the address.
@@ -221,6 +229,70 @@ void Form1::FinishReport() {
   }
 
   cmdCreate_.setEnabled(false);
+  cmdEmail_.setEnabled(written);
+}
+
+// ---- E-mail to Support ----------------------------------------------------------------------
+
+void Form1::cmdEmail_Click() { EmailReport(); }
+
+MailMessage Form1::supportMessage() const {
+  // The subject is one line of plain text: a typed tab or escape is shown, not passed on.
+  std::string name = visibleText(withoutLineBreaks(reportedName_));
+  LocalDate today = platform_.runtime.localDate();
+  auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + decimal(value); };
+  std::string date =
+      decimal(today.year) + "-" + twoDigits(today.month) + "-" + twoDigits(today.day);
+  std::string fileName = reportPath_.substr(reportPath_.find_last_of("/\\") + 1);
+
+  MailMessage message;
+  message.to = settings_.supportEmail;
+  message.subject =
+      withoutLineBreaks(settings_.applicationTitle) + ": problem report from " + name + ", " + date;
+  message.body = "Hello,\n\nplease find attached the problem report of " + name + " (" + fileName +
+                 "), created on " + date + ".\n";
+  // The problem's first line, as a reminder; the report holds all of it.
+  std::string problem = txtProblem_.text();
+  problem = trimBlanks(problem.substr(0, problem.find_first_of("\r\n")));
+  constexpr size_t kLongestProblemLine = 200;
+  if (problem.size() > kLongestProblemLine) {
+    size_t cut = kLongestProblemLine;
+    // Not inside a UTF-8 sequence: back up over continuation bytes.
+    while (cut > 0 && (static_cast<unsigned char>(problem[cut]) & 0xC0) == 0x80) --cut;
+    problem = problem.substr(0, cut) + "...";
+  }
+  if (!problem.empty()) message.body += "\nProblem: " + problem + "\n";
+  message.body += "\n" + name + "\n";
+  message.attachmentPath = reportPath_;
+  return message;
+}
+
+bool Form1::EmailReport() {
+  const DebugLog& log = options_.log;
+  if (outcome_ != ReportOutcome::Written) return false;
+  std::string reason;
+  if (!isPlainMailAddress(settings_.supportEmail)) {
+    // The setting goes on a command line: anything but a plain address is refused unused.
+    reason = "the support address setting (PROFILER_SUPPORT_EMAIL) \"" +
+             visibleText(settings_.supportEmail) + "\" is not a plain e-mail address";
+  } else {
+    Status taken = platform_.mail.compose(supportMessage());
+    if (taken) return true;
+    reason = taken.error().message;
+  }
+  if (log) log("e-mail: " + reason);
+  // Nothing is sent without the user's mail program: the file is attached by hand instead.
+  toolkit_.messageBox({"No e-mail program took the report: " + reason +
+                           ".\r\n\r\nPlease attach this file to an e-mail to " +
+                           visibleText(settings_.supportEmail) + " yourself:\r\n" + reportPath_ +
+                           "\r\n\r\nThe folder that holds it is opened now, so that you can drag "
+                           "the file into the e-mail.",
+                       settings_.applicationTitle, MessageIcon::Exclamation});
+  runStep(log, "report folder", [&] {
+    Status opened = platform_.viewer.openFolderOf(reportPath_);
+    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
+  });
+  return false;
 }
 
 void Form1::PrintReportLine(std::string_view text) { reportFile_.printLine(text); }

@@ -13,6 +13,7 @@
 #include "audio/win_mixer.h"
 #include "common/report_line_sink.h"
 #include "common/run_step.h"
+#include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
 
@@ -46,6 +47,13 @@ class Form1 {
   /// Sets the caption with the program's version; no collector runs.
   void Load();
   void cmdCreate_Click();
+  void cmdEmail_Click();
+  /// Opens a new message to the support address in the user's mail program with the written
+  /// report attached; when no mail program takes it, says so, naming the report's path, and opens
+  /// the folder holding the report. True when a mail program took it.
+  bool EmailReport();
+  /// The subject and the short text of that message.
+  MailMessage supportMessage() const;
   void CreateProblemFile();
   void PrintReportLine(std::string_view text);
   void AutoSizeListViewColumns(ListView& listView);
@@ -90,6 +98,7 @@ class Form1 {
   TextBox& txtTriggers_;
   Button& cmdCreate_;
   Label& LBLProblemFile_;
+  Button& cmdEmail_;
   ListBox& List1_;
   ListBox& ListM_;
   ListBox& ListSP2_;
@@ -111,6 +120,7 @@ class Form1 {
   std::string reportPath_;
   ReportOutcome outcome_ = ReportOutcome::NotRun;
   std::string failureReason_;
+  std::string reportedName_;  // the trimmed name of the last report, for the e-mail's subject
 };
 
 }  // namespace profiler

@@ -3,6 +3,7 @@
 // overrides.
 
 #include <string>
+#include <string_view>
 
 namespace profiler {
 
@@ -17,5 +18,10 @@ struct Settings {
   /// values when set and not empty.
   static Settings fromEnvironment(Environment& environment);
 };
+
+/// Whether the text is one plain address (local@domain.example) that can go on a command line and
+/// into a mailto link as it is: a local part of ASCII letters, digits and ".+-_=" not starting with
+/// '-' or '.', a host name after the one '@'; so no blank, control, non-ASCII or mailto character.
+bool isPlainMailAddress(std::string_view text);
 
 }  // namespace profiler

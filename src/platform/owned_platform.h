@@ -11,7 +11,8 @@ namespace profiler {
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
           class RegistryImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
           class DownloadImpl, class SocketsImpl, class SystemMetricsImpl, class DisplayImpl,
-          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl>
+          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl,
+          class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
   OwnedPlatform() : platform_{makePlatform()} {}
@@ -37,12 +38,13 @@ class OwnedPlatform : public HostPlatform {
   DrivesImpl drives;
   ProcessesImpl processes;
   WmiImpl wmi;
+  MailImpl mail;
 
  private:
   Platform makePlatform() {
     return Platform{runtime,    files,         viewer,    environment, registry,      locale,
                     system,     settingsStore, download,  sockets,     systemMetrics, display,
-                    multimedia, drives,        processes, wmi};
+                    multimedia, drives,        processes, wmi,         mail};
   }
 
   Platform platform_;  // last: made when every implementation is

@@ -22,6 +22,7 @@ class Multimedia;
 class DriveInfo;
 class ProcessSnapshot;
 class WmiQuery;
+class MailClient;
 
 /// One service of each kind, always there: only an owner of the implementations makes one (see
 /// owned_platform.h), so a collector never meets a missing service.
@@ -42,6 +43,7 @@ struct Platform {
   DriveInfo& drives;
   ProcessSnapshot& processes;
   WmiQuery& wmi;
+  MailClient& mail;
 };
 
 /// Owns the host's service implementations.

@@ -6,6 +6,7 @@
 #include "platform/drive_info/drive_info_posix.h"
 #include "platform/environment/environment_posix.h"
 #include "platform/locale_info/locale_info_posix.h"
+#include "platform/mail_client/mail_client_posix.h"
 #include "platform/multimedia/multimedia_posix.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_posix.h"
@@ -25,7 +26,7 @@ using PosixPlatform =
     OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixRegistry,
                   PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
                   PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia, PosixDriveInfo,
-                  PosixProcessSnapshot, PosixWmiQuery>;
+                  PosixProcessSnapshot, PosixWmiQuery, PosixMailClient>;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/drive_info/drive_info_win32.h"
 #include "platform/environment/environment_win32.h"
 #include "platform/locale_info/locale_info_win32.h"
+#include "platform/mail_client/mail_client_win32.h"
 #include "platform/multimedia/multimedia_win32.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_win32.h"
@@ -25,7 +26,7 @@ using Win32Platform =
     OwnedPlatform<Win32AppRuntime, Win32TextFiles, Win32Viewer, Win32Environment, Win32Registry,
                   Win32LocaleInfo, Win32SystemFacts, Win32SettingsStore, Win32Download,
                   Win32Sockets, Win32SystemMetrics, Win32Display, Win32Multimedia, Win32DriveInfo,
-                  Win32ProcessSnapshot, Win32WmiQuery>;
+                  Win32ProcessSnapshot, Win32WmiQuery, Win32MailClient>;
 
 }  // namespace
 

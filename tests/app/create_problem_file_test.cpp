@@ -183,7 +183,8 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     Platform services{runtime,         fake.files,   fake.viewer,        fake.environment,
                       fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
                       download,        fake.sockets, fake.systemMetrics, fake.display,
-                      fake.multimedia, fake.drives,  fake.processes,     fake.wmi};
+                      fake.multimedia, fake.drives,  fake.processes,     fake.wmi,
+                      fake.mail};
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {

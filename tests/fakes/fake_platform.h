@@ -17,6 +17,7 @@
 #include "platform/drive_info/drive_info.h"
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
+#include "platform/mail_client/mail_client.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
@@ -96,7 +97,12 @@ class FakeViewer final : public Viewer {
     opened.push_back(path);
     return Done{};
   }
+  Status openFolderOf(const std::string& path) override {
+    foldersOpened.push_back(path);
+    return Done{};
+  }
   std::vector<std::string> opened;
+  std::vector<std::string> foldersOpened;  ///< the files whose folder was opened
 };
 
 /// A variable that is not in `variables` is not set.
@@ -449,11 +455,23 @@ class FakeWmiQuery final : public WmiQuery {
   std::optional<std::string> failWith;
 };
 
+/// Records every message; answers `failWith` when set.
+class FakeMailClient final : public MailClient {
+ public:
+  Status compose(const MailMessage& message) override {
+    composed.push_back(message);
+    if (failWith) return *failWith;
+    return Done{};
+  }
+  std::vector<MailMessage> composed;
+  std::optional<PlatformError> failWith;
+};
+
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
     OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeRegistry,
                   FakeLocaleInfo, FakeSystemFacts, FakeSettingsStore, FakeDownload, FakeSockets,
                   FakeSystemMetrics, FakeDisplay, FakeMultimedia, FakeDriveInfo,
-                  FakeProcessSnapshot, FakeWmiQuery>;
+                  FakeProcessSnapshot, FakeWmiQuery, FakeMailClient>;
 
 }  // namespace profiler::fakes

@@ -27,9 +27,8 @@ bool onPath(const std::string& program) {
   }
 }
 
-}  // namespace
-
-Status PosixViewer::open(const std::string& path) {
+// Starts xdg-open on one file or folder.
+Status startOpener(const std::string& path) {
   static const std::string kOpener = "xdg-open";
   if (!onPath(kOpener)) return failure(ErrorKind::NotFound, kOpener + " is not installed");
   // Fork twice so the viewer is not our child: nothing has to wait for it and no zombie stays.
@@ -54,6 +53,16 @@ Status PosixViewer::open(const std::string& path) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return Done{};
+}
+
+}  // namespace
+
+Status PosixViewer::open(const std::string& path) { return startOpener(path); }
+
+Status PosixViewer::openFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return startOpener(".");
+  return startOpener(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
 }  // namespace profiler

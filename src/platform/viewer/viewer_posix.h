@@ -8,6 +8,7 @@ namespace profiler {
 class PosixViewer final : public Viewer {
  public:
   Status open(const std::string& path) override;
+  Status openFolderOf(const std::string& path) override;
 };
 
 }  // namespace profiler

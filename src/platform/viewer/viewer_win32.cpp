@@ -13,12 +13,17 @@ std::wstring notepadCommandLine(const std::string& path) {
   return L"notepad.exe \"" + win32::wideFromUtf8(path) + L"\"";
 }
 
-Status Win32Viewer::open(const std::string& path) {
-  std::wstring commandLine = notepadCommandLine(path);
+std::wstring explorerSelectCommandLine(const std::string& path) {
+  return L"explorer.exe /select,\"" + win32::wideFromUtf8(path) + L"\"";
+}
+
+namespace {
+
+Status start(std::wstring commandLine, WORD showWindow) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWMINIMIZED;  // 2
+  startup.wShowWindow = showWindow;
   PROCESS_INFORMATION process{};
   // CreateProcess itself, never a shell: the path is data, not a command.
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -28,6 +33,16 @@ Status Win32Viewer::open(const std::string& path) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return Done{};
+}
+
+}  // namespace
+
+Status Win32Viewer::open(const std::string& path) {
+  return start(notepadCommandLine(path), SW_SHOWMINIMIZED);  // 2
+}
+
+Status Win32Viewer::openFolderOf(const std::string& path) {
+  return start(explorerSelectCommandLine(path), SW_SHOWNORMAL);
 }
 
 }  // namespace profiler

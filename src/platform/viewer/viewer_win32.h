@@ -10,10 +10,14 @@ namespace profiler {
 /// split it into several files.
 std::wstring notepadCommandLine(const std::string& path);
 
+/// The command line that opens Explorer on the folder holding the file, with the file selected.
+std::wstring explorerSelectCommandLine(const std::string& path);
+
 /// Opens files in Notepad, minimized (show-window value 2), as the report has always been shown.
 class Win32Viewer final : public Viewer {
  public:
   Status open(const std::string& path) override;
+  Status openFolderOf(const std::string& path) override;
 };
 
 }  // namespace profiler

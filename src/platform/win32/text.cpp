@@ -57,6 +57,19 @@ std::optional<std::string> ansiFromUtf8Exact(std::string_view utf8, unsigned cod
   return ansi;
 }
 
+std::string ansiFromUtf8Lossy(std::string_view utf8) {
+  if (auto exact = ansiFromUtf8Exact(utf8, ansiCodePage())) return *exact;
+  std::wstring wide = wideFromUtf8(utf8);
+  const int inLength = clampedLength(wide.size());
+  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), inLength, nullptr, 0,
+                                   "?", nullptr);
+  if (length <= 0) return {};
+  std::string ansi(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), inLength, ansi.data(), length, "?",
+                      nullptr);
+  return ansi;
+}
+
 std::string utf8FromAnsi(std::string_view ansi, unsigned codePage) {
   return utf8FromWide(wideFrom(ansi, codePage));
 }

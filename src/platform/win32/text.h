@@ -21,6 +21,9 @@ unsigned ansiCodePage();
 /// best-fit look-alikes, no '?'); nothing otherwise.
 std::optional<std::string> ansiFromUtf8Exact(std::string_view utf8,
                                              unsigned codePage = ansiCodePage());
+/// The text in the ANSI code page, a character without an exact form there as '?' (for prose an
+/// "A" call shows, where a missing letter is better than no text).
+std::string ansiFromUtf8Lossy(std::string_view utf8);
 /// Text in the given ANSI code page to UTF-8.
 std::string utf8FromAnsi(std::string_view ansi, unsigned codePage = ansiCodePage());
 

@@ -55,6 +55,8 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   QTest::keyClick(static_cast<QPlainTextEdit*>(&toolkit.widget("txtProblem")), Qt::Key_Return);
   QTest::keyClicks(static_cast<QPlainTextEdit*>(&toolkit.widget("txtProblem")), "often");
   auto* button = static_cast<QPushButton*>(&toolkit.widget("cmdCreate"));
+  auto* email = static_cast<QPushButton*>(&toolkit.widget("cmdEmail"));
+  EXPECT_FALSE(email->isEnabled());  // nothing to send yet
   QTest::mouseClick(button, Qt::LeftButton);
 
   ASSERT_EQ(form.outcome(), ReportOutcome::Written);
@@ -69,6 +71,11 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   EXPECT_FALSE(button->isEnabled());
   auto* closing = static_cast<QLabel*>(&toolkit.widget("LBLProblemFile"));
   EXPECT_TRUE(closing->text().startsWith(QString::fromStdString(form.reportPath())));
+  // "E-mail to Support" below the closing text, whole inside its tab, and enabled now.
+  EXPECT_TRUE(email->isEnabled());
+  EXPECT_EQ(email->text().toStdString(), "E-mail to Support");
+  EXPECT_GE(email->geometry().top(), closing->geometry().bottom());
+  EXPECT_TRUE(email->parentWidget()->rect().contains(email->geometry())) << email->y();
 }
 
 TEST(QtFace, DropDownSelectionFromCodeRunsTheHandlerOnce) {

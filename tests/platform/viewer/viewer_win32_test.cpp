@@ -23,5 +23,10 @@ TEST(NotepadCommandLine, QuotesThePathWhole) {
   }
 }
 
+TEST(ExplorerSelectCommandLine, SelectsTheFileInItsFolder) {
+  EXPECT_EQ(explorerSelectCommandLine("C:\\Program Files\\Profiler\\r.txt"),
+            L"explorer.exe /select,\"C:\\Program Files\\Profiler\\r.txt\"");
+}
+
 }  // namespace
 }  // namespace profiler
