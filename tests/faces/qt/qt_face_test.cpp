@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
@@ -69,6 +70,27 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   EXPECT_FALSE(button->isEnabled());
   auto* closing = static_cast<QLabel*>(&toolkit.widget("LBLProblemFile"));
   EXPECT_TRUE(closing->text().startsWith(QString::fromStdString(form.reportPath())));
+}
+
+TEST(QtFace, TheCheckBoxComesAfterTheButtonInTheTabOrderAndSpaceTicksIt) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  QApplication::setActiveWindow(&toolkit.window());
+  auto* box = toolkit.window().findChild<QCheckBox*>("chkPrivate");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Hide personal details");
+  CheckBox& chkPrivate = toolkit.checkBox("chkPrivate");
+  EXPECT_FALSE(chkPrivate.checked());
+
+  QWidget& button = toolkit.widget("cmdCreate");
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_TRUE(chkPrivate.checked());
+  chkPrivate.setChecked(false);
+  EXPECT_FALSE(box->isChecked());
 }
 
 TEST(QtFace, DropDownSelectionFromCodeRunsTheHandlerOnce) {
