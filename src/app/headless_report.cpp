@@ -23,6 +23,7 @@ struct HeadlessArguments {
   std::optional<std::string> outputFolder;
   bool verbose = false;
   bool report = false;
+  bool hidePersonalDetails = false;     ///< --private
   std::optional<std::string> format;    ///< "text" or "json"
   std::optional<std::string> readPath;  ///< --read: convert this text report instead
 };
@@ -58,6 +59,8 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       }
     } else if (option == "--read") {
       if (!(parsed.readPath = value())) return false;
+    } else if (option == "--private") {
+      parsed.hidePersonalDetails = true;
     } else if (option == "--verbose") {
       parsed.verbose = true;
     } else if (option == "--name") {
@@ -81,10 +84,10 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
   }
   if (parsed.readPath) {
     if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder) {
+        parsed.outputFolder || parsed.hidePersonalDetails) {
       error =
-          "--read converts a report; it takes no --report, --name, --problem, --triggers or "
-          "--output-dir";
+          "--read converts a report; it takes no --report, --name, --problem, --triggers, "
+          "--output-dir or --private";
       return false;
     }
     if (parsed.format && *parsed.format != "json") {
@@ -177,6 +180,8 @@ std::string usageText() {
          "  computer-profiler --report --name NAME --problem TEXT [--triggers TEXT]\n"
          "                    [--output-dir FOLDER] [--format text|json] [--verbose]\n"
          "                                         create the problem report without a window\n"
+         "                    [--private]          hide the account and computer names, the\n"
+         "                                         addresses and the BIOS serial number\n"
          "  computer-profiler --read REPORT.txt [--format json]\n"
          "                                         print a text report as JSON\n"
          "  computer-profiler --help | --version\n"
@@ -226,6 +231,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   toolkit.textBox("txtName").setText(*parsed.name);
   toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));
   toolkit.textBox("txtTriggers").setText(asTextBoxLines(parsed.triggers));
+  toolkit.checkBox("chkPrivate").setChecked(parsed.hidePersonalDetails);
   toolkit.button("cmdCreate").click();
 
   switch (form.outcome()) {
