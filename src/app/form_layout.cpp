@@ -148,6 +148,8 @@ FormLayout buildLayout() {
                                  3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   c.push_back(create);
+  c.push_back(control(ControlKind::CheckBox, "chkPrivate", kTabReportTrouble, 4800, 4710, 3600, 255,
+                      "Hide personal details"));
   ControlLayout problemFile =
       control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;

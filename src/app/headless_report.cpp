@@ -24,6 +24,7 @@ struct HeadlessArguments {
   bool verbose = false;
   bool report = false;
   bool email = false;  ///< --email: hand the written report to the user's mail program
+  bool hidePersonalDetails = false;     ///< --private
   std::optional<std::string> format;    ///< "text" or "json"
   std::optional<std::string> readPath;  ///< --read: convert this text report instead
 };
@@ -61,6 +62,8 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       if (!(parsed.readPath = value())) return false;
     } else if (option == "--email") {
       parsed.email = true;
+    } else if (option == "--private") {
+      parsed.hidePersonalDetails = true;
     } else if (option == "--verbose") {
       parsed.verbose = true;
     } else if (option == "--name") {
@@ -84,10 +87,10 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
   }
   if (parsed.readPath) {
     if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder || parsed.email) {
+        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails) {
       error =
           "--read converts a report; it takes no --report, --name, --problem, --triggers, "
-          "--output-dir or --email";
+          "--output-dir, --email or --private";
       return false;
     }
     if (parsed.format && *parsed.format != "json") {
@@ -182,6 +185,8 @@ std::string usageText() {
          "                                         create the problem report without a window\n"
          "                    [--email]            then open a new message to support with the\n"
          "                                         report attached in your e-mail program\n"
+         "                    [--private]          hide the account and computer names, the\n"
+         "                                         addresses and the BIOS serial number\n"
          "  computer-profiler --read REPORT.txt [--format json]\n"
          "                                         print a text report as JSON\n"
          "  computer-profiler --help | --version\n"
@@ -236,6 +241,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   toolkit.textBox("txtName").setText(*parsed.name);
   toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));
   toolkit.textBox("txtTriggers").setText(asTextBoxLines(parsed.triggers));
+  toolkit.checkBox("chkPrivate").setChecked(parsed.hidePersonalDetails);
   toolkit.button("cmdCreate").click();
 
   switch (form.outcome()) {

@@ -32,6 +32,7 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       txtProblem_(toolkit.textBox("txtProblem")),
       txtTriggers_(toolkit.textBox("txtTriggers")),
       cmdCreate_(toolkit.button("cmdCreate")),
+      chkPrivate_(toolkit.checkBox("chkPrivate")),
       LBLProblemFile_(toolkit.label("LBLProblemFile")),
       cmdEmail_(toolkit.button("cmdEmail")),
       List1_(toolkit.listBox("List1")),
@@ -111,6 +112,13 @@ void Form1::CreateProblemFile() {
   }
   reportedName_ = trimmedName;
 
+  // What "Hide personal details" keeps out of the report and the panels, known before any line.
+  hidden_.reset();
+  if (chkPrivate_.checked()) {
+    hidden_.emplace();
+    runStep(log, "personal details", [&] { hidden_ = collectPersonalDetails(platform_); });
+  }
+
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
   // and the System Info values take its result (and its log lines) where they write the address.
   wanFetch_ = std::make_unique<WanAddressFetch>([this](const DebugLog& fetchLog) {
@@ -149,9 +157,11 @@ void Form1::CreateProblemFile() {
   // The header: who reports what.
   runStep(log, "header", [&] {
     PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
-    PrintReportLine("Name:\t" + withoutLineBreaks(txtName_.text()));
-    PrintReportLine("Description:\t" + txtProblem_.text());
-    PrintReportLine("Triggers:\t" + txtTriggers_.text());
+    if (hidden_) reportFile_.printLine(hiddenDetailsLine());
+    // What the user typed stays as typed, also when details are hidden.
+    reportFile_.printLine("Name:\t" + withoutLineBreaks(txtName_.text()));
+    reportFile_.printLine("Description:\t" + txtProblem_.text());
+    reportFile_.printLine("Triggers:\t" + txtTriggers_.text());
   });
 
   // The companion product's stored settings.
@@ -184,6 +194,12 @@ void Form1::CreateProblemFile() {
   runStep(log, "BIOS banner", [&] { PrintReportLine(framedBanner(banner::kBios)); });
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
+
+  // The panels show what the report shows.
+  if (hidden_) {
+    runStep(log, "hide personal details",
+            [&] { maskPanels(toolkit_, form1Layout(), kTabReportTrouble, *hidden_); });
+  }
 
   // Close the report, say where it went (or why it could not be written), open it in the viewer
   // and disable the button.
@@ -295,7 +311,13 @@ bool Form1::EmailReport() {
   return false;
 }
 
-void Form1::PrintReportLine(std::string_view text) { reportFile_.printLine(text); }
+void Form1::PrintReportLine(std::string_view text) {
+  if (hidden_) {
+    reportFile_.printLine(hidden_->mask(text));
+  } else {
+    reportFile_.printLine(text);
+  }
+}
 
 ReportLineSink Form1::reportLineSink() {
   return [this](std::string_view line) { PrintReportLine(line); };
@@ -367,8 +389,8 @@ void Form1::WriteSystemInfo() {
       platform_.registry,
       platform_.systemMetrics,
       platform_.display,
-      [this] { return takeWanAddress(); },
-      [this, showMessage] { return FetchLanAddress(platform_.sockets, showMessage); },
+      [this] { return hiddenToo(DetailKind::WanAddress, takeWanAddress()); },
+      [this, showMessage] { return *hiddenToo(DetailKind::LanAddress, lanAddress(showMessage)); },
       [this] { return GetDirectXVersion(); },
       userNumberSeparators(platform_)};
   WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);
@@ -380,6 +402,16 @@ std::optional<std::string> Form1::takeWanAddress() {
     return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
   }
   return fetch->take(options_.log);
+}
+
+std::string Form1::lanAddress(const ShowMessage& showMessage) {
+  return FetchLanAddress(platform_.sockets, showMessage);
+}
+
+std::optional<std::string> Form1::hiddenToo(DetailKind kind, std::optional<std::string> value) {
+  // The fixed text of a failed WAN fetch names no address.
+  if (hidden_ && value && *value != kWanFailureText) hidden_->add(kind, *value);
+  return value;
 }
 
 void Form1::FillListview() {

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/personal_details.h"
 #include "app/problem_report.h"
 #include "app/settings.h"
 #include "audio/win_mixer.h"
 #include "common/report_line_sink.h"
 #include "common/run_step.h"
 #include "platform/mail_client/mail_client.h"
+#include "common/show_message.h"
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
 
@@ -80,6 +82,9 @@ class Form1 {
   void WriteSystemInfo();
   /// The public address from the fetch the run started (or from one started now).
   std::optional<std::string> takeWanAddress();
+  std::string lanAddress(const ShowMessage& showMessage);
+  /// The value, kept among the details to hide when the run hides them.
+  std::optional<std::string> hiddenToo(DetailKind kind, std::optional<std::string> value);
   void FillListview();
   void ProcessesListing();
   void PrepareBiosListView();
@@ -97,6 +102,7 @@ class Form1 {
   TextBox& txtProblem_;
   TextBox& txtTriggers_;
   Button& cmdCreate_;
+  CheckBox& chkPrivate_;
   Label& LBLProblemFile_;
   Button& cmdEmail_;
   ListBox& List1_;
@@ -110,6 +116,8 @@ class Form1 {
   std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
   std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
+  /// Set while a run hides personal details: what its lines and panels must not show.
+  std::optional<PersonalDetails> hidden_;
 
   /// The mixer access object; made at construction so the Mixer tab works before a report.
   std::unique_ptr<clsWinMixer> objMixer;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -217,10 +218,28 @@ Section labelledSection(const Lines& lines, bool captions, bool bios, Notes& ski
 
 // The typed texts: one line "Label:\tvalue" each, where a multi-line text goes on in the lines
 // that follow. Only the name is one line for sure; a caption after it opens the next field.
-Section problemSection(const Lines& lines, Notes& skipped) {
+// The first banner of a report whose personal details were hidden is followed by
+// "Hidden:<TAB>kind, kind, ..." before the name: the kinds as an array of texts.
+Section problemSection(const Lines& lines, bool firstBanner, Notes& skipped) {
+  constexpr std::string_view kHidden = "Hidden:\t";
   Section section;
+  std::size_t begin = 0;
+  if (firstBanner && !lines.empty() && lines.front().text.substr(0, kHidden.size()) == kHidden) {
+    Json kinds = Json::array();
+    std::string_view rest = lines.front().text.substr(kHidden.size());
+    while (!rest.empty()) {
+      std::size_t comma = rest.find(',');
+      std::string_view kind = rest.substr(0, comma);
+      while (!kind.empty() && kind.front() == ' ') kind.remove_prefix(1);
+      kind = trimRight(kind);
+      if (!kind.empty()) kinds.push_back(std::string(kind));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    section.members["Hidden"] = std::move(kinds);
+    begin = 1;
+  }
   std::string field;  // the field the next plain line continues; empty after the name
-  for (const Line& line : lines) {
+  for (const Line& line : std::span(lines).subspan(begin)) {
     std::size_t tab = line.text.find('\t');
     std::string_view caption = tab != std::string_view::npos && tab > 0 && line.text[tab - 1] == ':'
                                    ? line.text.substr(0, tab - 1)
@@ -339,8 +358,8 @@ Section mixerSection(const Lines& lines, Notes& skipped) {
   return section;
 }
 
-Section readSection(std::string_view title, const Lines& lines, Notes& skipped) {
-  if (title == titleOf(banner::kProblemReport)) return problemSection(lines, skipped);
+Section readSection(std::string_view title, const Lines& lines, bool firstBanner, Notes& skipped) {
+  if (title == titleOf(banner::kProblemReport)) return problemSection(lines, firstBanner, skipped);
   if (title == titleOf(banner::kSoundCardMixer)) return mixerSection(lines, skipped);
   if (title == titleOf(banner::kComputerProfile)) return profileSection(lines, skipped);
   if (title == titleOf(banner::kRunningProcesses)) return processSection(lines);
@@ -399,7 +418,8 @@ ReportJson reportTextToJson(std::string_view bytes) {
     std::size_t next = banner + 1;
     while (next < lines.size() && titleOf(lines[next].text).empty()) ++next;
     const std::string title(titleOf(lines[banner].text));
-    Section section = readSection(title, sectionLines(lines, banner + 1, next), result.skipped);
+    Section section =
+        readSection(title, sectionLines(lines, banner + 1, next), banner == 0, result.skipped);
     auto [at, added] = sectionIndex.try_emplace(title, sections.size());
     if (added) {
       sections.emplace_back(title, std::move(section));

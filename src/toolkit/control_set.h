@@ -36,7 +36,7 @@ class NamedControls {
   std::map<std::string, T, std::less<>> controls_;
 };
 
-/// The tab control and the six kinds of control of one window, each kind under its own names:
+/// The tab control and the seven kinds of control of one window, each kind under its own names:
 /// a label's name does not find a button.
 class ControlSet {
  public:
@@ -63,6 +63,7 @@ class ControlSet {
   Label& label(std::string_view name) { return *labels_.find(name); }
   TextBox& textBox(std::string_view name) { return *textBoxes_.find(name); }
   Button& button(std::string_view name) { return *buttons_.find(name); }
+  CheckBox& checkBox(std::string_view name) { return *checkBoxes_.find(name); }
   ListBox& listBox(std::string_view name) { return *listBoxes_.find(name); }
   ComboBox& comboBox(std::string_view name) { return *comboBoxes_.find(name); }
   ListView& listView(std::string_view name) { return *listViews_.find(name); }
@@ -72,6 +73,7 @@ class ControlSet {
     labels_.clear();
     textBoxes_.clear();
     buttons_.clear();
+    checkBoxes_.clear();
     listBoxes_.clear();
     comboBoxes_.clear();
     listViews_.clear();
@@ -87,6 +89,8 @@ class ControlSet {
       return textBoxes_;
     } else if constexpr (std::is_base_of_v<Button, Control>) {
       return buttons_;
+    } else if constexpr (std::is_base_of_v<CheckBox, Control>) {
+      return checkBoxes_;
     } else if constexpr (std::is_base_of_v<ListBox, Control>) {
       return listBoxes_;
     } else if constexpr (std::is_base_of_v<ComboBox, Control>) {
@@ -101,6 +105,7 @@ class ControlSet {
   NamedControls<std::unique_ptr<Label>> labels_;
   NamedControls<std::unique_ptr<TextBox>> textBoxes_;
   NamedControls<std::unique_ptr<Button>> buttons_;
+  NamedControls<std::unique_ptr<CheckBox>> checkBoxes_;
   NamedControls<std::unique_ptr<ListBox>> listBoxes_;
   NamedControls<std::unique_ptr<ComboBox>> comboBoxes_;
   NamedControls<std::unique_ptr<ListView>> listViews_;

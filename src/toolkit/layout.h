@@ -7,7 +7,7 @@
 
 namespace profiler {
 
-enum class ControlKind { Label, TextBox, Button, ListBox, ComboBox, ListView };
+enum class ControlKind { Label, TextBox, Button, ListBox, ComboBox, ListView, CheckBox };
 
 struct Rgb {
   int red = 0;

@@ -41,6 +41,15 @@ class MemoryButton final : public Button {
   Handler handler_;
 };
 
+class MemoryCheckBox final : public CheckBox {
+ public:
+  bool checked() const override { return checked_; }
+  void setChecked(bool checked) override { checked_ = checked; }
+
+ private:
+  bool checked_ = false;
+};
+
 class MemoryListBox final : public ListBox {
  public:
   void addItem(const std::string& text) override { items_.push_back(text); }
@@ -110,6 +119,9 @@ class MemoryListView final : public ListView {
   }
   std::string rowText(int row) const override {
     return rows_.at(static_cast<size_t>(row)).cells[0];
+  }
+  void setRowText(int row, const std::string& text) override {
+    rows_.at(static_cast<size_t>(row)).cells[0] = text;
   }
   void setSubItem(int row, int subItem, const std::string& text) override {
     if (subItem < 1) throw std::out_of_range("sub-items start at 1");
@@ -190,6 +202,9 @@ void MemoryToolkit::build(const FormLayout& layout) {
         break;
       case ControlKind::Button:
         controls_.add(control.name, std::make_unique<MemoryButton>());
+        break;
+      case ControlKind::CheckBox:
+        controls_.add(control.name, std::make_unique<MemoryCheckBox>());
         break;
       case ControlKind::ListBox:
         controls_.add(control.name, std::make_unique<MemoryListBox>());

@@ -38,6 +38,15 @@ class Button {
   virtual void click() = 0;
 };
 
+/// A box the user ticks on or off (the text beside it is the layout's); unchecked when built.
+class CheckBox {
+ public:
+  virtual ~CheckBox() = default;
+  virtual bool checked() const = 0;
+  /// Changes the state as a user's click would.
+  virtual void setChecked(bool checked) = 0;
+};
+
 class ListBox {
  public:
   virtual ~ListBox() = default;
@@ -85,6 +94,8 @@ class ListView {
   virtual int rowCount() const = 0;
   virtual std::optional<int> findRow(const std::string& key) const = 0;
   virtual std::string rowText(int row) const = 0;
+  /// Replaces the text of the row's first column.
+  virtual void setRowText(int row, const std::string& text) = 0;
   /// Sub-item 1 is the second column.
   virtual void setSubItem(int row, int subItem, const std::string& text) = 0;
   virtual std::string subItem(int row, int subItem) const = 0;
@@ -125,6 +136,7 @@ class Toolkit {
   Label& label(std::string_view name);
   TextBox& textBox(std::string_view name);
   Button& button(std::string_view name);
+  CheckBox& checkBox(std::string_view name);
   ListBox& listBox(std::string_view name);
   ComboBox& comboBox(std::string_view name);
   ListView& listView(std::string_view name);

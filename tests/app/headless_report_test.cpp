@@ -140,6 +140,26 @@ TEST(HeadlessReport, FormatJsonWritesBesideTheReportWhatReadPrints) {
   EXPECT_EQ(read.err, "");
 }
 
+TEST(HeadlessReport, PrivateTicksTheCheckBoxAndReadsBackTheSameJson) {
+  const std::string text = "D:\\out\\090305_Jane_Trouble.txt";
+  const std::string json = "D:\\out\\090305_Jane_Trouble.json";
+  fakes::FakePlatform fake;
+  fake.system.name = "STUDIO";
+  HeadlessRun run = runHeadless(fake, {"--report", "--private", "--name", "Jane", "--problem", "x",
+                                       "--output-dir", "D:\\out", "--format", "json"});
+  EXPECT_EQ(run.exitCode, kExitWritten) << run.err;
+  const std::string& report = fake.files.written[text];
+  EXPECT_NE(report.find("******\r\n\r\n\r\nHidden:\t"), std::string::npos);
+  EXPECT_EQ(report.find("STUDIO"), std::string::npos);
+  HeadlessRun read = runHeadless(fake, {"--read", text});
+  EXPECT_EQ(read.out, fake.files.written[json]);
+  EXPECT_NE(read.out.find("\"Hidden\": ["), std::string::npos);
+
+  HeadlessRun wrong = runHeadless(fake, {"--read", text, "--private"});
+  EXPECT_EQ(wrong.exitCode, kExitUsage);
+  EXPECT_NE(wrong.err.find("no --report"), std::string::npos) << wrong.err;
+}
+
 TEST(HeadlessReport, AJsonFileThatCannotBeCreatedExitsOneAndKeepsTheTextReport) {
   const std::string json = "D:\\090305_Jane_Trouble.json";
   fakes::FakePlatform fake;

@@ -150,6 +150,8 @@ class FakeSystemFacts final : public SystemFacts {
     if (!name) return failure(ErrorKind::Failed, "no computer name");
     return *name;
   }
+  std::optional<std::string> accountName() override { return account; }
+  std::vector<std::string> networkAddresses() override { return addresses; }
   Expected<std::uint64_t> millisecondsSinceBoot() override {
     if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
     return *upMilliseconds;
@@ -162,6 +164,8 @@ class FakeSystemFacts final : public SystemFacts {
   std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
   bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
+  std::optional<std::string> account = std::string("jdoe");
+  std::vector<std::string> addresses = {"10.0.0.5"};
   std::optional<std::uint64_t> upMilliseconds = 90000;
   std::vector<std::string> created;
 };

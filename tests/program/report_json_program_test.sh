@@ -44,6 +44,21 @@ cpus = doc["System Info"]["Number of Processors"]
 assert type(cpus) is int and cpus >= 1, cpus
 PY
 
+# A report with personal details hidden reads back the same, its "Hidden" line a typed array.
+mkdir "$dir/private"
+mapfile -t paths < <(run --report --private --name "Jane Q Doe" --problem Crashes \
+  --output-dir "$dir/private" --format json)
+[ ${#paths[@]} -eq 2 ] || fail "--private printed ${#paths[@]} lines: ${paths[*]}"
+run --read "${paths[0]}" --format json | cmp - "${paths[1]}" ||
+  fail "--read of a private report differs from its --format json"
+python3 - "${paths[1]}" <<'PY' || fail "the private report's JSON has no Hidden kinds"
+import json, sys
+head = json.load(open(sys.argv[1]))["Veldmark Problem Report"]
+assert list(head)[:2] == ["Hidden", "Name"], head
+assert head["Hidden"] == ["account name", "computer name", "LAN address", "WAN address",
+                          "BIOS serial number"], head
+PY
+
 # A captured report of another machine, in its ANSI code page, gives the reviewed JSON.
 run --read "$fixtures/windows_xp_report.txt" | cmp - "$fixtures/windows_xp_report.json" ||
   fail "the captured report's JSON changed"

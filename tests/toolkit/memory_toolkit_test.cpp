@@ -69,6 +69,7 @@ FormLayout oneOfEachKind() {
   add(ControlKind::ListBox, "lstOne", "");
   add(ControlKind::ComboBox, "cboOne", "");
   add(ControlKind::ListView, "lvwOne", "");
+  add(ControlKind::CheckBox, "chkOne", "Tick");
   return layout;
 }
 
@@ -90,6 +91,7 @@ TEST(MemoryToolkit, FindsEachControlByItsNameAsItsOwnKindOnly) {
       {"list box", "lstOne", [](Toolkit& t, std::string_view n) { t.listBox(n); }},
       {"drop-down", "cboOne", [](Toolkit& t, std::string_view n) { t.comboBox(n); }},
       {"list view", "lvwOne", [](Toolkit& t, std::string_view n) { t.listView(n); }},
+      {"check box", "chkOne", [](Toolkit& t, std::string_view n) { t.checkBox(n); }},
   };
   for (const Lookup& lookup : lookups) {
     SCOPED_TRACE(lookup.kind);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFont>
@@ -291,6 +292,16 @@ class QtButton final : public Button {
   Handler handler_;
 };
 
+class QtCheckBox final : public CheckBox {
+ public:
+  explicit QtCheckBox(QCheckBox* widget) : widget_(widget) {}
+  bool checked() const override { return widget_->isChecked(); }
+  void setChecked(bool checked) override { widget_->setChecked(checked); }
+
+ private:
+  QCheckBox* widget_;
+};
+
 class QtListBox final : public ListBox {
  public:
   explicit QtListBox(QListWidget* widget)
@@ -399,6 +410,9 @@ class QtListView final : public ListView {
     return found->second;
   }
   std::string rowText(int row) const override { return fromQt(itemAt(row)->text(0)); }
+  void setRowText(int row, const std::string& text) override {
+    itemAt(row)->setText(0, toQt(text));
+  }
   void setSubItem(int row, int subItem, const std::string& text) override {
     if (subItem < 1) throw std::out_of_range("sub-items start at 1");
     itemAt(row)->setText(subItem, toQt(text));
@@ -535,6 +549,13 @@ void QtToolkit::build(const FormLayout& layout) {
         auto* button = new QPushButton(toQt(control.text), page);
         widget = button;
         controls_->set.add(control.name, std::make_unique<QtButton>(button));
+        break;
+      }
+      case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(toQt(control.text), page);
+        box->setChecked(false);
+        widget = box;
+        controls_->set.add(control.name, std::make_unique<QtCheckBox>(box));
         break;
       }
       case ControlKind::ListBox: {

@@ -315,6 +315,18 @@ class Win32Button final : public Button {
   Handler handler_;
 };
 
+class Win32CheckBox final : public CheckBox {
+ public:
+  explicit Win32CheckBox(HWND hwnd) : hwnd_(hwnd) {}
+  bool checked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  void setChecked(bool checked) override {
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
 class Win32ListBox final : public ListBox {
  public:
   Win32ListBox(HWND hwnd, HFONT font) : hwnd_(hwnd), font_(font) {}
@@ -462,6 +474,15 @@ class Win32ListView final : public ListView {
     return std::nullopt;
   }
   std::string rowText(int row) const override { return subItem(row, 0); }
+  void setRowText(int row, const std::string& text) override {
+    checkRow(row);
+    std::wstring wide = wideFromUtf8(text);
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = wide.data();
+    SendMessageW(hwnd_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+  }
   void setSubItem(int row, int subItem, const std::string& text) override {
     if (subItem < 1) throw std::out_of_range("sub-items start at 1");
     checkRow(row);
@@ -776,6 +797,9 @@ void Win32Toolkit::build(const FormLayout& layout) {
       case ControlKind::Button:
         hwnd = create(0, L"BUTTON", wideFromUtf8(control.text), WS_TABSTOP | BS_PUSHBUTTON);
         break;
+      case ControlKind::CheckBox:
+        hwnd = create(0, L"BUTTON", wideFromUtf8(control.text), WS_TABSTOP | BS_AUTOCHECKBOX);
+        break;
       case ControlKind::ListBox:
         hwnd = create(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                       WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
@@ -811,6 +835,9 @@ void Win32Toolkit::build(const FormLayout& layout) {
       case ControlKind::Button:
         impl_->buttonsByHandle[hwnd] =
             &impl_->set.add(control.name, std::make_unique<Win32Button>(hwnd));
+        break;
+      case ControlKind::CheckBox:
+        impl_->set.add(control.name, std::make_unique<Win32CheckBox>(hwnd));
         break;
       case ControlKind::ListBox:
         impl_->set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/expected.h"
 
@@ -21,6 +22,11 @@ class SystemFacts {
   virtual Expected<std::optional<std::string>> systemDirectory() = 0;
   /// The computer's name; an error when the platform writes none.
   virtual Expected<std::string> computerName() = 0;
+  /// The name of the account this program runs as; nothing when the platform cannot say.
+  virtual std::optional<std::string> accountName() = 0;
+  /// The numeric addresses (IPv4 dotted, IPv6 as the system writes it) of the machine's network
+  /// interfaces, loopback ones left out; empty when there are none or they cannot be listed.
+  virtual std::vector<std::string> networkAddresses() = 0;
   /// Milliseconds since the machine started, suspended time included; never wraps.
   virtual Expected<std::uint64_t> millisecondsSinceBoot() = 0;
   /// Creates one folder by its full path (its parent must exist).

@@ -1,9 +1,14 @@
 #include "platform/system_facts/system_facts_posix.h"
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <gnu/libc-version.h>
+#include <ifaddrs.h>
 #include <limits.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -51,6 +56,51 @@ Expected<std::string> PosixSystemFacts::computerName() {
   if (gethostname(buffer.data(), buffer.size() - 1) != 0) return fromErrno(errno, "gethostname");
   // Linux host names may be longer than Windows' 15 characters: kept whole.
   return shortHostName(buffer.data());
+}
+
+std::optional<std::string> PosixSystemFacts::accountName() {
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (true) {
+    int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    break;
+  }
+  if (found != nullptr && found->pw_name != nullptr) return std::string(found->pw_name);
+  // An account without a passwd entry (a container's numeric user): the login's own name.
+  for (const char* variable : {"USER", "LOGNAME"}) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+      return std::string(value);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> PosixSystemFacts::networkAddresses() {
+  std::vector<std::string> addresses;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return addresses;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* raw = nullptr;
+    const int family = entry->ifa_addr->sa_family;
+    if (family == AF_INET) {
+      raw = &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+    } else if (family == AF_INET6) {
+      raw = &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
+    } else {
+      continue;
+    }
+    if (inet_ntop(family, raw, text, sizeof text) != nullptr) addresses.emplace_back(text);
+  }
+  freeifaddrs(list);
+  return addresses;
 }
 
 Expected<std::uint64_t> PosixSystemFacts::millisecondsSinceBoot() {

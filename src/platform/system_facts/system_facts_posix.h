@@ -13,6 +13,8 @@ class PosixSystemFacts final : public SystemFacts {
  public:
   Expected<std::optional<std::string>> systemDirectory() override;
   Expected<std::string> computerName() override;
+  std::optional<std::string> accountName() override;
+  std::vector<std::string> networkAddresses() override;
   Expected<std::uint64_t> millisecondsSinceBoot() override;
   Status createDirectory(const std::string& path) override;
 };

@@ -1,7 +1,9 @@
 #include "platform/system_facts/system_facts_win32.h"
 
 #include <windows.h>
+#include <winsock2.h>
 
+#include "common/number_format.h"
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
@@ -16,6 +18,37 @@ PlatformError lastError(const std::string& what) {
 }
 
 }  // namespace
+
+std::optional<std::string> Win32SystemFacts::accountName() {
+  char buffer[257] = {};  // UNLEN + 1
+  DWORD size = sizeof buffer;
+  if (!GetUserNameA(buffer, &size)) return std::nullopt;
+  return win32::utf8FromAnsiField(buffer, sizeof buffer);
+}
+
+std::vector<std::string> Win32SystemFacts::networkAddresses() {
+  // The host name's IPv4 addresses, as Windows Sockets 1.1 lists them for the machine itself.
+  std::vector<std::string> addresses;
+  WSADATA data{};
+  if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return addresses;
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) == 0) {
+    if (const hostent* host = gethostbyname(name); host != nullptr && host->h_length == 4) {
+      for (char** entry = host->h_addr_list; entry != nullptr && *entry != nullptr; ++entry) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*entry);
+        if (bytes[0] == 127) continue;
+        std::string text;
+        for (int i = 0; i < 4; ++i) {
+          if (i > 0) text.push_back('.');
+          text += decimal(static_cast<int>(bytes[i]));
+        }
+        addresses.push_back(text);
+      }
+    }
+  }
+  WSACleanup();
+  return addresses;
+}
 
 Expected<std::optional<std::string>> Win32SystemFacts::systemDirectory() {
   std::string buffer(kSystemDirectoryBuffer, ' ');

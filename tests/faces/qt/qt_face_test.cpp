@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
@@ -76,6 +77,27 @@ TEST(QtFace, TypedTextBecomesAReportAndTheButtonIsDisabled) {
   EXPECT_EQ(email->text().toStdString(), "E-mail to Support");
   EXPECT_GE(email->geometry().top(), closing->geometry().bottom());
   EXPECT_TRUE(email->parentWidget()->rect().contains(email->geometry())) << email->y();
+}
+
+TEST(QtFace, TheCheckBoxComesAfterTheButtonInTheTabOrderAndSpaceTicksIt) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  QApplication::setActiveWindow(&toolkit.window());
+  auto* box = toolkit.window().findChild<QCheckBox*>("chkPrivate");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Hide personal details");
+  CheckBox& chkPrivate = toolkit.checkBox("chkPrivate");
+  EXPECT_FALSE(chkPrivate.checked());
+
+  QWidget& button = toolkit.widget("cmdCreate");
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_TRUE(chkPrivate.checked());
+  chkPrivate.setChecked(false);
+  EXPECT_FALSE(box->isChecked());
 }
 
 TEST(QtFace, DropDownSelectionFromCodeRunsTheHandlerOnce) {

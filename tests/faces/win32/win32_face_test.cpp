@@ -383,6 +383,23 @@ TEST_F(Win32FaceTest, TabLeavesTheDescriptionBoxAndCtrlTabSwitchesTabs) {
   EXPECT_TRUE(IsWindowVisible(problem));
 }
 
+TEST_F(Win32FaceTest, TheCheckBoxFollowsTheButtonInTheTabOrderAndSpaceTicksIt) {
+  HWND button = toolkit_.control("cmdCreate");
+  HWND box = toolkit_.control("chkPrivate");
+  EXPECT_EQ(textOf(box), "Hide personal details");
+  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  CheckBox& chkPrivate = toolkit_.checkBox("chkPrivate");
+  EXPECT_FALSE(chkPrivate.checked());
+  focus(button);
+  ASSERT_EQ(GetFocus(), button);
+  press({}, VK_TAB);
+  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == box; }));
+  press({}, VK_SPACE);
+  EXPECT_TRUE(pumpUntil([&] { return chkPrivate.checked(); }));
+  chkPrivate.setChecked(false);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 TEST_F(Win32FaceTest, ListsAndListViewsCopyTheirSelectionOrEverything) {
   ListBox& list = toolkit_.listBox("ListSP2");
   list.addItem("Skin\tClassic");

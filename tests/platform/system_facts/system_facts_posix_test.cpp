@@ -1,11 +1,16 @@
 #include "platform/system_facts/system_facts_posix.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace profiler {
 namespace {
@@ -51,6 +56,44 @@ TEST(PosixSystemFacts, ComputerNameIsTheHostNameUpToItsFirstDot) {
   EXPECT_EQ(*name, shortHostName(host));
   EXPECT_FALSE(name->empty());
   EXPECT_EQ(name->find('.'), std::string::npos);
+}
+
+// What a command prints, its lines; empty when it cannot run.
+std::vector<std::string> linesOf(const char* command) {
+  std::vector<std::string> lines;
+  FILE* pipe = popen(command, "r");
+  if (pipe == nullptr) return lines;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    std::string line(buffer);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  pclose(pipe);
+  return lines;
+}
+
+TEST(PosixSystemFacts, AccountAndAddressesAreWhatTheSystemsToolsSay) {
+  PosixSystemFacts facts;
+  std::vector<std::string> account = linesOf("id -un 2>/dev/null");
+  ASSERT_EQ(account.size(), 1u);
+  EXPECT_EQ(facts.accountName(), account.front());
+
+  std::vector<std::string> addresses = facts.networkAddresses();
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    unsigned char bytes[16];
+    const int family = address.find(':') == std::string::npos ? AF_INET : AF_INET6;
+    EXPECT_EQ(inet_pton(family, address.c_str(), bytes), 1);
+    EXPECT_NE(address.rfind("127.", 0), 0u);
+    EXPECT_NE(address, "::1");
+  }
+  // `ip -o addr`: "2: eth0    inet 192.0.2.2/24 ..."; loopback interfaces left out.
+  for (const std::string& line :
+       linesOf("ip -o addr show 2>/dev/null | awk '$2 != \"lo\" {print $4}'")) {
+    const std::string address = line.substr(0, line.find('/'));
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end()) << address;
+  }
 }
 
 TEST(PosixSystemFacts, MillisecondsSinceBootAgreeWithProcUptime) {

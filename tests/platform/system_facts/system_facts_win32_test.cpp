@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/win32/text.h"
 
 namespace profiler {
@@ -24,6 +26,15 @@ TEST(Win32SystemFacts, AnswersAsTheSystemDoes) {
   ASSERT_TRUE(GetComputerNameW(computer, &size));
   EXPECT_EQ(*name, win32::utf8FromWide(std::wstring_view(computer, size)));
   EXPECT_FALSE(name->empty());
+
+  wchar_t user[257] = {};
+  DWORD userSize = 257;
+  ASSERT_TRUE(GetUserNameW(user, &userSize));
+  EXPECT_EQ(system.accountName(), win32::utf8FromWide(user));
+  for (const std::string& address : system.networkAddresses()) {
+    EXPECT_NE(address.rfind("127.", 0), 0u) << address;
+    EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3) << address;
+  }
 
   Expected<std::uint64_t> upFor = system.millisecondsSinceBoot();
   ASSERT_TRUE(upFor);
