@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/early_process_snapshot.h"
 #include "app/problem_report.h"
 #include "app/settings.h"
 #include "audio/win_mixer.h"
@@ -99,6 +100,7 @@ class Form1 {
   ListView& ListView1_;
 
   std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
+  EarlyProcessSnapshot processes_;             // taken while the WAN step waits
   std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
 
