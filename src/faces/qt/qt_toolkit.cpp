@@ -589,7 +589,12 @@ void QtToolkit::build(const FormLayout& layout) {
       }
     }
     widget->setObjectName(toQt(control.name));
-    widget->setFont(fontFor(control.font));
+    // A control in the window's own font inherits it: setting the same font on each costs time.
+    const FontChoice windowFont;
+    if (control.font.family != windowFont.family || control.font.points != windowFont.points ||
+        control.font.bold != windowFont.bold) {
+      widget->setFont(fontFor(control.font));
+    }
     QPalette palette = widget->palette();
     if (control.foreground) {
       QColor colour(control.foreground->red, control.foreground->green, control.foreground->blue);
