@@ -155,6 +155,16 @@ def main():
         fm, pm = peak_kib(floor_cmd, env), peak_kib(program_cmd, env)
         print(f"{'peak memory (MiB)':<40}{fm/1024:>10.2f}{pm/1024:>10.2f}{pm/fm:>8.2f}"
               f"  program <= 10 MiB")
+        # What loading libcurl costs by itself, in the same alternation: the least a run that
+        # fetches with it can take.
+        loader = program.parent / "library-load-floor"
+        if loader.exists():
+            lf, lp, _ = paired(floor_cmd, [str(loader)], env, max(10, args.pairs // 2))
+            lm = peak_kib([str(loader)], env)
+            print(f"{'libcurl load alone (ms)':<40}{lf*1e3:>10.2f}{lp*1e3:>10.2f}{lp/lf:>8.2f}"
+                  f"  (yardstick: dlopen + curl_global_init, nothing else)")
+            print(f"{'libcurl load alone, peak memory (MiB)':<40}{fm/1024:>10.2f}{lm/1024:>10.2f}"
+                  f"{lm/fm:>8.2f}  (yardstick)")
 
         window = program.parent / "computer-profiler-window"
         minimal = program.parent / "minimal-qt-window"

@@ -155,7 +155,7 @@ FormLayout buildLayout() {
   problemFile.multiLine = true;
   c.push_back(problemFile);
   // Enabled by Form1 once a report is written.
-  c.push_back(control(ControlKind::Button, "cmdEmail", kTabReportTrouble, 1050, 6360, 3555, 330,
+  c.push_back(control(ControlKind::Button, "cmdEmail", kTabReportTrouble, 1050, 6330, 3555, 315,
                       "E-mail to Support"));
   return form;
 }

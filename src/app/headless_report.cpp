@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/version.h"
 #include "common/number_format.h"
+#include "platform/download/download.h"
 #include "platform/text_file/text_file.h"
 #include "toolkit/memory_toolkit.h"
 
@@ -219,6 +220,8 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     return kExitUsage;
   }
   if (parsed.readPath) return convertReport(*parsed.readPath, platform, console);
+  // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
+  platform.download.prepare();
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {
     console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();

@@ -41,7 +41,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       ListSP1_(toolkit.listBox("ListSP1")),
       cboDevMode_(toolkit.comboBox("cboDevMode")),
       cboDev_(toolkit.comboBox("cboDev")),
-      ListView1_(toolkit.listView("ListView1")) {
+      ListView1_(toolkit.listView("ListView1")),
+      processes_(platform.processes) {
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
   // There is nothing to send before a report is written.
   cmdEmail_.setEnabled(false);
@@ -401,6 +402,8 @@ std::optional<std::string> Form1::takeWanAddress() {
   if (!fetch) {
     return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
   }
+  // Waiting for the page, the process list is taken now rather than after it.
+  if (!fetch->finished()) processes_.takeNow();
   return fetch->take(options_.log);
 }
 
@@ -420,8 +423,8 @@ void Form1::FillListview() {
 }
 
 void Form1::ProcessesListing() {
-  profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"),
-                             platform_.processes, reportLineSink());
+  profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"), processes_,
+                             reportLineSink());
 }
 
 void Form1::BiosListing() { profiler::BiosListing(ListView1_, platform_.wmi, reportLineSink()); }

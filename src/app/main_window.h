@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/early_process_snapshot.h"
 #include "app/personal_details.h"
 #include "app/problem_report.h"
 #include "app/settings.h"
 #include "audio/win_mixer.h"
 #include "common/report_line_sink.h"
 #include "common/run_step.h"
-#include "platform/mail_client/mail_client.h"
 #include "common/show_message.h"
+#include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
 #include "toolkit/toolkit.h"
 
@@ -114,6 +115,7 @@ class Form1 {
   ListView& ListView1_;
 
   std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
+  EarlyProcessSnapshot processes_;             // taken while the WAN step waits
   std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
   /// Set while a run hides personal details: what its lines and panels must not show.

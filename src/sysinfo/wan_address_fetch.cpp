@@ -24,6 +24,7 @@ void WanAddressFetch::run() {
   } catch (...) {
     failure_ = std::current_exception();
   }
+  finished_.store(true);
 }
 
 std::optional<std::string> WanAddressFetch::take(const DebugLog& log) {

@@ -2,6 +2,7 @@
 // The public address fetched on a thread of its own while the rest of the report is gathered:
 // on a real network the page is most of a run's time.
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -29,6 +30,9 @@ class WanAddressFetch {
   /// a failure inside the fetch is thrown here. Once only.
   std::optional<std::string> take(const DebugLog& log);
 
+  /// Whether the fetch has ended, so that take() would not wait.
+  bool finished() const { return finished_.load(); }
+
  private:
   void run();
 
@@ -38,6 +42,7 @@ class WanAddressFetch {
   std::vector<std::string> lines_;
   std::exception_ptr failure_;
   bool taken_ = false;
+  std::atomic<bool> finished_{false};
 };
 
 }  // namespace profiler

@@ -210,6 +210,73 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
   }
 }
 
+/// A page that comes only once the process list has been taken (or after 5 s, as a failure).
+class PageAfterTheProcesses final : public Download {
+ public:
+  PageAfterTheProcesses(fakes::FakeDownload& inner, const std::atomic<int>& snapshots)
+      : inner_(inner), snapshots_(snapshots) {}
+  void deleteUrlCacheEntry(const std::string& url) override { inner_.deleteUrlCacheEntry(url); }
+  Expected<std::string> downloadToTempFile(const std::string& url) override {
+    for (int i = 0; i < 1000 && snapshots_ == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (snapshots_ == 0) return failure(ErrorKind::Failed, "time-out: no process list yet");
+    return inner_.downloadToTempFile(url);
+  }
+  Expected<std::string> readWholeFile(const std::string& path) override {
+    return inner_.readWholeFile(path);
+  }
+  Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+
+ private:
+  fakes::FakeDownload& inner_;
+  const std::atomic<int>& snapshots_;
+};
+
+class CountedProcesses final : public ProcessSnapshot {
+ public:
+  explicit CountedProcesses(ProcessSnapshot& inner) : inner_(inner) {}
+  Expected<std::vector<ProcessEntry>> take() override {
+    ++taken;
+    return inner_.take();
+  }
+  std::atomic<int> taken{0};
+
+ private:
+  ProcessSnapshot& inner_;
+};
+
+// While the run waits for the page, it lists the processes; the list still comes in its place.
+TEST(CreateProblemFile, TakesTheProcessListWhileThePageIsAwaited) {
+  fakes::FakePlatform fake;
+  fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
+  fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
+  CountedProcesses processes(fake.processes);
+  PageAfterTheProcesses download(fake.download, processes.taken);
+  Platform services{fake.runtime,    fake.files,   fake.viewer,        fake.environment,
+                    fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
+                    download,        fake.sockets, fake.systemMetrics, fake.display,
+                    fake.multimedia, fake.drives,  processes,          fake.wmi,
+                    fake.mail};
+  MemoryToolkit toolkit;
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, services, Settings{}, Form1Options{});
+  toolkit.textBox("txtName").setText("Jane");
+  toolkit.textBox("txtProblem").setText("Crashes");
+  toolkit.button("cmdCreate").click();
+
+  const std::string& report = fake.files.written.begin()->second;
+  size_t wan = report.find("WAN IP Address:\t203.0.113.9\r\n");
+  size_t banner = report.find("***** Running Processes ******");
+  size_t listed = report.find("profiler");
+  ASSERT_NE(wan, std::string::npos) << "the page waited in vain for the process list";
+  ASSERT_NE(banner, std::string::npos);
+  EXPECT_LT(wan, banner);
+  EXPECT_LT(banner, listed);
+  EXPECT_EQ(processes.taken, 1) << "the processes were listed twice";
+  EXPECT_EQ(toolkit.listView("LvW").rowCount(), 2);
+}
+
 TEST(CreateProblemFile, AnnouncesTheReportOpensItAndDisablesTheButton) {
   FormFixture f;
   f.type("  Jane Q  Doe ", "Crashes", "");

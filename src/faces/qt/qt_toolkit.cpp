@@ -226,7 +226,9 @@ void fitTabCaptions(QTabWidget& tabs) {
   bar->setUsesScrollButtons(false);
   bar->setExpanding(false);
   bar->setElideMode(Qt::ElideNone);
-  tabs.setStyleSheet(tabStyle());
+  // On the strip alone: a style sheet on the tab control would restyle every control on every
+  // page, which costs each of them time when first shown.
+  bar->setStyleSheet(tabStyle());
   QFont font = tabs.font();
   for (double points = 8.0; points > 5.0; points -= 0.25) {
     font.setPointSizeF(points);
@@ -235,19 +237,41 @@ void fitTabCaptions(QTabWidget& tabs) {
   }
 }
 
-class QtLabel final : public Label {
+/// A label becomes selectable, and one sized to its text sizes itself, when it first comes on
+/// the screen: selectable text is a whole text document to lay out, and the hidden tabs' three
+/// dozen labels would otherwise hold up the window's first appearance.
+class QtLabel final : public QObject, public Label {
  public:
-  QtLabel(QLabel* widget, bool autoSize) : widget_(widget), autoSize_(autoSize) {}
+  QtLabel(QLabel* widget, bool autoSize) : widget_(widget), autoSize_(autoSize) {
+    widget_->installEventFilter(this);
+  }
   void setCaption(const std::string& text) override {
     text_ = text;
     widget_->setText(forDisplay(text));
-    if (autoSize_) widget_->adjustSize();
+    if (!autoSize_) return;
+    if (widget_->isVisible()) {
+      widget_->adjustSize();
+    } else {
+      sizePending_ = true;
+    }
   }
   std::string caption() const override { return text_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Show) {
+      widget_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      if (sizePending_) {
+        sizePending_ = false;
+        widget_->adjustSize();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
 
  private:
   QLabel* widget_;
   bool autoSize_;
+  bool sizePending_ = false;
   std::string text_;
 };
 
@@ -523,7 +547,6 @@ void QtToolkit::build(const FormLayout& layout) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(control.multiLine);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         widget = label;
         auto wrapper = std::make_unique<QtLabel>(label, control.autoSize);
         wrapper->setCaption(control.text);
@@ -587,7 +610,12 @@ void QtToolkit::build(const FormLayout& layout) {
       }
     }
     widget->setObjectName(toQt(control.name));
-    widget->setFont(fontFor(control.font));
+    // A control in the window's own font inherits it: setting the same font on each costs time.
+    const FontChoice windowFont;
+    if (control.font.family != windowFont.family || control.font.points != windowFont.points ||
+        control.font.bold != windowFont.bold) {
+      widget->setFont(fontFor(control.font));
+    }
     QPalette palette = widget->palette();
     if (control.foreground) {
       QColor colour(control.foreground->red, control.foreground->green, control.foreground->blue);
@@ -602,8 +630,7 @@ void QtToolkit::build(const FormLayout& layout) {
     const int left = px(control.left) - 2;
     const int top = px(control.top) - stripHeight - 2;
     if (control.kind == ControlKind::Label && control.autoSize) {
-      widget->move(left, top);
-      widget->adjustSize();
+      widget->move(left, top);  // sized by its caption (QtLabel)
     } else {
       widget->setGeometry(left, top, px(control.width), px(control.height));
     }

@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "faces/qt/qt_toolkit.h"
+#include "platform/download/download.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,42 +26,44 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/// PROFILER_TIMING=1 prints to standard error the milliseconds from main to the window's first
-/// paint; PROFILER_TIMING=press then types a name and a problem, presses "Create Problem File",
-/// prints the milliseconds until the report is written and quits (bench/run-bench.py).
-class TimingProbe final : public QObject {
+/// Runs `then` once the window's first paint is done, from the event loop.
+class AfterFirstPaint final : public QObject {
  public:
-  TimingProbe(Clock::time_point start, bool press, profiler::Toolkit& toolkit)
-      : start_(start), press_(press), toolkit_(toolkit) {}
+  explicit AfterFirstPaint(std::function<void()> then) : then_(std::move(then)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !painted_) {
       painted_ = true;
-      // Reported once the paint is done, from the event loop.
-      QTimer::singleShot(0, this, [this] { afterFirstPaint(); });
+      QTimer::singleShot(0, this, [this] { then_(); });
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  void afterFirstPaint() {
-    std::fprintf(stderr, "first paint: %.2f ms\n", millisecondsSince(start_));
-    std::fflush(stderr);
-    if (!press_) return;
-    toolkit_.textBox("txtName").setText("Bench Mark");
-    toolkit_.textBox("txtProblem").setText("Timing");
-    Clock::time_point pressed = Clock::now();
-    toolkit_.button("cmdCreate").click();
-    std::fprintf(stderr, "report written: %.2f ms\n", millisecondsSince(pressed));
-    std::fflush(stderr);
-    QCoreApplication::quit();
-  }
-
-  Clock::time_point start_;
-  bool press_;
-  profiler::Toolkit& toolkit_;
+  std::function<void()> then_;
   bool painted_ = false;
 };
+
+/// PROFILER_TIMING=1 prints to standard error the milliseconds from main to the window's first
+/// paint; PROFILER_TIMING=paint then quits (for profilers); PROFILER_TIMING=press then types a name
+/// and a problem, presses "Create Problem File", prints the milliseconds until the report is
+/// written and quits (bench/run-bench.py).
+void reportTiming(Clock::time_point start, bool press, bool quitAfterPaint,
+                  profiler::Toolkit& toolkit) {
+  std::fprintf(stderr, "first paint: %.2f ms\n", millisecondsSince(start));
+  std::fflush(stderr);
+  if (!press) {
+    if (quitAfterPaint) QCoreApplication::quit();
+    return;
+  }
+  toolkit.textBox("txtName").setText("Bench Mark");
+  toolkit.textBox("txtProblem").setText("Timing");
+  Clock::time_point pressed = Clock::now();
+  toolkit.button("cmdCreate").click();
+  std::fprintf(stderr, "report written: %.2f ms\n", millisecondsSince(pressed));
+  std::fflush(stderr);
+  QCoreApplication::quit();
+}
 
 }  // namespace
 
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
   const char* timing = std::getenv("PROFILER_TIMING");
   bool timed = timing != nullptr && *timing != '\0' && std::strcmp(timing, "0") != 0;
   bool press = timed && std::strcmp(timing, "press") == 0;
+  bool quitAfterPaint = timed && std::strcmp(timing, "paint") == 0;
 
   QApplication application(argc, argv);
   auto host = profiler::makeHostPlatform();
@@ -83,8 +89,12 @@ int main(int argc, char** argv) {
   profiler::Form1 form(toolkit, platform, profiler::Settings::fromEnvironment(platform.environment),
                        options);
   form.Load();
-  TimingProbe probe(start, press, toolkit);
-  if (timed) toolkit.window().installEventFilter(&probe);
+  // What waits until the window is on the screen: a window that shows late looks broken.
+  AfterFirstPaint afterFirstPaint([&] {
+    platform.download.prepare();
+    if (timed) reportTiming(start, press, quitAfterPaint, toolkit);
+  });
+  toolkit.window().installEventFilter(&afterFirstPaint);
   toolkit.window().show();
   return application.exec();
 }

@@ -10,6 +10,10 @@ namespace profiler {
 class Download {
  public:
   virtual ~Download() = default;
+  /// Makes ready, in the background, what a download needs (on Linux, loading the HTTP
+  /// library), so that the first download does not wait for it; fetches nothing. Downloads work
+  /// without it. Called once, early; later calls do nothing.
+  virtual void prepare() {}
   /// Drops any copy of the page the platform keeps, so the next download fetches it anew. Its
   /// outcome does not matter to the caller.
   virtual void deleteUrlCacheEntry(const std::string& url) = 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/linux/read_file.h"
 #include "platform/linux/temporary_files.h"
@@ -27,6 +28,19 @@ Status writeAll(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+PosixDownload::~PosixDownload() {
+  if (loader_.joinable()) loader_.join();
+}
+
+void PosixDownload::prepare() {
+  if (loader_.joinable()) return;
+  try {
+    loader_ = std::thread([limits = limits_] { loadFetchLibrary(limits); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first fetch loads the library itself.
+  }
+}
 
 void PosixDownload::deleteUrlCacheEntry(const std::string&) {
   // No URL cache on Linux; the request itself asks proxies for a fresh page.

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/download/download.h"
 #include "platform/linux/http_fetch.h"
@@ -17,7 +18,14 @@ class PosixDownload final : public Download {
   /// `tempFolder` empty: TMPDIR, else /tmp.
   explicit PosixDownload(std::string tempFolder = {}, FetchLimits limits = {})
       : tempFolder_(std::move(tempFolder)), limits_(std::move(limits)) {}
+  /// Waits for a library load that prepare() started.
+  ~PosixDownload() override;
+  PosixDownload(const PosixDownload&) = delete;
+  PosixDownload& operator=(const PosixDownload&) = delete;
 
+  /// Loads libcurl on a thread of its own: about 15 ms on a small machine, with its TLS and
+  /// name-service libraries, which would otherwise come first in every fetch.
+  void prepare() override;
   void deleteUrlCacheEntry(const std::string& url) override;
   Expected<std::string> downloadToTempFile(const std::string& url) override;
   Expected<std::string> readWholeFile(const std::string& path) override;
@@ -28,6 +36,7 @@ class PosixDownload final : public Download {
   FetchLimits limits_;
   std::mutex mutex_;
   std::map<std::string, int> registered_;  ///< copy path -> its signal-cleanup slot
+  std::thread loader_;
 };
 
 }  // namespace profiler

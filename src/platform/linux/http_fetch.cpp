@@ -27,14 +27,7 @@ struct CurlApi {
   void (*slistFreeAll)(curl_slist*);
 };
 
-/// The library once loaded stays loaded for the rest of the run: unloading it would run TLS
-/// library cleanups behind other users' backs.
-Expected<CurlApi> loadCurl(const std::string& name) {
-  static std::mutex mutex;
-  static std::map<std::string, CurlApi> loaded;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (auto found = loaded.find(name); found != loaded.end()) return found->second;
-
+Expected<CurlApi> openCurl(const std::string& name) {
   void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* why = ::dlerror();
@@ -55,13 +48,29 @@ Expected<CurlApi> loadCurl(const std::string& name) {
     ::dlclose(library);
     return failure(ErrorKind::NotSupported, "library: " + name + " lacks the calls a fetch needs");
   }
-  // Not thread-safe in older releases, hence under the lock, once.
+  // Not thread-safe in older releases, hence under the caller's lock, once.
   if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     return failure(ErrorKind::Failed, "library: " + name + " did not initialize");
   }
-  loaded.emplace(name, api);
   return api;
 }
+
+/// Loaded once per run, whoever asks first (prepare or a fetch), and kept, as is a failure to
+/// load it: unloading it would run TLS library cleanups behind other users' backs.
+Expected<CurlApi> loadCurl(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, Expected<CurlApi>> outcomes;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto found = outcomes.find(name);
+  if (found == outcomes.end()) found = outcomes.emplace(name, openCurl(name)).first;
+  return found->second;
+}
+
+}  // namespace
+
+void loadFetchLibrary(const FetchLimits& limits) { (void)loadCurl(limits.library); }
+
+namespace {
 
 /// "HTTP/1.1 200 OK", "HTTP/2 200": a version, one blank, exactly three digits, then a blank or
 /// the line's end. libcurl itself reads only the first three digits of "2000".

@@ -25,4 +25,9 @@ struct FetchLimits {
 /// "connect", "time-out", "status", "size", "redirect", "library" or "transfer".
 Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits);
 
+/// Loads and initializes the library `limits` names, as the first fetch would; a fetch that
+/// comes meanwhile waits for it rather than loading it twice. The outcome is the first fetch's
+/// to report.
+void loadFetchLibrary(const FetchLimits& limits);
+
 }  // namespace profiler

@@ -1,11 +1,11 @@
 #include "platform/system_facts/system_facts_posix.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <gnu/libc-version.h>
 #include <ifaddrs.h>
 #include <limits.h>
+#include <link.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -27,6 +28,31 @@ PlatformError fromErrno(int error, const std::string& what) {
   return failure(kind, what + ": " + std::strerror(error));
 }
 
+/// The file of the loaded object that holds `address`. dl_iterate_phdr, unlike dladdr, does not
+/// wait for a library that another thread is loading (libcurl takes a while).
+std::string objectFileHolding(const void* address) {
+  struct Search {
+    std::uintptr_t address;
+    std::string file;
+  } search{reinterpret_cast<std::uintptr_t>(address), {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* wanted = static_cast<Search*>(data);
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (wanted->address >= start && wanted->address - start < segment.p_memsz) {
+            wanted->file = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.file;
+}
+
 }  // namespace
 
 std::string shortHostName(std::string_view hostName) {
@@ -35,13 +61,9 @@ std::string shortHostName(std::string_view hostName) {
 
 Expected<std::optional<std::string>> PosixSystemFacts::systemDirectory() {
   // The folder of the C library this process runs on is what the system's programs link to.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return failure(ErrorKind::NotFound, "dladdr found no file for the C library");
-  }
-  std::string path = info.dli_fname;
-  if (char* resolved = realpath(info.dli_fname, nullptr); resolved != nullptr) {
+  std::string path = objectFileHolding(reinterpret_cast<const void*>(&gnu_get_libc_version));
+  if (path.empty()) return failure(ErrorKind::NotFound, "no file holds the C library");
+  if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
     path = resolved;
     std::free(resolved);
   }

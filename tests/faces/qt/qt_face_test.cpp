@@ -123,6 +123,31 @@ TEST(QtFace, OpensOnReportTroubleWithTenTabs) {
   EXPECT_EQ(tabWidget->count(), 10);
 }
 
+// The System Info labels size themselves to their text, and become selectable, when their tab
+// comes on the screen; a caption set while the tab is on the screen sizes the label at once.
+TEST(QtFace, LabelsOnAHiddenTabFitTheirTextOnceShown) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  auto* label = static_cast<QLabel*>(&toolkit.widget("wanIPADDRESSlbl"));
+  const std::string longer = "203.0.113.254 and a good deal of text after it";
+  toolkit.label("wanIPADDRESSlbl").setCaption(longer);
+  EXPECT_FALSE(label->isVisible());
+
+  toolkit.tabs().selectTab(kTabSystemInfo);
+  for (int i = 0; i < 500 && !label->isVisible(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(label->isVisible());
+  const int needed = label->fontMetrics().horizontalAdvance(QString::fromStdString(longer));
+  EXPECT_GE(label->width(), needed);
+  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+  const std::string shorter = "192.0.2.1";
+  toolkit.label("wanIPADDRESSlbl").setCaption(shorter);
+  EXPECT_LT(label->width(), needed) << "a shorter caption keeps the old width";
+  EXPECT_GE(label->width(),
+            label->fontMetrics().horizontalAdvance(QString::fromStdString(shorter)));
+}
+
 TEST(QtFace, EveryTabCaptionShowsWholeAndTheSelectedTabStandsOut) {
   QtToolkit toolkit;
   toolkit.build(form1Layout());

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -215,6 +216,57 @@ TEST(PosixDownload, WithoutTheLibraryTheFetchFailsAndNamesIt) {
   EXPECT_NE(log[0].find("libcurl-missing-for-a-test.so.4"), std::string::npos) << log[0];
   EXPECT_EQ(server.requests(), 0);
   EXPECT_EQ(entries(temp), 0);
+}
+
+// prepare() loads the library while the caller goes on, fetches nothing, and a fetch that comes
+// meanwhile waits for that load; the library here takes until the test releases it.
+TEST(PosixDownload, PrepareLoadsTheLibraryOnceInTheBackgroundForTheFetchToUse) {
+  NoProxy direct;
+  test::TempFolder temp;
+  const std::string loading = temp.string() + "/loading";
+  const std::string release = temp.string() + "/release";
+  test::ScopedEnvironmentVariable announce("PROFILER_TEST_LOADING", loading);
+  test::ScopedEnvironmentVariable waitFor("PROFILER_TEST_RELEASE", release);
+  PageServer server([](const std::string&) { return httpAnswer("HTTP/1.1 200 OK", "var ip"); });
+  FetchLimits limits = shortLimits();
+  limits.library = PROFILER_SLOW_LIBRARY;
+  {
+    PosixDownload download(temp.string(), limits);
+    download.prepare();  // returns while the library is still loading
+    download.prepare();  // a second call starts nothing
+    for (int i = 0; i < 5000 && !std::filesystem::exists(loading); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(std::filesystem::exists(loading)) << "prepare did not start loading";
+    std::filesystem::remove(loading);
+
+    std::thread releaser([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::ofstream(release).put('\n');
+    });
+    Expected<std::string> copy = download.downloadToTempFile("http://" + server.host() + kPagePath);
+    releaser.join();
+    ASSERT_FALSE(copy.ok());
+    // The library loaded (its constructor ran once, in prepare) but it is no libcurl.
+    EXPECT_EQ(copy.error().message.rfind("library: ", 0), 0u) << copy.error().message;
+    EXPECT_NE(copy.error().message.find("lacks the calls"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(loading)) << "the library was loaded a second time";
+  }
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(entries(temp), 1);  // the release file only
+}
+
+TEST(PosixDownload, APreparedDownloadFetchesOnlyWhenAsked) {
+  NoProxy direct;
+  test::TempFolder temp;
+  PageServer server(
+      [](const std::string&) { return httpAnswer("HTTP/1.1 200 OK", "var ip = '192.0.2.9';"); });
+  PosixDownload download(temp.string(), shortLimits());
+  download.prepare();
+  EXPECT_EQ(server.requests(), 0);
+  Expected<std::string> copy = download.downloadToTempFile("http://" + server.host() + kPagePath);
+  ASSERT_TRUE(copy.ok()) << copy.error().message;
+  EXPECT_EQ(server.requests(), 1);
+  EXPECT_TRUE(download.removeFile(*copy).ok());
 }
 
 TEST(PosixDownload, GoesThroughTheProxyTheEnvironmentNames) {
