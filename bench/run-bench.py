@@ -4,10 +4,11 @@
 Runs the floor and the program in alternation (A B A B ...), with the public-IP page served on
 127.0.0.1 by a separate process (bench/page-server.py) answering at once and after 50 ms, and no
 sound server, and prints each figure beside its goal: the median wall time of each side and the
-median of the per-pair ratios, the peak memory, the window's start to first paint against a
-minimal Qt window (one label, built as minimal-qt-window) and "Create Problem File" to report
-written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running process (about
-100 and about 3,000) against the floor's own.
+median of the per-pair ratios, the peak memory, libcurl's own load (library-load-floor), the
+window's start to first paint against a minimal Qt window (one label, built as minimal-qt-window;
+the two started in alternation too) and "Create Problem File" to report written (Qt offscreen,
+PROFILER_TIMING=press), and the cost of each extra running process (about 100 and about 3,000)
+against the floor's own.
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
@@ -86,31 +87,50 @@ def paired(floor_cmd, program_cmd, env, pairs):
     return statistics.median(floor_times), statistics.median(program_times), statistics.median(ratios)
 
 
-def window_timing(window, env, out, runs):
-    """Median of: spawn to the first paint line (ms), and the in-window press-to-report time (ms;
-    None for a window that prints no such line)."""
-    firsts, presses = [], []
+def window_run(window, env):
+    """One start of a window: spawn to its first paint line (ms, None without one) and its
+    press-to-report time (ms, None for a window that prints no such line)."""
+    first = press = None
+    start = time.perf_counter()
+    proc = subprocess.Popen([str(window)], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        for line in proc.stderr:
+            if line.startswith("first paint:"):
+                first = (time.perf_counter() - start) * 1e3
+            elif line.startswith("report written:"):
+                press = float(line.split(":")[1].split()[0])
+        proc.wait(timeout=30)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return first, press
+
+
+def window_timing(minimal, window, env, out, runs):
+    """The two windows started in alternation: the medians of each one's start to first paint,
+    the median of the per-pair ratios, and the median press-to-report time (None when the window
+    prints none); None when either window printed no first paint."""
     wenv = dict(env, PROFILER_TIMING="press", PROFILER_TIMING_OUTPUT=str(out))
     if not wenv.get("DISPLAY"):
         wenv["QT_QPA_PLATFORM"] = "offscreen"
+    yards, firsts, ratios, presses = [], [], [], []
+    for _ in range(2):  # warm the caches
+        window_run(minimal, wenv)
+        window_run(window, wenv)
     for _ in range(runs):
-        start = time.perf_counter()
-        proc = subprocess.Popen([str(window)], env=wenv, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True)
-        try:
-            for line in proc.stderr:
-                if line.startswith("first paint:"):
-                    firsts.append((time.perf_counter() - start) * 1e3)
-                elif line.startswith("report written:"):
-                    presses.append(float(line.split(":")[1].split()[0]))
-            proc.wait(timeout=30)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-    if not firsts:
-        return None
-    return statistics.median(firsts), statistics.median(presses) if presses else None
+        yard, _ = window_run(minimal, wenv)
+        first, press = window_run(window, wenv)
+        if yard is None or first is None:
+            return None
+        yards.append(yard)
+        firsts.append(first)
+        ratios.append(first / yard)
+        if press is not None:
+            presses.append(press)
+    return (statistics.median(yards), statistics.median(firsts), statistics.median(ratios),
+            statistics.median(presses) if presses else None)
 
 
 def process_count():
@@ -169,14 +189,13 @@ def main():
         window = program.parent / "computer-profiler-window"
         minimal = program.parent / "minimal-qt-window"
         if window.exists() and minimal.exists():
-            runs = max(5, args.pairs // 4)
-            yard = window_timing(minimal, env, out, runs)
-            timed = window_timing(window, env, out, runs)
-            if yard and timed:
-                print(f"{'window: start to first paint (ms)':<40}{yard[0]:>10.2f}{timed[0]:>10.2f}"
-                      f"{timed[0]/yard[0]:>8.2f}  ratio <= 1.25 (vs one-label Qt window)")
-                if timed[1] is not None:
-                    print(f"{'window: press to report (ms)':<40}{'':>10}{timed[1]:>10.2f}{'':>8}"
+            timed = window_timing(minimal, window, env, out, max(10, args.pairs // 2))
+            if timed:
+                yard, first, ratio, press = timed
+                print(f"{'window: start to first paint (ms)':<40}{yard:>10.2f}{first:>10.2f}"
+                      f"{ratio:>8.2f}  ratio <= 1.25 (vs one-label Qt window)")
+                if press is not None:
+                    print(f"{'window: press to report (ms)':<40}{'':>10}{press:>10.2f}{'':>8}"
                           f"  <= 50")
             else:
                 print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
