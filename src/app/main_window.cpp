@@ -257,7 +257,6 @@ MailMessage Form1::supportMessage() const {
   // The subject is one line of plain text: a typed tab or escape is shown, not passed on.
   std::string name = visibleText(withoutLineBreaks(reportedName_));
   LocalDate today = platform_.runtime.localDate();
-  auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + decimal(value); };
   std::string date =
       decimal(today.year) + "-" + twoDigits(today.month) + "-" + twoDigits(today.day);
   std::string fileName = reportPath_.substr(reportPath_.find_last_of("/\\") + 1);
@@ -273,10 +272,7 @@ MailMessage Form1::supportMessage() const {
   problem = trimBlanks(problem.substr(0, problem.find_first_of("\r\n")));
   constexpr size_t kLongestProblemLine = 200;
   if (problem.size() > kLongestProblemLine) {
-    size_t cut = kLongestProblemLine;
-    // Not inside a UTF-8 sequence: back up over continuation bytes.
-    while (cut > 0 && (static_cast<unsigned char>(problem[cut]) & 0xC0) == 0x80) --cut;
-    problem = problem.substr(0, cut) + "...";
+    problem = std::string(utf8PrefixWithin(problem, kLongestProblemLine)) + "...";
   }
   if (!problem.empty()) message.body += "\nProblem: " + problem + "\n";
   message.body += "\n" + name + "\n";

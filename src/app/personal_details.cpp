@@ -15,12 +15,6 @@
 namespace profiler {
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = lowerAscii(c);
-  return lower;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
 
@@ -44,7 +38,7 @@ bool namesNoMachine(std::string_view serial) {
                                                   "oem",
                                                   "unknown",
                                                   "not present."};
-  const std::string lower = lowered(serial);
+  const std::string lower = lowerAscii(serial);
   return std::find(std::begin(kFillers), std::end(kFillers), lower) != std::end(kFillers);
 }
 
@@ -73,7 +67,7 @@ void PersonalDetails::add(DetailKind kind, std::string_view value) {
   std::string trimmed = trimBlanks(value);
   if (trimmed.empty()) return;
   if (kind == DetailKind::BiosSerialNumber && namesNoMachine(trimmed)) return;
-  Identifier identifier{lowered(trimmed),
+  Identifier identifier{lowerAscii(trimmed),
                         kind == DetailKind::LanAddress || kind == DetailKind::WanAddress};
   for (const Identifier& known : identifiers_) {
     if (known.lower == identifier.lower && known.address == identifier.address) return;
@@ -83,7 +77,7 @@ void PersonalDetails::add(DetailKind kind, std::string_view value) {
 
 std::string PersonalDetails::mask(std::string_view text) const {
   if (identifiers_.empty() || text.empty()) return std::string(text);
-  const std::string lower = lowered(text);
+  const std::string lower = lowerAscii(text);
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // [begin, end)
   for (const Identifier& identifier : identifiers_) {
     const std::string& needle = identifier.lower;

@@ -5,11 +5,6 @@
 namespace profiler {
 namespace {
 
-std::string twoDigits(int value) {
-  std::string digits = decimal(value % 100);
-  return digits.size() < 2 ? "0" + digits : digits;
-}
-
 bool unsafeInFileName(unsigned char c) {
   switch (c) {
     case '/':
@@ -54,6 +49,8 @@ size_t fileNameLength(std::string_view text, FileNameLimit::Unit unit) {
   return units;
 }
 
+}  // namespace
+
 std::string_view utf8PrefixWithin(std::string_view text, size_t room, FileNameLimit::Unit unit) {
   size_t units = 0;
   size_t at = 0;
@@ -65,8 +62,6 @@ std::string_view utf8PrefixWithin(std::string_view text, size_t room, FileNameLi
   }
   return text.substr(0, at);
 }
-
-}  // namespace
 
 std::string reportNamePart(std::string_view typedName) {
   std::string part = trimBlanks(typedName);

@@ -17,6 +17,11 @@ namespace profiler {
 /// file name cannot hold or that would change the folder replaced by '_'.
 std::string reportNamePart(std::string_view typedName);
 
+/// The longest start of `text` that takes at most `room` units, never ending inside a UTF-8
+/// sequence; bytes that are not UTF-8 count one each.
+std::string_view utf8PrefixWithin(std::string_view text, size_t room,
+                                  FileNameLimit::Unit unit = FileNameLimit::Unit::Utf8Bytes);
+
 /// "YYMMDD_<name part>_Trouble.txt", the name part shortened at a character boundary when the
 /// whole name would not fit the folder's limit (the report's "Name:" line keeps the whole name).
 std::string reportFileName(const LocalDate& date, std::string_view namePart,

@@ -16,6 +16,11 @@ std::string decimal(std::uint64_t value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string twoDigits(std::int64_t value) {
+  std::string digits = decimal(value % 100);
+  return digits.size() < 2 ? "0" + digits : digits;
+}
+
 std::string formatHashHash(std::int64_t value) {
   return value == 0 ? std::string() : decimal(value);
 }

@@ -13,6 +13,9 @@ std::string decimal(std::int64_t value);
 std::string decimal(std::uint64_t value);
 inline std::string decimal(int value) { return decimal(static_cast<std::int64_t>(value)); }
 
+/// The last two digits, a leading zero added when there is one digit only ("26" for 2026, "07").
+std::string twoDigits(std::int64_t value);
+
 /// The "##" format: the digits, nothing at all for zero.
 std::string formatHashHash(std::int64_t value);
 

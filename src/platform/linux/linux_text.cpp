@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "common/ascii_case.h"
+
 namespace profiler {
 namespace {
 
@@ -174,9 +176,10 @@ std::optional<std::string> lpoptionsDefaultDestination(std::string_view content)
     line = trim(line);
     // The keyword is matched without case, as CUPS does.
     if (line.size() < 8) return true;
-    std::string keyword(line.substr(0, 7));
-    for (char& c : keyword) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (keyword != "default" || (line[7] != ' ' && line[7] != '\t')) return true;
+    if (!equalsIgnoringAsciiCase(line.substr(0, 7), "default") ||
+        (line[7] != ' ' && line[7] != '\t')) {
+      return true;
+    }
     std::string_view rest = trim(line.substr(8));
     size_t end = rest.find_first_of(" \t");
     std::string_view destination = rest.substr(0, end);

@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "platform/win32/error.h"
 #include "platform/win32/registry_key.h"
 #include "platform/win32/text.h"
 
 namespace profiler {
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 /// The root key named by the path's first part, in full or abbreviated as the script host allows.
 HKEY rootKey(std::string_view name) {
@@ -37,7 +29,7 @@ HKEY rootKey(std::string_view name) {
       {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG},
   }};
   for (const Root& root : roots) {
-    if (sameIgnoringCase(name, root.full) || sameIgnoringCase(name, root.shortName))
+    if (equalsIgnoringAsciiCase(name, root.full) || equalsIgnoringAsciiCase(name, root.shortName))
       return root.key;
   }
   return nullptr;

@@ -1,8 +1,6 @@
 #include "platform/sockets/sockets_posix.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/linux/interface_addresses.h"
 
 namespace profiler {
 namespace {
@@ -22,19 +22,12 @@ std::vector<std::uint8_t> bytesOf(const in_addr& address) {
 bool isLoopback(const in_addr& address) { return (ntohl(address.s_addr) >> 24) == 127; }
 
 std::optional<in_addr> firstUpInterfaceAddress() {
-  ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return std::nullopt;
-  std::optional<in_addr> found;
-  for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-    if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
-    in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
-    if (isLoopback(address)) continue;
-    found = address;
-    break;
+  for (const InterfaceAddress& entry : interfaceAddresses()) {
+    if (entry.address.ss_family != AF_INET || !entry.up || entry.loopback) continue;
+    in_addr address = reinterpret_cast<const sockaddr_in*>(&entry.address)->sin_addr;
+    if (!isLoopback(address)) return address;
   }
-  ::freeifaddrs(list);
-  return found;
+  return std::nullopt;
 }
 
 bool isThisComputersName(const std::string& name) {

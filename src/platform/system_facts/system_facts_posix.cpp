@@ -3,10 +3,8 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <gnu/libc-version.h>
-#include <ifaddrs.h>
 #include <limits.h>
 #include <link.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/linux/interface_addresses.h"
 
 namespace profiler {
 namespace {
@@ -105,23 +105,17 @@ std::optional<std::string> PosixSystemFacts::accountName() {
 
 std::vector<std::string> PosixSystemFacts::networkAddresses() {
   std::vector<std::string> addresses;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return addresses;
-  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-    if (entry->ifa_addr == nullptr || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+  for (const InterfaceAddress& entry : interfaceAddresses()) {
+    if (entry.loopback) continue;
+    const int family = entry.address.ss_family;
+    const void* raw = family == AF_INET
+                          ? static_cast<const void*>(
+                                &reinterpret_cast<const sockaddr_in*>(&entry.address)->sin_addr)
+                          : static_cast<const void*>(
+                                &reinterpret_cast<const sockaddr_in6*>(&entry.address)->sin6_addr);
     char text[INET6_ADDRSTRLEN] = {};
-    const void* raw = nullptr;
-    const int family = entry->ifa_addr->sa_family;
-    if (family == AF_INET) {
-      raw = &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
-    } else if (family == AF_INET6) {
-      raw = &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
-    } else {
-      continue;
-    }
     if (inet_ntop(family, raw, text, sizeof text) != nullptr) addresses.emplace_back(text);
   }
-  freeifaddrs(list);
   return addresses;
 }
 
