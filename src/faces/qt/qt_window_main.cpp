@@ -1,8 +1,6 @@
 // computer-profiler-window: the Qt window. computer-profiler starts it when a display is there.
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "faces/qt/after_first_paint.h"
 #include "faces/qt/qt_toolkit.h"
 #include "platform/download/download.h"
 #include "platform/platform.h"
@@ -25,24 +24,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-/// Runs `then` once the window's first paint is done, from the event loop.
-class AfterFirstPaint final : public QObject {
- public:
-  explicit AfterFirstPaint(std::function<void()> then) : then_(std::move(then)) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !painted_) {
-      painted_ = true;
-      QTimer::singleShot(0, this, [this] { then_(); });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> then_;
-  bool painted_ = false;
-};
 
 /// PROFILER_TIMING=1 prints to standard error the milliseconds from main to the window's first
 /// paint; PROFILER_TIMING=paint then quits (for profilers); PROFILER_TIMING=press then types a name
@@ -90,7 +71,7 @@ int main(int argc, char** argv) {
                        options);
   form.Load();
   // What waits until the window is on the screen: a window that shows late looks broken.
-  AfterFirstPaint afterFirstPaint([&] {
+  profiler::AfterFirstPaint afterFirstPaint([&] {
     platform.download.prepare();
     if (timed) reportTiming(start, press, quitAfterPaint, toolkit);
   });

@@ -178,6 +178,52 @@ TEST(QtFace, EveryTabCaptionShowsWholeAndTheSelectedTabStandsOut) {
   EXPECT_GE(difference, 40) << selected.name().toStdString() << " " << other.name().toStdString();
 }
 
+// The captions take the largest size that fits: a quarter point more would not (up to 8 points).
+TEST(QtFace, TabCaptionsTakeTheLargestSizeThatFits) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  auto* tabWidget = toolkit.window().findChild<QTabWidget*>();
+  ASSERT_NE(tabWidget, nullptr);
+  QTabBar* bar = tabWidget->tabBar();
+  const QFont chosen = bar->font();
+  ASSERT_LE(bar->sizeHint().width(), tabWidget->width());
+  if (chosen.pointSizeF() >= 8.0) return;
+  QFont larger = chosen;
+  larger.setPointSizeF(chosen.pointSizeF() + 0.25);
+  bar->setFont(larger);
+  EXPECT_GT(bar->sizeHint().width(), tabWidget->width()) << chosen.pointSizeF();
+  bar->setFont(chosen);
+}
+
+// Only the page on the screen at start is made before the window shows; the others are made once
+// it has painted, or at once when the user turns to one.
+TEST(QtFace, HiddenPagesAreMadeAfterTheFirstPaintOrWhenTurnedTo) {
+  auto listViews = [](QtToolkit& toolkit) {
+    return toolkit.window().findChildren<QTreeWidget*>().size();
+  };
+  {
+    QtToolkit toolkit;
+    toolkit.build(form1Layout());
+    EXPECT_EQ(listViews(toolkit), 0u);
+    EXPECT_NE(toolkit.window().findChild<QPushButton*>("cmdCreate"), nullptr);
+    toolkit.window().show();
+    for (int i = 0; i < 500 && listViews(toolkit) < 3; ++i) QTest::qWait(10);
+    EXPECT_EQ(listViews(toolkit), 3u);
+    EXPECT_FALSE(toolkit.window().windowIcon().isNull());
+  }
+  {
+    // Turned to before the first paint: the page's controls show with it.
+    QtToolkit toolkit;
+    toolkit.build(form1Layout());
+    toolkit.window().show();
+    toolkit.tabs().selectTab(kTabProcesses);
+    auto* processes = toolkit.window().findChild<QTreeWidget*>("LvW");
+    ASSERT_NE(processes, nullptr);
+    EXPECT_TRUE(processes->isVisible());
+    EXPECT_TRUE(toolkit.window().findChild<QLabel*>("LabelProcesses")->isVisible());
+  }
+}
+
 // The rightmost inked column of a row of the list, -1 when the row is blank.
 int rightmostInk(const QImage& image, const QRect& row, QColor background) {
   for (int x = std::min(row.right(), image.width() - 1); x >= row.left(); --x) {

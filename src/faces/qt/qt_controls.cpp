@@ -1,0 +1,204 @@
+#include "faces/qt/qt_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "faces/qt/name_value_delegate.h"
+#include "faces/qt/qt_text.h"
+
+namespace profiler {
+
+void QtLabel::attach(QLabel* widget) {
+  widget_.set(widget);
+  widget->installEventFilter(this);
+}
+
+void QtLabel::setCaption(const std::string& text) {
+  text_ = text;
+  QLabel* label = widget_.get();
+  label->setText(forDisplay(text));
+  if (!autoSize_) return;
+  if (label->isVisible()) {
+    label->adjustSize();
+  } else {
+    sizePending_ = true;
+  }
+}
+
+bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* label = static_cast<QLabel*>(watched);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (sizePending_) {
+      sizePending_ = false;
+      label->adjustSize();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+std::string QtLineEdit::text() const { return fromQt(widget_->text()); }
+void QtLineEdit::setText(const std::string& text) { widget_->setText(toQt(text)); }
+
+std::string QtMultiLineEdit::text() const {
+  QString text = widget_->toPlainText();
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return fromQt(text);
+}
+void QtMultiLineEdit::setText(const std::string& text) { widget_->setPlainText(forDisplay(text)); }
+
+void QtButton::attach(QPushButton* widget) {
+  widget_.set(widget);
+  QObject::connect(widget, &QPushButton::clicked, [this] {
+    if (handler_) handler_();
+  });
+}
+void QtButton::setEnabled(bool enabled) { widget_->setEnabled(enabled); }
+bool QtButton::enabled() const { return widget_->isEnabled(); }
+void QtButton::click() { widget_->click(); }
+
+bool QtCheckBox::checked() const { return widget_->isChecked(); }
+void QtCheckBox::setChecked(bool checked) { widget_->setChecked(checked); }
+
+void QtListBox::attach(QListWidget* widget) {
+  widget_.set(widget);
+  columns_ = new NameValueDelegate(widget);
+  widget->setItemDelegate(columns_);
+}
+void QtListBox::addItem(const std::string& text) {
+  QListWidget* list = widget_.get();
+  items_.push_back(text);
+  const QString shown = forDisplay(text);
+  columns_->measure(shown, list->fontMetrics());
+  auto* item = new QListWidgetItem(shown, list);
+  item->setData(Qt::UserRole, toQt(text));  // copied as the report has it
+  list->viewport()->update();
+}
+void QtListBox::clear() {
+  QListWidget* list = widget_.get();
+  items_.clear();
+  columns_->reset();
+  list->clear();
+}
+int QtListBox::count() const { return static_cast<int>(items_.size()); }
+std::string QtListBox::item(int index) const { return items_.at(static_cast<size_t>(index)); }
+
+void QtComboBox::attach(QComboBox* widget) {
+  widget_.set(widget);
+  // A user's choice; choices made from code run the handler in setSelectedIndex instead.
+  QObject::connect(widget, &QComboBox::activated, [this](int) {
+    if (handler_) handler_();
+  });
+}
+void QtComboBox::clear() {
+  QComboBox* combo = widget_.get();
+  QSignalBlocker block(combo);
+  combo->clear();
+}
+void QtComboBox::addItem(const std::string& text) {
+  QComboBox* combo = widget_.get();
+  QSignalBlocker block(combo);
+  combo->addItem(toQt(text));
+  if (combo->count() == 1) combo->setCurrentIndex(-1);  // no selection until one is made
+}
+int QtComboBox::count() const { return widget_->count(); }
+std::string QtComboBox::item(int index) const { return fromQt(widget_->itemText(index)); }
+int QtComboBox::selectedIndex() const { return widget_->currentIndex(); }
+void QtComboBox::setSelectedIndex(int index) {
+  QComboBox* combo = widget_.get();
+  if (index < -1 || index >= combo->count()) throw std::out_of_range("invalid drop-down index");
+  {
+    QSignalBlocker block(combo);
+    combo->setCurrentIndex(index);
+  }
+  if (handler_) handler_();
+}
+
+void QtListView::clearRows() {
+  widget_->clear();
+  rowOfKey_.clear();
+  rows_ = 0;
+}
+void QtListView::clearColumns() {
+  columns_.clear();
+  QTreeWidget* tree = widget_.get();
+  tree->setColumnCount(0);
+  tree->setHeaderLabels({});
+}
+void QtListView::addColumn(const ListViewColumn& column) {
+  QTreeWidget* tree = widget_.get();
+  columns_.push_back(column);
+  QStringList headers;
+  for (const auto& c : columns_) headers << toQt(c.header);
+  tree->setColumnCount(static_cast<int>(columns_.size()));
+  tree->setHeaderLabels(headers);
+  const int index = static_cast<int>(columns_.size()) - 1;
+  tree->setColumnWidth(index, twipsToPixels(column.widthTwips.value_or(1440.0), dpi_));
+}
+ListViewColumn QtListView::column(int index) const {
+  ListViewColumn c = columns_.at(static_cast<size_t>(index));
+  c.widthTwips = pixelsToTwips(widget_->columnWidth(index), dpi_);
+  return c;
+}
+void QtListView::setSorted(bool sorted) { widget_->setSortingEnabled(sorted); }
+void QtListView::refresh() { widget_->viewport()->update(); }
+int QtListView::addRow(const std::string& key, const std::string& text) {
+  if (!key.empty() && findRow(key)) throw std::invalid_argument("key is not unique: " + key);
+  auto* item = new QTreeWidgetItem(widget_.get());
+  item->setText(0, toQt(text));
+  rowOfKey_.emplace(key, rows_++);  // an empty key is found at its first row
+  return rowCount() - 1;
+}
+int QtListView::rowCount() const { return widget_->topLevelItemCount(); }
+std::optional<int> QtListView::findRow(const std::string& key) const {
+  auto found = rowOfKey_.find(key);
+  if (found == rowOfKey_.end()) return std::nullopt;
+  return found->second;
+}
+std::string QtListView::rowText(int row) const { return fromQt(itemAt(row)->text(0)); }
+void QtListView::setRowText(int row, const std::string& text) {
+  itemAt(row)->setText(0, toQt(text));
+}
+void QtListView::setSubItem(int row, int subItem, const std::string& text) {
+  if (subItem < 1) throw std::out_of_range("sub-items start at 1");
+  itemAt(row)->setText(subItem, toQt(text));
+}
+std::string QtListView::subItem(int row, int subItem) const {
+  return fromQt(itemAt(row)->text(subItem));
+}
+double QtListView::widthTwips() const {
+  QTreeWidget* tree = widget_.get();
+  const int scrollBar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+  const int inside = tree->width() - 2 * tree->frameWidth() - scrollBar;
+  return pixelsToTwips(std::max(inside, 0), dpi_);
+}
+void QtListView::autoSizeColumn(int index) { widget_->resizeColumnToContents(index); }
+QTreeWidgetItem* QtListView::itemAt(int row) const {
+  QTreeWidgetItem* item = widget_->topLevelItem(row);
+  if (item == nullptr) throw std::out_of_range("no such row");
+  return item;
+}
+
+QtTabs::QtTabs(QTabWidget* widget) : widget_(widget) {
+  QObject::connect(widget_, &QTabWidget::currentChanged, [this](int) {
+    if (handler_) handler_();
+  });
+}
+int QtTabs::selectedTab() const { return widget_->currentIndex(); }
+void QtTabs::selectTab(int index) { widget_->setCurrentIndex(index); }
+std::string QtTabs::tabCaption(int index) const { return fromQt(widget_->tabText(index)); }
+
+}  // namespace profiler
