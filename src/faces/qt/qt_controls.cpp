@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <stdexcept>
@@ -39,13 +40,15 @@ void QtLabel::setCaption(const std::string& text) {
 }
 
 bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) {
-    auto* label = static_cast<QLabel*>(watched);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (sizePending_) {
-      sizePending_ = false;
-      label->adjustSize();
-    }
+  auto* label = static_cast<QLabel*>(watched);
+  if (event->type() == QEvent::Show && sizePending_) {
+    sizePending_ = false;
+    label->adjustSize();
+  } else if (event->type() == QEvent::Paint && !selectable_) {
+    selectable_ = true;
+    // After this paint, which looks the same either way.
+    QTimer::singleShot(0, label,
+                       [label] { label->setTextInteractionFlags(Qt::TextSelectableByMouse); });
   }
   return QObject::eventFilter(watched, event);
 }

@@ -26,8 +26,9 @@ namespace profiler {
 
 class NameValueDelegate;
 
-/// A label becomes selectable, and one sized to its text sizes itself, when it first comes on
-/// the screen: selectable text is a whole text document to lay out.
+/// A label sized to its text sizes itself when it first comes on the screen, and a label becomes
+/// selectable once it has been painted: selectable text is a whole text document to build and lay
+/// out, which would hold up the window's first paint.
 class QtLabel final : public QObject, public Label {
  public:
   QtLabel(LazyPage& page, bool autoSize) : widget_(page), autoSize_(autoSize) {}
@@ -40,6 +41,7 @@ class QtLabel final : public QObject, public Label {
   PageWidget<QLabel> widget_;
   bool autoSize_;
   bool sizePending_ = false;
+  bool selectable_ = false;
   std::string text_;
 };
 

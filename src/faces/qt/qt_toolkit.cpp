@@ -27,38 +27,16 @@
 
 #include "faces/qt/after_first_paint.h"
 #include "faces/qt/copyable_lines.h"
+#include "faces/qt/layout_font.h"
 #include "faces/qt/lazy_page.h"
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/qt_text.h"
 #include "faces/qt/raised_tab_bar.h"
+#include "faces/qt/warm_heap.h"
 #include "toolkit/control_set.h"
 
 namespace profiler {
 namespace {
-
-QFont fontFor(const FontChoice& choice) {
-  QFont font;
-  if (choice.family == "Courier New") {
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-  } else {
-    // "MS Sans Serif" is a Windows bitmap font: the nearest sans serif stands in.
-    font.setFamilies({toQt(choice.family), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-  }
-  font.setPointSizeF(choice.points);
-  font.setBold(choice.bold);
-  return font;
-}
-
-bool isWindowFont(const FontChoice& font) {
-  const FontChoice windowFont;
-  return font.family == windowFont.family && font.points == windowFont.points &&
-         font.bold == windowFont.bold;
-}
 
 QIcon programIcon() {
   QPixmap pixmap(32, 32);
@@ -177,12 +155,16 @@ void QtToolkit::build(const FormLayout& layout) {
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
   auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
 
+  // The client area holds the tab control with the same margin on every side.
+  const int width = px(2 * layout.tabLeft + layout.tabWidth);
+  const int height = px(2 * layout.tabTop + layout.tabHeight);
+  // The backing store (four bytes a pixel) and a megabyte for the widgets.
+  warmHeap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + (1 << 20));
+
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(toQt(layout.caption));
   window->setFont(fontFor(FontChoice{}));
-  // The client area holds the tab control with the same margin on every side.
-  window->setFixedSize(px(2 * layout.tabLeft + layout.tabWidth),
-                       px(2 * layout.tabTop + layout.tabHeight));
+  window->setFixedSize(width, height);
 
   auto* tabWidget = new RaisedTabWidget(window.get());
   tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),

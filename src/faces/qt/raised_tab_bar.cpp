@@ -1,5 +1,6 @@
 #include "faces/qt/raised_tab_bar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
@@ -25,9 +26,19 @@ RaisedTabBar::RaisedTabBar(QWidget* parent) : QTabBar(parent) {
 }
 
 QSize RaisedTabBar::tabSizeHint(int index) const {
+  const QString caption = tabText(index);
+  auto known = sizes_.constFind(caption);
+  if (known != sizes_.constEnd()) return *known;
   const QFontMetrics metrics = fontMetrics();
-  return {metrics.horizontalAdvance(tabText(index)) + 2 * (kPaddingX + kBorder),
-          metrics.height() + 2 * kPaddingY + kLowered + kBorder};
+  const QSize size(metrics.horizontalAdvance(caption) + 2 * (kPaddingX + kBorder),
+                   metrics.height() + 2 * kPaddingY + kLowered + kBorder);
+  sizes_.insert(caption, size);
+  return size;
+}
+
+void RaisedTabBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) sizes_.clear();
+  QTabBar::changeEvent(event);
 }
 
 void RaisedTabBar::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 // restyles the strip through the whole style sheet machinery and lays every tab out anew for
 // each tab added: the window's first paint waited on both.
 
+#include <QHash>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -17,6 +18,12 @@ class RaisedTabBar final : public QTabBar {
   QSize tabSizeHint(int index) const override;
   QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Each caption's size in the strip's font: the strip lays every tab out anew for each tab
+  // added, and measuring a caption shapes its text.
+  mutable QHash<QString, QSize> sizes_;
 };
 
 /// A QTabWidget whose strip is a RaisedTabBar.

@@ -1,11 +1,13 @@
 // The Qt window, offscreen: the same Form1 behind real widgets.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -18,13 +20,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
+#include "faces/qt/layout_font.h"
 #include "faces/qt/qt_toolkit.h"
+#include "faces/qt/warm_heap.h"
 #include "platform/platform.h"
 #include "support/refused_port.h"
 #include "support/temp_folder.h"
@@ -123,8 +128,9 @@ TEST(QtFace, OpensOnReportTroubleWithTenTabs) {
   EXPECT_EQ(tabWidget->count(), 10);
 }
 
-// The System Info labels size themselves to their text, and become selectable, when their tab
-// comes on the screen; a caption set while the tab is on the screen sizes the label at once.
+// The System Info labels size themselves to their text when their tab comes on the screen, and
+// become selectable once painted; a caption set while the tab is on the screen sizes the label at
+// once.
 TEST(QtFace, LabelsOnAHiddenTabFitTheirTextOnceShown) {
   QtToolkit toolkit;
   toolkit.build(form1Layout());
@@ -139,6 +145,9 @@ TEST(QtFace, LabelsOnAHiddenTabFitTheirTextOnceShown) {
   ASSERT_TRUE(label->isVisible());
   const int needed = label->fontMetrics().horizontalAdvance(QString::fromStdString(longer));
   EXPECT_GE(label->width(), needed);
+  // Selectable once painted.
+  for (int i = 0; i < 500 && !(label->textInteractionFlags() & Qt::TextSelectableByMouse); ++i)
+    QTest::qWait(10);
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
 
   const std::string shorter = "192.0.2.1";
@@ -222,6 +231,48 @@ TEST(QtFace, HiddenPagesAreMadeAfterTheFirstPaintOrWhenTurnedTo) {
     EXPECT_TRUE(processes->isVisible());
     EXPECT_TRUE(toolkit.window().findChild<QLabel*>("LabelProcesses")->isVisible());
   }
+}
+
+// A family missing here gives way to the one Qt itself would have chosen from the list.
+TEST(QtFace, LayoutFontsUseTheFirstInstalledFamily) {
+  struct Case {
+    const char* name;
+    FontChoice choice;
+    QStringList families;
+  };
+  const Case cases[] = {
+      {"sans serif",
+       FontChoice{},
+       {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans"}},
+      {"fixed pitch",
+       FontChoice{"Courier New", 9.75, false},
+       {"Courier New", "Liberation Mono", "DejaVu Sans Mono", "Monospace"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFont listed;
+    listed.setFamilies(c.families);
+    listed.setPointSizeF(c.choice.points);
+    const QFont chosen = fontFor(c.choice);
+    EXPECT_EQ(QFontInfo(chosen).family(), QFontInfo(listed).family());
+    EXPECT_EQ(chosen.pointSizeF(), c.choice.points);
+  }
+}
+
+// What is allocated after the warm-up finds its pages mapped: no page fault for each one.
+TEST(QtFace, TheWarmedHeapServesTheNextAllocationWithoutPageFaults) {
+  constexpr std::size_t kBytes = 3 << 20;  // a backing store at 144 DPI
+  if (!warmHeap(kBytes + (1 << 20))) GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  auto* block = static_cast<char*>(std::malloc(kBytes));
+  ASSERT_NE(block, nullptr);
+  // One write a page, which the compiler may not leave out.
+  for (std::size_t at = 0; at < kBytes; at += 4096) static_cast<volatile char*>(block)[at] = 1;
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  std::free(block);
+  EXPECT_LT(after.ru_minflt - before.ru_minflt, 64) << "768 pages would fault one by one";
 }
 
 // The rightmost inked column of a row of the list, -1 when the row is blank.
