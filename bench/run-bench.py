@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Measures the headless report against the physical floor (../shared/bench/floor.c).
 
-Runs the floor and the program in alternation (A B A B ...), with the public-IP page served on
-127.0.0.1 by a separate process (bench/page-server.py) answering at once and after 50 ms, and no
-sound server, and prints each figure beside its goal: the median wall time of each side and the
-median of the per-pair ratios, the peak memory, libcurl's own load (library-load-floor), the
-window's start to first paint against a minimal Qt window (one label, built as minimal-qt-window;
-the two started in alternation too) and "Create Problem File" to report written (Qt offscreen,
-PROFILER_TIMING=press), and the cost of each extra running process (about 100 and about 3,000)
-against the floor's own.
+Runs the floor and the program in pairs (which one starts first drawn at random), with the
+public-IP page served on 127.0.0.1 by a separate process (bench/page-server.py) answering at once
+and after 50 ms, and no sound server, and prints each figure beside its goal: the median wall time
+of each side and the median of the per-pair ratios, the peak memory, libcurl's own load
+(library-load-floor), the window's start to first paint against a minimal Qt window (one label,
+built as minimal-qt-window; the two started in pairs, each pair on one core) and "Create Problem
+File" to report written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running
+process (about 100 and about 3,000) against the floor's own.
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
 import argparse
 import os
 import pathlib
+import random
 import shutil
 import statistics
 import subprocess
@@ -73,14 +74,24 @@ def peak_kib(command, env):
     return int(result.stderr.strip().splitlines()[-1])
 
 
+# Which side of a pair starts first is drawn at random (with a fixed seed): on a machine whose two
+# cores run at different speeds, consecutive starts tend to land on alternate cores, and a fixed
+# order then gives one side the faster core in every pair.
+ORDER = random.Random(20261217)
+
+
 def paired(floor_cmd, program_cmd, env, pairs):
     floor_times, program_times, ratios = [], [], []
     for _ in range(3):  # warm the caches
         wall(floor_cmd, env)
         wall(program_cmd, env)
     for _ in range(pairs):
-        f = wall(floor_cmd, env)
-        p = wall(program_cmd, env)
+        if ORDER.random() < 0.5:
+            f = wall(floor_cmd, env)
+            p = wall(program_cmd, env)
+        else:
+            p = wall(program_cmd, env)
+            f = wall(floor_cmd, env)
         floor_times.append(f)
         program_times.append(p)
         ratios.append(p / f)
@@ -108,29 +119,52 @@ def window_run(window, env):
     return first, press
 
 
-def window_timing(minimal, window, env, out, runs):
-    """The two windows started in alternation: the medians of each one's start to first paint,
-    the median of the per-pair ratios, and the median press-to-report time (None when the window
-    prints none); None when either window printed no first paint."""
-    wenv = dict(env, PROFILER_TIMING="press", PROFILER_TIMING_OUTPUT=str(out))
-    if not wenv.get("DISPLAY"):
-        wenv["QT_QPA_PLATFORM"] = "offscreen"
-    yards, firsts, ratios, presses = [], [], [], []
+def on_one_core(core):
+    """Keeps the harness, and the processes it starts, on the given core."""
+    os.sched_setaffinity(0, {core})
+
+
+def window_timing(minimal, window, env, runs):
+    """The two windows started in alternation: the medians of each one's start to first paint and
+    the median of the per-pair ratios; None when either window printed no first paint. Both
+    windows of a pair run on the same core, the cores taking turns pair by pair: the work up to a
+    window's first paint is on one thread, and the machine's cores need not be equally fast."""
+    wenv = window_env(env, "paint")
+    yards, firsts, ratios = [], [], []
     for _ in range(2):  # warm the caches
         window_run(minimal, wenv)
         window_run(window, wenv)
-    for _ in range(runs):
-        yard, _ = window_run(minimal, wenv)
-        first, press = window_run(window, wenv)
-        if yard is None or first is None:
-            return None
-        yards.append(yard)
-        firsts.append(first)
-        ratios.append(first / yard)
-        if press is not None:
-            presses.append(press)
-    return (statistics.median(yards), statistics.median(firsts), statistics.median(ratios),
-            statistics.median(presses) if presses else None)
+    cores = sorted(os.sched_getaffinity(0))
+    try:
+        for pair in range(runs):
+            on_one_core(cores[pair % len(cores)])
+            yard, _ = window_run(minimal, wenv)
+            first, _ = window_run(window, wenv)
+            if yard is None or first is None:
+                return None
+            yards.append(yard)
+            firsts.append(first)
+            ratios.append(first / yard)
+    finally:
+        os.sched_setaffinity(0, set(cores))
+    return statistics.median(yards), statistics.median(firsts), statistics.median(ratios)
+
+
+def press_timing(window, env, out, runs):
+    """The median time from "Create Problem File" pressed to the report written, on every core
+    (the run fetches the page on a thread of its own); None when the window prints no such line."""
+    wenv = dict(window_env(env, "press"), PROFILER_TIMING_OUTPUT=str(out))
+    window_run(window, wenv)  # warm the caches
+    presses = [press for press in (window_run(window, wenv)[1] for _ in range(runs))
+               if press is not None]
+    return statistics.median(presses) if presses else None
+
+
+def window_env(env, timing):
+    wenv = dict(env, PROFILER_TIMING=timing)
+    if not wenv.get("DISPLAY"):
+        wenv["QT_QPA_PLATFORM"] = "offscreen"
+    return wenv
 
 
 def process_count():
@@ -189,16 +223,18 @@ def main():
         window = program.parent / "computer-profiler-window"
         minimal = program.parent / "minimal-qt-window"
         if window.exists() and minimal.exists():
-            timed = window_timing(minimal, window, env, out, max(10, args.pairs // 2))
+            runs = max(10, args.pairs // 2)
+            timed = window_timing(minimal, window, env, runs)
             if timed:
-                yard, first, ratio, press = timed
+                yard, first, ratio = timed
                 print(f"{'window: start to first paint (ms)':<40}{yard:>10.2f}{first:>10.2f}"
                       f"{ratio:>8.2f}  ratio <= 1.25 (vs one-label Qt window)")
-                if press is not None:
-                    print(f"{'window: press to report (ms)':<40}{'':>10}{press:>10.2f}{'':>8}"
-                          f"  <= 50")
             else:
                 print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
+            press = press_timing(window, env, out, runs)
+            if press is not None:
+                print(f"{'window: press to report (ms)':<40}{'':>10}{press:>10.2f}{'':>8}"
+                      f"  <= 50")
         else:
             print("window: computer-profiler-window or minimal-qt-window not built")
 
