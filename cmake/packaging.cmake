@@ -76,8 +76,9 @@ computer (locale, environment, system values, addresses, drives, running
 processes, BIOS, the sound mixer and Quellar's stored settings).
 
 It has a window and a command line (computer-profiler --report).")
-# The libraries it links (Qt, ALSA, the C library) become Depends; those it loads only when asked
-# (and works without) are recommended, as is xdg-utils, whose xdg-email "E-mail to Support" runs.
+# The libraries it links (Qt, the C library) become Depends; those it loads only when asked (and
+# works without) are recommended, as is xdg-utils, whose xdg-email "E-mail to Support" runs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libcups2, libx11-6, libxrandr2, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libasound2, libcurl4, libcups2, libx11-6, libxrandr2, xdg-utils")
 include(CPack)

@@ -1,6 +1,6 @@
 #pragma once
-// Libraries the program works without (libcurl, libcups, libX11, libXrandr) are loaded with
-// dlopen when first asked for, so a run that never needs one never pays for it.
+// Libraries the program works without (libcurl, libcups, libX11, libXrandr, alsa-lib) are loaded
+// with dlopen when first asked for, so a run that never needs one never pays for it.
 
 #include <dlfcn.h>
 

@@ -1,27 +1,34 @@
 #include "platform/multimedia/multimedia_posix.h"
 
-#include <alsa/asoundlib.h>
 #include <sys/stat.h>
 
-#include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/linux/alsa_library.h"
 #include "platform/linux/alsa_mixer_model.h"
 
 namespace profiler {
 namespace {
 
-// alsa-lib prints its errors to standard error unless told otherwise.
-void silentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+// Called only once the library has loaded (each entry point checks).
+const AlsaLibrary& asound() { return *alsaLibrary(); }
 
-void silenceAlsa() {
-  static std::once_flag once;
-  std::call_once(once, [] { snd_lib_error_set_handler(silentAlsaErrors); });
-}
+// An alsa-lib information structure, whose size only the library knows; zeroed, as its
+// *_alloca macros do, which call the library directly.
+template <class Info>
+class InfoBuffer {
+ public:
+  explicit InfoBuffer(std::size_t size)
+      : storage_((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)) {}
+  Info* get() { return reinterpret_cast<Info*>(storage_.data()); }
+
+ private:
+  std::vector<std::max_align_t> storage_;
+};
 
 std::vector<int> cards() {
   std::vector<int> found;
@@ -30,13 +37,13 @@ std::vector<int> cards() {
   struct stat devices {};
   if (::stat("/dev/snd", &devices) != 0 || !S_ISDIR(devices.st_mode)) return found;
   int card = -1;
-  while (snd_card_next(&card) == 0 && card >= 0) found.push_back(card);
+  while (asound().snd_card_next(&card) == 0 && card >= 0) found.push_back(card);
   return found;
 }
 
 std::string cardName(int card) {
   char* name = nullptr;
-  if (snd_card_get_name(card, &name) < 0 || !name) return {};
+  if (asound().snd_card_get_name(card, &name) < 0 || !name) return {};
   std::string text = name;
   std::free(name);
   return text;
@@ -70,18 +77,18 @@ bool soundServerListens() {
 std::optional<MixerDevice> soundServerMixer() {
   if (!soundServerListens()) return std::nullopt;
   snd_ctl_t* ctl = nullptr;
-  if (snd_ctl_open(&ctl, "default", 0) < 0) return std::nullopt;
+  if (asound().snd_ctl_open(&ctl, "default", 0) < 0) return std::nullopt;
   std::optional<MixerDevice> found;
-  if (snd_ctl_type(ctl) != SND_CTL_TYPE_HW) {
-    snd_ctl_card_info_t* info = nullptr;
-    snd_ctl_card_info_alloca(&info);
+  if (asound().snd_ctl_type(ctl) != SND_CTL_TYPE_HW) {
+    InfoBuffer<snd_ctl_card_info_t> buffer(asound().snd_ctl_card_info_sizeof());
+    snd_ctl_card_info_t* info = buffer.get();
     std::string name = "default";
-    if (snd_ctl_card_info(ctl, info) >= 0 && *snd_ctl_card_info_get_name(info)) {
-      name = snd_ctl_card_info_get_name(info);
+    if (asound().snd_ctl_card_info(ctl, info) >= 0 && *asound().snd_ctl_card_info_get_name(info)) {
+      name = asound().snd_ctl_card_info_get_name(info);
     }
     found = MixerDevice{"default", name};
   }
-  snd_ctl_close(ctl);
+  asound().snd_ctl_close(ctl);
   return found;
 }
 
@@ -99,7 +106,7 @@ struct CardDevice {
 
 snd_ctl_t* openCard(int card) {
   snd_ctl_t* ctl = nullptr;
-  if (snd_ctl_open(&ctl, ("hw:" + std::to_string(card)).c_str(), 0) < 0) return nullptr;
+  if (asound().snd_ctl_open(&ctl, ("hw:" + std::to_string(card)).c_str(), 0) < 0) return nullptr;
   return ctl;
 }
 
@@ -109,17 +116,17 @@ std::vector<CardDevice> waveDevices(snd_pcm_stream_t stream) {
     snd_ctl_t* ctl = openCard(card);
     if (!ctl) continue;
     std::string prefix = cardName(card) + ": ";
-    snd_pcm_info_t* info = nullptr;
-    snd_pcm_info_alloca(&info);
+    InfoBuffer<snd_pcm_info_t> buffer(asound().snd_pcm_info_sizeof());
+    snd_pcm_info_t* info = buffer.get();
     int device = -1;
-    while (snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
-      snd_pcm_info_set_device(info, static_cast<unsigned>(device));
-      snd_pcm_info_set_subdevice(info, 0);
-      snd_pcm_info_set_stream(info, stream);
-      if (snd_ctl_pcm_info(ctl, info) >= 0)
-        devices.push_back({card, prefix + snd_pcm_info_get_name(info)});
+    while (asound().snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
+      asound().snd_pcm_info_set_device(info, static_cast<unsigned>(device));
+      asound().snd_pcm_info_set_subdevice(info, 0);
+      asound().snd_pcm_info_set_stream(info, stream);
+      if (asound().snd_ctl_pcm_info(ctl, info) >= 0)
+        devices.push_back({card, prefix + asound().snd_pcm_info_get_name(info)});
     }
-    snd_ctl_close(ctl);
+    asound().snd_ctl_close(ctl);
   }
   return devices;
 }
@@ -129,24 +136,24 @@ std::vector<CardDevice> midiDevices(snd_rawmidi_stream_t stream) {
   for (int card : cards()) {
     snd_ctl_t* ctl = openCard(card);
     if (!ctl) continue;
-    snd_rawmidi_info_t* info = nullptr;
-    snd_rawmidi_info_alloca(&info);
+    InfoBuffer<snd_rawmidi_info_t> buffer(asound().snd_rawmidi_info_sizeof());
+    snd_rawmidi_info_t* info = buffer.get();
     int device = -1;
-    while (snd_ctl_rawmidi_next_device(ctl, &device) == 0 && device >= 0) {
-      snd_rawmidi_info_set_device(info, static_cast<unsigned>(device));
-      snd_rawmidi_info_set_subdevice(info, 0);
-      snd_rawmidi_info_set_stream(info, stream);
-      if (snd_ctl_rawmidi_info(ctl, info) < 0) continue;
-      unsigned count = snd_rawmidi_info_get_subdevices_count(info);
+    while (asound().snd_ctl_rawmidi_next_device(ctl, &device) == 0 && device >= 0) {
+      asound().snd_rawmidi_info_set_device(info, static_cast<unsigned>(device));
+      asound().snd_rawmidi_info_set_subdevice(info, 0);
+      asound().snd_rawmidi_info_set_stream(info, stream);
+      if (asound().snd_ctl_rawmidi_info(ctl, info) < 0) continue;
+      unsigned count = asound().snd_rawmidi_info_get_subdevices_count(info);
       for (unsigned sub = 0; sub < count; ++sub) {
-        snd_rawmidi_info_set_subdevice(info, sub);
-        if (snd_ctl_rawmidi_info(ctl, info) < 0) continue;
-        std::string name = snd_rawmidi_info_get_subdevice_name(info);
-        if (name.empty()) name = snd_rawmidi_info_get_name(info);
+        asound().snd_rawmidi_info_set_subdevice(info, sub);
+        if (asound().snd_ctl_rawmidi_info(ctl, info) < 0) continue;
+        std::string name = asound().snd_rawmidi_info_get_subdevice_name(info);
+        if (name.empty()) name = asound().snd_rawmidi_info_get_name(info);
         devices.push_back({card, name});
       }
     }
-    snd_ctl_close(ctl);
+    asound().snd_ctl_close(ctl);
   }
   return devices;
 }
@@ -169,24 +176,24 @@ std::optional<std::vector<CardDevice>> devicesOfKind(std::uint32_t kind) {
 alsa::ElementSide sideOf(snd_mixer_elem_t* e, alsa::Direction d) {
   alsa::ElementSide s;
   const bool playback = d == alsa::Direction::Playback;
-  s.volume =
-      playback ? snd_mixer_selem_has_playback_volume(e) : snd_mixer_selem_has_capture_volume(e);
-  s.commonVolume = snd_mixer_selem_has_common_volume(e);
-  s.switchControl =
-      playback ? snd_mixer_selem_has_playback_switch(e) : snd_mixer_selem_has_capture_switch(e);
-  s.commonSwitch = snd_mixer_selem_has_common_switch(e);
-  s.switchExclusive = !playback && snd_mixer_selem_has_capture_switch_exclusive(e);
+  s.volume = playback ? asound().snd_mixer_selem_has_playback_volume(e)
+                      : asound().snd_mixer_selem_has_capture_volume(e);
+  s.commonVolume = asound().snd_mixer_selem_has_common_volume(e);
+  s.switchControl = playback ? asound().snd_mixer_selem_has_playback_switch(e)
+                             : asound().snd_mixer_selem_has_capture_switch(e);
+  s.commonSwitch = asound().snd_mixer_selem_has_common_switch(e);
+  s.switchExclusive = !playback && asound().snd_mixer_selem_has_capture_switch_exclusive(e);
   for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
     auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
-    if (playback ? snd_mixer_selem_has_playback_channel(e, channel)
-                 : snd_mixer_selem_has_capture_channel(e, channel)) {
+    if (playback ? asound().snd_mixer_selem_has_playback_channel(e, channel)
+                 : asound().snd_mixer_selem_has_capture_channel(e, channel)) {
       s.channels.push_back(ch);
     }
   }
   if (s.volume) {
     long min = 0, max = 0;
-    int err = playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
-                       : snd_mixer_selem_get_capture_volume_range(e, &min, &max);
+    int err = playback ? asound().snd_mixer_selem_get_playback_volume_range(e, &min, &max)
+                       : asound().snd_mixer_selem_get_capture_volume_range(e, &min, &max);
     if (err >= 0) {
       s.minimum = min;
       s.maximum = max;
@@ -197,19 +204,19 @@ alsa::ElementSide sideOf(snd_mixer_elem_t* e, alsa::Direction d) {
 
 alsa::Element factsOf(snd_mixer_elem_t* e) {
   alsa::Element facts;
-  facts.name = snd_mixer_selem_get_name(e);
-  facts.index = snd_mixer_selem_get_index(e);
-  facts.active = snd_mixer_selem_is_active(e);
+  facts.name = asound().snd_mixer_selem_get_name(e);
+  facts.index = asound().snd_mixer_selem_get_index(e);
+  facts.active = asound().snd_mixer_selem_is_active(e);
   facts.playback = sideOf(e, alsa::Direction::Playback);
   facts.capture = sideOf(e, alsa::Direction::Capture);
-  facts.enumerated = snd_mixer_selem_is_enumerated(e);
-  facts.enumCapture = snd_mixer_selem_is_enum_capture(e);
+  facts.enumerated = asound().snd_mixer_selem_is_enumerated(e);
+  facts.enumCapture = asound().snd_mixer_selem_is_enum_capture(e);
   if (facts.enumerated) {
-    int items = snd_mixer_selem_get_enum_items(e);
+    int items = asound().snd_mixer_selem_get_enum_items(e);
     for (int i = 0; i < items; ++i) {
       char name[128] = {};
-      if (snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof name - 1, name) <
-          0)
+      if (asound().snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof name - 1,
+                                                      name) < 0)
         break;
       facts.enumItems.emplace_back(name);
     }
@@ -226,34 +233,36 @@ class SelemValues final : public alsa::ElementValues {
     long value = 0;
     auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
     int err = d == alsa::Direction::Playback
-                  ? snd_mixer_selem_get_playback_volume(elements_[element], ch, &value)
-                  : snd_mixer_selem_get_capture_volume(elements_[element], ch, &value);
+                  ? asound().snd_mixer_selem_get_playback_volume(elements_[element], ch, &value)
+                  : asound().snd_mixer_selem_get_capture_volume(elements_[element], ch, &value);
     if (err < 0) return std::nullopt;
     return value;
   }
   bool setVolume(std::size_t element, alsa::Direction d, int channel, long value) override {
     auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
     return (d == alsa::Direction::Playback
-                ? snd_mixer_selem_set_playback_volume(elements_[element], ch, value)
-                : snd_mixer_selem_set_capture_volume(elements_[element], ch, value)) >= 0;
+                ? asound().snd_mixer_selem_set_playback_volume(elements_[element], ch, value)
+                : asound().snd_mixer_selem_set_capture_volume(elements_[element], ch, value)) >= 0;
   }
   std::optional<bool> switchOn(std::size_t element, alsa::Direction d, int channel) override {
     int value = 0;
     auto ch = static_cast<snd_mixer_selem_channel_id_t>(channel);
     int err = d == alsa::Direction::Playback
-                  ? snd_mixer_selem_get_playback_switch(elements_[element], ch, &value)
-                  : snd_mixer_selem_get_capture_switch(elements_[element], ch, &value);
+                  ? asound().snd_mixer_selem_get_playback_switch(elements_[element], ch, &value)
+                  : asound().snd_mixer_selem_get_capture_switch(elements_[element], ch, &value);
     if (err < 0) return std::nullopt;
     return value != 0;
   }
   bool setSwitchAll(std::size_t element, alsa::Direction d, bool on) override {
     return (d == alsa::Direction::Playback
-                ? snd_mixer_selem_set_playback_switch_all(elements_[element], on ? 1 : 0)
-                : snd_mixer_selem_set_capture_switch_all(elements_[element], on ? 1 : 0)) >= 0;
+                ? asound().snd_mixer_selem_set_playback_switch_all(elements_[element], on ? 1 : 0)
+                : asound().snd_mixer_selem_set_capture_switch_all(elements_[element],
+                                                                  on ? 1 : 0)) >= 0;
   }
   std::optional<unsigned> enumItem(std::size_t element) override {
     unsigned item = 0;
-    if (snd_mixer_selem_get_enum_item(elements_[element], SND_MIXER_SCHN_FRONT_LEFT, &item) < 0) {
+    if (asound().snd_mixer_selem_get_enum_item(elements_[element], SND_MIXER_SCHN_FRONT_LEFT,
+                                               &item) < 0) {
       return std::nullopt;
     }
     return item;
@@ -262,8 +271,8 @@ class SelemValues final : public alsa::ElementValues {
     bool ok = true;
     for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
       auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
-      if (!snd_mixer_selem_has_playback_channel(elements_[element], channel)) continue;
-      ok = snd_mixer_selem_set_enum_item(elements_[element], channel, item) >= 0 && ok;
+      if (!asound().snd_mixer_selem_has_playback_channel(elements_[element], channel)) continue;
+      ok = asound().snd_mixer_selem_set_enum_item(elements_[element], channel, item) >= 0 && ok;
     }
     return ok;
   }
@@ -272,8 +281,12 @@ class SelemValues final : public alsa::ElementValues {
   std::vector<snd_mixer_elem_t*>& elements_;
 };
 
+PlatformError noLibrary() {
+  return failure(ErrorKind::NotSupported, "alsa-lib (libasound.so.2) is not installed");
+}
+
 PlatformError alsaFailure(const std::string& what, int err) {
-  return failure(ErrorKind::Failed, what + ": " + snd_strerror(err));
+  return failure(ErrorKind::Failed, what + ": " + asound().snd_strerror(err));
 }
 
 }  // namespace
@@ -283,20 +296,22 @@ struct PosixMultimedia::OpenMixer {
   std::vector<snd_mixer_elem_t*> elements;
   std::optional<alsa::MixerModel> model;
   ~OpenMixer() {
-    if (mixer) snd_mixer_close(mixer);
+    if (mixer) asound().snd_mixer_close(mixer);
   }
 };
 
-PosixMultimedia::PosixMultimedia() { silenceAlsa(); }
+PosixMultimedia::PosixMultimedia() = default;
 PosixMultimedia::~PosixMultimedia() = default;
 
 std::uint32_t PosixMultimedia::deviceCount(std::uint32_t kind) {
+  if (alsaLibrary() == nullptr) return 0;
   if (kind == device_kind::kMixer) return static_cast<std::uint32_t>(mixerDevices().size());
   auto devices = devicesOfKind(kind);
   return devices ? static_cast<std::uint32_t>(devices->size()) : 0;
 }
 
 Expected<std::string> PosixMultimedia::deviceName(std::uint32_t kind, std::uint32_t index) {
+  if (alsaLibrary() == nullptr) return noLibrary();
   if (kind == device_kind::kMixer) {
     auto devices = mixerDevices();
     if (index >= devices.size()) return failure(ErrorKind::NotFound, "no such mixer");
@@ -308,6 +323,7 @@ Expected<std::string> PosixMultimedia::deviceName(std::uint32_t kind, std::uint3
 }
 
 Expected<MixerHandle> PosixMultimedia::openMixer(std::uint32_t id, std::uint32_t openFlags) {
+  if (alsaLibrary() == nullptr) return noLibrary();
   std::string attach;
   if (openFlags == device_kind::kMixer) {
     auto devices = mixerDevices();
@@ -320,19 +336,21 @@ Expected<MixerHandle> PosixMultimedia::openMixer(std::uint32_t id, std::uint32_t
   }
 
   auto open = std::make_unique<OpenMixer>();
-  int err = snd_mixer_open(&open->mixer, 0);
+  int err = asound().snd_mixer_open(&open->mixer, 0);
   if (err < 0) {
     open->mixer = nullptr;
     return alsaFailure("snd_mixer_open", err);
   }
-  if ((err = snd_mixer_attach(open->mixer, attach.c_str())) < 0) return alsaFailure(attach, err);
-  if ((err = snd_mixer_selem_register(open->mixer, nullptr, nullptr)) < 0) {
+  if ((err = asound().snd_mixer_attach(open->mixer, attach.c_str())) < 0)
+    return alsaFailure(attach, err);
+  if ((err = asound().snd_mixer_selem_register(open->mixer, nullptr, nullptr)) < 0) {
     return alsaFailure("snd_mixer_selem_register", err);
   }
-  if ((err = snd_mixer_load(open->mixer)) < 0) return alsaFailure("snd_mixer_load", err);
+  if ((err = asound().snd_mixer_load(open->mixer)) < 0) return alsaFailure("snd_mixer_load", err);
 
   std::vector<alsa::Element> facts;
-  for (snd_mixer_elem_t* e = snd_mixer_first_elem(open->mixer); e; e = snd_mixer_elem_next(e)) {
+  for (snd_mixer_elem_t* e = asound().snd_mixer_first_elem(open->mixer); e;
+       e = asound().snd_mixer_elem_next(e)) {
     open->elements.push_back(e);
     facts.push_back(factsOf(e));
   }
@@ -347,7 +365,7 @@ void PosixMultimedia::closeMixer(MixerHandle mixer) { open_.erase(mixer); }
 Expected<PosixMultimedia::OpenMixer*> PosixMultimedia::live(MixerHandle mixer) {
   auto it = open_.find(mixer);
   if (it == open_.end()) return failure(ErrorKind::NotFound, "no such mixer handle");
-  int err = snd_mixer_handle_events(it->second->mixer);
+  int err = asound().snd_mixer_handle_events(it->second->mixer);
   if (err < 0) return alsaFailure("the mixer has gone away", err);
   return it->second.get();
 }

@@ -9,8 +9,8 @@ namespace profiler {
 
 /// The sound devices through ALSA: the mixers are the sound server's mixer (when ALSA's "default"
 /// control device is a plugin such as PulseAudio's) followed by the cards; wave devices are the
-/// cards' PCM devices, MIDI devices their raw MIDI subdevices. alsa-lib's own error printing is
-/// silenced.
+/// cards' PCM devices, MIDI devices their raw MIDI subdevices. alsa-lib is loaded when a device
+/// is first asked for (linux/alsa_library.h); without it there is no device.
 class PosixMultimedia final : public Multimedia {
  public:
   PosixMultimedia();
