@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "common/number_format.h"
 #include "platform/download/download.h"
+#include "platform/multimedia/multimedia.h"
 #include "platform/text_file/text_file.h"
 #include "toolkit/memory_toolkit.h"
 
@@ -221,6 +222,9 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   }
   if (parsed.readPath) return convertReport(*parsed.readPath, platform, console);
   // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
+  // The sound library loads first: loading it later, while the HTTP library loads on a thread of
+  // its own, would wait for that whole load.
+  platform.multimedia.prepare();
   platform.download.prepare();
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {

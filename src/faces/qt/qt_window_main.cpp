@@ -15,6 +15,7 @@
 #include "faces/qt/after_first_paint.h"
 #include "faces/qt/qt_toolkit.h"
 #include "platform/download/download.h"
+#include "platform/multimedia/multimedia.h"
 #include "platform/platform.h"
 
 namespace {
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   form.Load();
   // What waits until the window is on the screen: a window that shows late looks broken.
   profiler::AfterFirstPaint afterFirstPaint([&] {
+    // The sound library first, for the reason the headless report gives.
+    platform.multimedia.prepare();
     platform.download.prepare();
     if (timed) reportTiming(start, press, quitAfterPaint, toolkit);
   });

@@ -62,6 +62,11 @@ class Multimedia {
  public:
   virtual ~Multimedia() = default;
 
+  /// Loads what the devices are read with (on Linux, alsa-lib), so that the first question does
+  /// not: loading a library on the report's own thread would wait for any library another thread
+  /// is loading then, such as the HTTP library. The devices work without it.
+  virtual void prepare() {}
+
   /// The number of devices of a kind (mixerGetNumDevs, waveOutGetNumDevs...); 0 for an unknown
   /// kind.
   virtual std::uint32_t deviceCount(std::uint32_t kind) = 0;

@@ -303,6 +303,8 @@ struct PosixMultimedia::OpenMixer {
 PosixMultimedia::PosixMultimedia() = default;
 PosixMultimedia::~PosixMultimedia() = default;
 
+void PosixMultimedia::prepare() { alsaLibrary(); }
+
 std::uint32_t PosixMultimedia::deviceCount(std::uint32_t kind) {
   if (alsaLibrary() == nullptr) return 0;
   if (kind == device_kind::kMixer) return static_cast<std::uint32_t>(mixerDevices().size());

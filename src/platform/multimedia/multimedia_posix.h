@@ -16,6 +16,7 @@ class PosixMultimedia final : public Multimedia {
   PosixMultimedia();
   ~PosixMultimedia() override;
 
+  void prepare() override;
   std::uint32_t deviceCount(std::uint32_t kind) override;
   Expected<std::string> deviceName(std::uint32_t kind, std::uint32_t index) override;
   Expected<MixerHandle> openMixer(std::uint32_t id, std::uint32_t openFlags) override;

@@ -1,7 +1,6 @@
 #include "platform/system_facts/system_facts_posix.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +12,9 @@
 #include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/scoped_environment.h"
-#include "support/temp_folder.h"
+#include "support/slow_library_load.h"
 
 namespace profiler {
 namespace {
@@ -57,29 +54,13 @@ TEST(PosixSystemFacts, SystemDirectoryIsTheCLibrarysFolder) {
 // libcurl loads on a thread of its own for a while at the start of a run; the Computer Profile's
 // system folder must not wait for it.
 TEST(PosixSystemFacts, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoading) {
-  test::TempFolder folder;
-  const std::string loading = folder.string() + "/loading";
-  const std::string release = folder.string() + "/release";
-  test::ScopedEnvironmentVariable announce("PROFILER_TEST_LOADING", loading);
-  test::ScopedEnvironmentVariable waitFor("PROFILER_TEST_RELEASE", release);
-  std::thread loader([] {
-    if (void* library = dlopen(PROFILER_SLOW_LIBRARY, RTLD_NOW | RTLD_LOCAL)) dlclose(library);
-  });
-  auto releaseLoader = [&] {
-    std::ofstream(release).put('\n');
-    loader.join();
-  };
-  for (int i = 0; i < 5000 && !std::filesystem::exists(loading); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!std::filesystem::exists(loading)) {
-    releaseLoader();
-    FAIL() << "the slow library never started loading";
-  }
+  test::SlowLibraryLoad slow(PROFILER_SLOW_LIBRARY);
+  ASSERT_TRUE(slow.started()) << "the slow library never started loading";
 
   // The library's constructor now holds the loader until released (at most 10 s).
   auto asked = std::async(std::launch::async, [] { return PosixSystemFacts().systemDirectory(); });
   const bool answered = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-  releaseLoader();
+  slow.release();
   ASSERT_TRUE(answered) << "systemDirectory waited for the library being loaded";
   auto directory = asked.get();
   ASSERT_TRUE(directory.ok()) << directory.error().message;
