@@ -8,10 +8,20 @@
 #include <sys/mman.h>
 #endif
 
+// A sanitizer's allocator stands in for the C library's, and keeps freed memory out of use.
+#if defined(__SANITIZE_ADDRESS__)
+#define PROFILER_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer)
+#define PROFILER_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace profiler {
 
 bool warmHeap(std::size_t bytes) {
-#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE) && !defined(PROFILER_OWN_ALLOCATOR)
   // Blocks this large come from the heap, not from mappings of their own, and freeing them keeps
   // the memory in the heap for the next ones.
   constexpr int kLargestFromHeap = 32 << 20;

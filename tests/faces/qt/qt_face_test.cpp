@@ -262,7 +262,8 @@ TEST(QtFace, LayoutFontsUseTheFirstInstalledFamily) {
 // What is allocated after the warm-up finds its pages mapped: no page fault for each one.
 TEST(QtFace, TheWarmedHeapServesTheNextAllocationWithoutPageFaults) {
   constexpr std::size_t kBytes = 3 << 20;  // a backing store at 144 DPI
-  if (!warmHeap(kBytes + (1 << 20))) GTEST_SKIP() << "no MADV_POPULATE_WRITE here";
+  if (!warmHeap(kBytes + (1 << 20)))
+    GTEST_SKIP() << "no warm-up here (no MADV_POPULATE_WRITE, or a sanitizer's allocator)";
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   auto* block = static_cast<char*>(std::malloc(kBytes));
