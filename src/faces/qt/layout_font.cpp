@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <map>
+#include <string>
 
 #include "faces/qt/qt_text.h"
 
@@ -31,9 +33,19 @@ QFont fontFor(const FontChoice& choice) {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
   } else {
-    // "MS Sans Serif" is a Windows bitmap font: the nearest sans serif stands in.
-    font.setFamilies(installed({toQt(choice.family), QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
+    // "MS Sans Serif" is a Windows bitmap font: the nearest sans serif stands in. Resolved once a
+    // family: the window's three dozen controls share a handful of fonts.
+    static std::map<std::string, QStringList> sansSerif;
+    auto known = sansSerif.find(choice.family);
+    if (known == sansSerif.end()) {
+      known = sansSerif
+                  .emplace(
+                      choice.family,
+                      installed({toQt(choice.family), QStringLiteral("Microsoft Sans Serif"),
+                                 QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}))
+                  .first;
+    }
+    font.setFamilies(known->second);
     font.setStyleHint(QFont::SansSerif);
   }
   font.setPointSizeF(choice.points);
