@@ -53,8 +53,9 @@ void ProcessesListingWhole(benchmark::State& state) {
   toolkit.build(profiler::form1Layout());
   size_t bytes = 0;
   for (auto _ : state) {
-    profiler::ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), snapshot,
-                               [&](std::string_view line) { bytes += line.size() + 2; });
+    profiler::ProcessesListing(
+        toolkit.listView("LvW"), toolkit.label("Processeslbl"), snapshot,
+        [&](const profiler::ReportLine& line) { bytes += line.value.size() + 2; });
   }
   benchmark::DoNotOptimize(bytes);
   state.SetComplexityN(state.range(0));

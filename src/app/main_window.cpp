@@ -2,6 +2,8 @@
 
 #include "app/form_layout.h"
 #include "app/number_separators.h"
+#include "app/panel_masking.h"
+#include "app/report_json.h"
 #include "app/version.h"
 #include "audio/mixer_panel.h"
 #include "common/number_format.h"
@@ -12,12 +14,14 @@
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/environment/environment.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 #include "sysinfo/computer_profile.h"
 #include "sysinfo/directx_version.h"
 #include "sysinfo/network_addresses.h"
+#include "sysinfo/personal_identifiers.h"
 #include "sysinfo/system_info_values.h"
 #include "sysinfo/wan_address_fetch.h"
 
@@ -43,6 +47,9 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDev_(toolkit.comboBox("cboDev")),
       ListView1_(toolkit.listView("ListView1")),
       processes_(platform.processes) {
+  // Every step logs through the run, which masks what it must not show.
+  userLog_ = std::move(options_.log);
+  if (userLog_) options_.log = [this](std::string_view line) { logLine(line); };
   cmdCreate_.onClick([this] { cmdCreate_Click(); });
   // There is nothing to send before a report is written.
   cmdEmail_.setEnabled(false);
@@ -113,11 +120,17 @@ void Form1::CreateProblemFile() {
   }
   reportedName_ = trimmedName;
 
-  // What "Hide personal details" keeps out of the report and the panels, known before any line.
+  // What "Hide personal details" keeps out of the report, the panels and the log, known before
+  // any line; the addresses the run finds join it.
   hidden_.reset();
+  heldLog_.clear();
+  holdingLog_ = chkPrivate_.checked();
   if (chkPrivate_.checked()) {
     hidden_.emplace();
-    runStep(log, "personal details", [&] { hidden_ = collectPersonalDetails(platform_); });
+    runStep(log, "personal details", [&] {
+      hidden_ = collectPersonalIdentifiers(
+          {platform_.system, platform_.sockets, platform_.wmi, platform_.environment});
+    });
   }
 
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
@@ -157,12 +170,12 @@ void Form1::CreateProblemFile() {
 
   // The header: who reports what.
   runStep(log, "header", [&] {
-    PrintReportLine(bannerWithoutLeadingLines(banner::kProblemReport));
-    if (hidden_) reportFile_.printLine(hiddenDetailsLine());
+    PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kProblemReport)));
+    if (hidden_) PrintReportLine(fixedLine(std::string(kHiddenDetailsLine)));
     // What the user typed stays as typed, also when details are hidden.
-    reportFile_.printLine("Name:\t" + withoutLineBreaks(txtName_.text()));
-    reportFile_.printLine("Description:\t" + txtProblem_.text());
-    reportFile_.printLine("Triggers:\t" + txtTriggers_.text());
+    PrintReportLine(fixedLine("Name:\t" + withoutLineBreaks(txtName_.text())));
+    PrintReportLine(fixedLine("Description:\t" + txtProblem_.text()));
+    PrintReportLine(fixedLine("Triggers:\t" + txtTriggers_.text()));
   });
 
   // The companion product's stored settings.
@@ -171,8 +184,8 @@ void Form1::CreateProblemFile() {
   // The mixer listing, when there is one.
   runStep(log, "mixer section", [&] {
     if (ListM_.count() > 0) {
-      PrintReportLine(framedBanner(banner::kSoundCardMixer));
-      for (int i = 0; i < ListM_.count(); ++i) PrintReportLine(ListM_.item(i));
+      PrintReportLine(fixedLine(framedBanner(banner::kSoundCardMixer)));
+      for (int i = 0; i < ListM_.count(); ++i) PrintReportLine(mixerReportLine(ListM_.item(i)));
     }
   });
 
@@ -187,19 +200,18 @@ void Form1::CreateProblemFile() {
 
   // The running processes: their banner, then the list.
   runStep(log, "processes banner",
-          [&] { PrintReportLine(framedBanner(banner::kRunningProcesses)); });
+          [&] { PrintReportLine(fixedLine(framedBanner(banner::kRunningProcesses))); });
   runStep(log, "process list", [&] { ProcessesListing(); });
 
   // The BIOS properties: the list view made ready, the banner, the listing, the columns sized.
   runStep(log, "BIOS list view", [&] { PrepareBiosListView(); });
-  runStep(log, "BIOS banner", [&] { PrintReportLine(framedBanner(banner::kBios)); });
+  runStep(log, "BIOS banner", [&] { PrintReportLine(fixedLine(framedBanner(banner::kBios))); });
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
 
   // The panels show what the report shows.
   if (hidden_) {
-    runStep(log, "hide personal details",
-            [&] { maskPanels(toolkit_, form1Layout(), kTabReportTrouble, *hidden_); });
+    runStep(log, "hide personal details", [&] { maskPanels(toolkit_, *hidden_); });
   }
 
   // Close the report, say where it went (or why it could not be written), open it in the viewer
@@ -212,20 +224,31 @@ void Form1::FinishReport() {
   bool written = false;
   runStep(log, "close report", [&] {
     if (reportFile_.isOpen()) {
-      written = reportFile_.close();
+      // Masked whole now that the run knows every identifier, the public address included.
+      written = reportFile_.close(hidden_ ? &*hidden_ : nullptr);
       if (!written) failureReason_ = reportFile_.failureReason();
     }
   });
   outcome_ = written ? ReportOutcome::Written : ReportOutcome::Failed;
+  if (hidden_) failureReason_ = hidden_->maskFreeText(failureReason_);
+
+  if (written) {
+    // A JSON file of the same name is from an earlier run: the pair on disk must be from one run
+    // (a run that writes JSON writes it after this).
+    runStep(log, "earlier JSON report", [&] {
+      Status removed = platform_.files.removeIfPresent(jsonPathFor(reportPath_));
+      if (!removed && log) log("the earlier JSON report stays: " + removed.error().message);
+    });
+  }
 
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
-      text = reportPath_ + " has been created.\r\n\r\nEmail this file to " +
+      text = shownPath(reportPath_) + " has been created.\r\n\r\nEmail this file to " +
              settings_.supportEmail +
              ".\r\nYou can view the contents in notepad.exe or on these panels.";
     } else {
-      text = reportPath_ + " could not be created (" + failureReason_ +
+      text = shownPath(reportPath_) + " could not be created (" + failureReason_ +
              ").\r\n\r\nThe panels of this window still show what was found.";
     }
     LBLProblemFile_.setCaption(text);
@@ -240,13 +263,53 @@ void Form1::FinishReport() {
     }
   } else {
     // A report that is not on disk is never announced as created.
-    toolkit_.messageBox(
-        {"The problem report could not be created.\r\n" + reportPath_ + "\r\n" + failureReason_,
-         settings_.applicationTitle, MessageIcon::Critical});
+    toolkit_.messageBox({"The problem report could not be created.\r\n" + shownPath(reportPath_) +
+                             "\r\n" + failureReason_,
+                         settings_.applicationTitle, MessageIcon::Critical});
   }
 
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
+  flushHeldLog();
+}
+
+void Form1::logLine(std::string_view line) {
+  if (!hidden_) {
+    userLog_(line);
+  } else if (holdingLog_) {
+    heldLog_.emplace_back(line);
+  } else {
+    userLog_(hidden_->maskFreeText(line));
+  }
+}
+
+void Form1::flushHeldLog() {
+  holdingLog_ = false;
+  std::vector<std::string> held = std::move(heldLog_);
+  heldLog_.clear();
+  for (const std::string& line : held) logLine(line);
+}
+
+std::string Form1::shownPath(const std::string& path) {
+  if (!hidden_) return path;
+  const std::size_t name = path.find_last_of("/\\") + 1;
+  std::string folder = path.substr(0, name);
+  for (std::string_view variable : {"HOME", "USERPROFILE"}) {
+    Expected<std::string> home = platform_.environment.get(variable);
+    if (!home || home->empty()) continue;
+    std::string_view prefix = *home;
+    while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) {
+      prefix.remove_suffix(1);
+    }
+    const bool inside = folder.size() > prefix.size() &&
+                        std::string_view(folder).substr(0, prefix.size()) == prefix &&
+                        (folder[prefix.size()] == '/' || folder[prefix.size()] == '\\');
+    if (inside) {
+      folder = "~" + folder.substr(prefix.size());
+      break;
+    }
+  }
+  return hidden_->maskFreeText(folder) + path.substr(name);
 }
 
 // ---- E-mail to Support ----------------------------------------------------------------------
@@ -297,7 +360,8 @@ bool Form1::EmailReport() {
   // Nothing is sent without the user's mail program: the file is attached by hand instead.
   toolkit_.messageBox({"No e-mail program took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +
-                           visibleText(settings_.supportEmail) + " yourself:\r\n" + reportPath_ +
+                           visibleText(settings_.supportEmail) + " yourself:\r\n" +
+                           shownPath(reportPath_) +
                            "\r\n\r\nThe folder that holds it is opened now, so that you can drag "
                            "the file into the e-mail.",
                        settings_.applicationTitle, MessageIcon::Exclamation});
@@ -308,16 +372,10 @@ bool Form1::EmailReport() {
   return false;
 }
 
-void Form1::PrintReportLine(std::string_view text) {
-  if (hidden_) {
-    reportFile_.printLine(hidden_->mask(text));
-  } else {
-    reportFile_.printLine(text);
-  }
-}
+void Form1::PrintReportLine(const ReportLine& line) { reportFile_.printLine(line); }
 
 ReportLineSink Form1::reportLineSink() {
-  return [this](std::string_view line) { PrintReportLine(line); };
+  return [this](const ReportLine& line) { PrintReportLine(line); };
 }
 
 void Form1::AutoSizeListViewColumns(ListView& listView) {
@@ -356,13 +414,13 @@ std::string Form1::GetDirectXVersion() {
 }
 
 void Form1::WriteComputerProfile() {
-  PrintReportLine(framedBanner(banner::kComputerProfile));
+  PrintReportLine(fixedLine(framedBanner(banner::kComputerProfile)));
   runStep(options_.log, "computer profile list", [&] { TAB1INFOS(); });
-  for (int i = 0; i < List1_.count(); ++i) PrintReportLine(List1_.item(i));
+  for (int i = 0; i < List1_.count(); ++i) PrintReportLine(profileReportLine(List1_.item(i)));
 }
 
 void Form1::WriteSystemInfo() {
-  PrintReportLine(bannerWithoutLeadingLines(banner::kSystemInfo));
+  PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kSystemInfo)));
   Toolkit& t = toolkit_;
   SystemInfoLabels labels{t.label("processorlbl"),
                           t.label("numberofprocessorslbl"),
@@ -381,15 +439,14 @@ void Form1::WriteSystemInfo() {
   ShowMessage showMessage = [this](const std::string& text) {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
-  SystemInfoSources sources{
-      platform_.environment,
-      platform_.registry,
-      platform_.systemMetrics,
-      platform_.display,
-      [this] { return hiddenToo(DetailKind::WanAddress, takeWanAddress()); },
-      [this, showMessage] { return *hiddenToo(DetailKind::LanAddress, lanAddress(showMessage)); },
-      [this] { return GetDirectXVersion(); },
-      userNumberSeparators(platform_)};
+  SystemInfoSources sources{platform_.environment,
+                            platform_.registry,
+                            platform_.systemMetrics,
+                            platform_.display,
+                            [this] { return hiddenToo(takeWanAddress()); },
+                            [this, showMessage] { return *hiddenToo(lanAddress(showMessage)); },
+                            [this] { return GetDirectXVersion(); },
+                            userNumberSeparators(platform_)};
   WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);
 }
 
@@ -407,10 +464,12 @@ std::string Form1::lanAddress(const ShowMessage& showMessage) {
   return FetchLanAddress(platform_.sockets, showMessage);
 }
 
-std::optional<std::string> Form1::hiddenToo(DetailKind kind, std::optional<std::string> value) {
+std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) {
   // The fixed text of a failed WAN fetch names no address.
-  if (hidden_ && value && *value != kWanFailureText) hidden_->add(kind, *value);
-  return value;
+  if (hidden_ && address && *address != kWanFailureText) {
+    hidden_->add(*address, IdentifierShape::Address);
+  }
+  return address;
 }
 
 void Form1::FillListview() {

@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/early_process_snapshot.h"
-#include "app/personal_details.h"
 #include "app/problem_report.h"
 #include "app/settings.h"
 #include "audio/win_mixer.h"
-#include "common/report_line_sink.h"
+#include "common/identifier_mask.h"
+#include "common/report_line.h"
 #include "common/run_step.h"
 #include "common/show_message.h"
 #include "platform/mail_client/mail_client.h"
@@ -58,7 +59,7 @@ class Form1 {
   /// The subject and the short text of that message.
   MailMessage supportMessage() const;
   void CreateProblemFile();
-  void PrintReportLine(std::string_view text);
+  void PrintReportLine(const ReportLine& line);
   void AutoSizeListViewColumns(ListView& listView);
   /// Appends the 63 Computer Profile lines to List1.
   void TAB1INFOS();
@@ -84,8 +85,15 @@ class Form1 {
   /// The public address from the fetch the run started (or from one started now).
   std::optional<std::string> takeWanAddress();
   std::string lanAddress(const ShowMessage& showMessage);
-  /// The value, kept among the details to hide when the run hides them.
-  std::optional<std::string> hiddenToo(DetailKind kind, std::optional<std::string> value);
+  /// The address, kept among the details to hide when the run hides them.
+  std::optional<std::string> hiddenToo(std::optional<std::string> address);
+  /// A path as this run may show it: with details hidden, the home folder as "~" and the rest of
+  /// the folder masked; the file's own name stays (it holds the typed name).
+  std::string shownPath(const std::string& path);
+  /// The --verbose log: while a run that hides details is going on, its lines wait, so that they
+  /// are masked with every identifier the run finds; after it, they are masked as they come.
+  void logLine(std::string_view line);
+  void flushHeldLog();
   void FillListview();
   void ProcessesListing();
   void PrepareBiosListView();
@@ -119,7 +127,10 @@ class Form1 {
   std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
   /// Set while a run hides personal details: what its lines and panels must not show.
-  std::optional<PersonalDetails> hidden_;
+  std::optional<IdentifierMask> hidden_;
+  DebugLog userLog_;         // where the log's lines go
+  bool holdingLog_ = false;  // a run that hides details is going on
+  std::vector<std::string> heldLog_;
 
   /// The mixer access object; made at construction so the Mixer tab works before a report.
   std::unique_ptr<clsWinMixer> objMixer;

@@ -96,6 +96,7 @@ bool ReportFile::open(TextFiles& files, const std::string& path) {
   file_.reset();
   failureReason_.clear();
   text_.clear();
+  lines_.clear();
   auto created = files.createReplacing(path);
   if (!created) {
     failureReason_ = created.error().message;
@@ -105,15 +106,15 @@ bool ReportFile::open(TextFiles& files, const std::string& path) {
   return true;
 }
 
-void ReportFile::printLine(std::string_view text) {
-  if (!file_) return;
-  file_->append(text);
-  file_->append(kCrLf);
-  text_.append(text).append(kCrLf);
+void ReportFile::printLine(ReportLine line) {
+  if (file_) lines_.push_back(std::move(line));
 }
 
-bool ReportFile::close() {
+bool ReportFile::close(const IdentifierMask* hidden) {
   if (!file_) return false;
+  for (const ReportLine& line : lines_) text_.append(renderLine(line, hidden)).append(kCrLf);
+  lines_.clear();
+  file_->append(text_);
   Status closed = file_->close();
   file_.reset();
   if (!closed) {

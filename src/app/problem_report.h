@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/identifier_mask.h"
 #include "common/report_banner.h"
+#include "common/report_line.h"
 #include "common/text_trim.h"
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/text_file/text_file.h"
@@ -31,24 +34,27 @@ std::string reportFileName(const LocalDate& date, std::string_view namePart,
 /// root, or a folder typed with a trailing slash). Windows takes '/' as a separator too.
 std::string pathInFolder(std::string_view folder, char separator, std::string_view fileName);
 
-/// The report's lines, collected while the file is open.
+/// The report's lines, collected while the file is open and written when it closes, so that
+/// hiding personal details can use every identifier the run found, the last ones included.
 class ReportFile {
  public:
   /// Starts the file; false (with the reason kept) when it cannot be created. An earlier report
   /// of that name stays as it is until close() succeeds.
   bool open(TextFiles& files, const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
-  /// The text and CR LF; nothing when the file is not open.
-  void printLine(std::string_view text);
-  /// Writes the whole report in place of an earlier one; false (with the reason kept) when the
-  /// report is not complete on disk, and then nothing at its name has changed.
-  bool close();
+  /// Keeps the line for the report; nothing when the file is not open.
+  void printLine(ReportLine line);
+  /// Writes the whole report in place of an earlier one, each line with CR LF and, given a mask,
+  /// masked by its kind; false (with the reason kept) when the report is not complete on disk,
+  /// and then nothing at its name has changed.
+  bool close(const IdentifierMask* hidden = nullptr);
   const std::string& failureReason() const { return failureReason_; }
-  /// Every line printed since open(), with its CR LF, as UTF-8 (before any change of encoding).
+  /// The text close() wrote, with its CR LFs, as UTF-8 (before any change of encoding).
   const std::string& text() const { return text_; }
 
  private:
   std::unique_ptr<OutputTextFile> file_;
+  std::vector<ReportLine> lines_;
   std::string failureReason_;
   std::string text_;
 };

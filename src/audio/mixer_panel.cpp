@@ -5,6 +5,9 @@
 namespace profiler {
 namespace {
 
+constexpr std::string_view kDestinationCaption = "Destination: ";
+constexpr std::string_view kSourceCaption = "Source: ";
+
 std::string word(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
@@ -46,11 +49,23 @@ void cboDevClick(MixerPanel& panel, clsWinMixer& mixer, std::int32_t curDevMode)
   }
 }
 
+ReportLine mixerReportLine(std::string_view item) {
+  for (std::string_view caption : {kDestinationCaption, kSourceCaption}) {
+    const std::size_t at = item.find(caption);
+    if (at != std::string_view::npos && item.find_first_not_of(' ') == at) {
+      const std::size_t valueAt = at + caption.size();
+      return {std::string(item.substr(0, valueAt)), std::string(item.substr(valueAt)),
+              LineKind::FreeText};
+    }
+  }
+  return fixedLine(std::string(item));
+}
+
 void MixerListing(ListBox& ListM, clsWinMixer& mixer) {
   ListM.clear();
   const std::int32_t destinations = mixer.DestinationCount();
   for (std::int32_t d = 0; d < destinations; ++d) {
-    ListM.addItem("Destination: " + mixer.DestinationName(d) +
+    ListM.addItem(std::string(kDestinationCaption) + mixer.DestinationName(d) +
                   " (Typ: " + decimal(mixer.DestinationType(d)) + ")");
     ListM.addItem("  Volume: " + decimal(mixer.DestinationVolume(d, -1)));
     ListM.addItem("  Muted: " + word(mixer.DestinationMute(d)));
@@ -58,7 +73,7 @@ void MixerListing(ListBox& ListM, clsWinMixer& mixer) {
     ListM.addItem("");
     const std::int32_t sources = mixer.SourceCount(d);
     for (std::int32_t s = 0; s < sources; ++s) {
-      ListM.addItem("   Source: " + mixer.SourceName(d, s) +
+      ListM.addItem("   " + std::string(kSourceCaption) + mixer.SourceName(d, s) +
                     " (Typ: " + decimal(mixer.SourceType(d, s)) + ")");
       ListM.addItem("       Volume: " + decimal(mixer.SourceVolume(d, s, -1)));
       ListM.addItem("       Muted: " + word(mixer.SourceMute(d, s)));

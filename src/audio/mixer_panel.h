@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/win_mixer.h"
+#include "common/report_line.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
@@ -22,6 +23,10 @@ struct MixerPanel {
   Toolkit& toolkit;  ///< for the message box
   std::string applicationTitle;
 };
+
+/// A line of ListM as a report line: the names of the mixer's lines are the machine's free text,
+/// everything else (the captions, the numbers, the words) is fixed.
+ReportLine mixerReportLine(std::string_view item);
 
 /// cboDevMode's click: takes the chosen kind, lists its devices in cboDev and selects the first,
 /// which opens it through cboDev's click.

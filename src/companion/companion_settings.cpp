@@ -37,11 +37,11 @@ std::vector<StoredSetting> sectionOrNothing(SettingsStore& store, std::string_vi
 void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& ListSP1,
                             const ReportLineSink& printReportLine, const DebugLog& log) {
   // Section 2: release II options; the sound card's name is among them.
-  printReportLine(framedBanner(banner::kQuellarIISettings));
+  printReportLine(fixedLine(framedBanner(banner::kQuellarIISettings)));
   std::string soundCardName;
   for (const StoredSetting& setting : sectionOrNothing(store, kReleaseII, kSettings, log)) {
     std::string line = settingLine(setting);
-    printReportLine(line);
+    printReportLine(freeTextLine(line));
     ListSP2.addItem(line);
     if (setting.name == kSoundCardName) soundCardName = setting.value;  // the last one counts
   }
@@ -50,12 +50,14 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
   if (!soundCardName.empty()) {
     std::vector<StoredSetting> cardSettings =
         sectionOrNothing(store, kReleaseII, soundCardName, log);
-    printReportLine(framedBanner(banner::kQuellarIISoundCard));
-    for (const StoredSetting& setting : cardSettings) printReportLine(settingLine(setting));
+    printReportLine(fixedLine(framedBanner(banner::kQuellarIISoundCard)));
+    for (const StoredSetting& setting : cardSettings) {
+      printReportLine(freeTextLine(settingLine(setting)));
+    }
   }
 
   // Section 4: release 1.x, present when its marker holds anything but "none".
-  printReportLine(framedBanner(banner::kQuellar1Settings));
+  printReportLine(fixedLine(framedBanner(banner::kQuellar1Settings)));
   Expected<std::string> marker = store.readSetting(kRelease1, kSettings, kMarker, kMarkerAbsent);
   if (!marker && log) {
     log("settings of " + std::string(kRelease1) + " cannot be read: " + marker.error().message);
@@ -63,11 +65,11 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
   if (marker && *marker != kMarkerAbsent) {
     for (const StoredSetting& setting : sectionOrNothing(store, kRelease1, kSettings, log)) {
       std::string line = settingLine(setting);
-      printReportLine(line);
+      printReportLine(freeTextLine(line));
       ListSP1.addItem(line);
     }
   } else {
-    printReportLine("Not present.");
+    printReportLine(fixedLine("Not present."));
   }
 }
 

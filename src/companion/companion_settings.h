@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "common/report_line_sink.h"
+#include "common/report_line.h"
 #include "common/run_step.h"
 
 namespace profiler {

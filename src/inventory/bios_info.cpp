@@ -64,6 +64,7 @@ struct Row {
   std::string_view label;
   Shown shown = Shown::AsText;
   bool isArray = false;
+  LineKind kind = LineKind::Fixed;  ///< the serial number names the machine
 };
 
 constexpr std::array<Row, 20> kRows = {{
@@ -75,7 +76,7 @@ constexpr std::array<Row, 20> kRows = {{
     {"Name", "Name", "Name"},
     {"Manufacturer", "Manufacturer", "Manufacturer"},
     {"ReleaseDate", "ReleaseDate", "Release Date"},
-    {"SerialNumber", "SerialNumber", "Serial Number"},
+    {"SerialNumber", "SerialNumber", "Serial Number", Shown::AsText, false, LineKind::Identifier},
     {"SMBIOSBIOSVersion", "SMBIOSBIOSVersion", "SMBIOSBIOSVersion"},
     {"SMBIOSMajorVersion", "SMBIOSMajorVersion", "SMBIOSMajorVersion"},
     {"SMBIOSMinorVersion", "SMBIOSMinorVersion", "SMBIOSMinorVersion"},
@@ -116,11 +117,13 @@ WmiScalar asScalar(const WmiValue& value) {
   return std::monostate{};
 }
 
-void addRow(ListView& list, std::string_view rowText, const std::string& value,
-            std::string_view label, const ReportLineSink& PrintReportLine) {
+void addRow(ListView& list, std::string_view rowText, const std::string& value, const Row& shape,
+            const ReportLineSink& PrintReportLine) {
   int row = list.addRow("", std::string(rowText));
   if (!value.empty()) list.setSubItem(row, 1, value);
-  if (PrintReportLine) PrintReportLine(std::string(label) + "\t" + list.subItem(row, 1));
+  if (PrintReportLine) {
+    PrintReportLine({std::string(shape.label) + "\t", list.subItem(row, 1), shape.kind});
+  }
 }
 
 void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink& PrintReportLine) {
@@ -134,10 +137,10 @@ void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink&
       if (elements == nullptr) continue;
       for (size_t index = 0; index < elements->size(); ++index) {
         addRow(list, index == 0 ? row.rowText : std::string_view(),
-               scalarText((*elements)[index], row.shown), row.label, PrintReportLine);
+               scalarText((*elements)[index], row.shown), row, PrintReportLine);
       }
     } else {
-      addRow(list, row.rowText, scalarText(asScalar(value), row.shown), row.label, PrintReportLine);
+      addRow(list, row.rowText, scalarText(asScalar(value), row.shown), row, PrintReportLine);
     }
   }
 }

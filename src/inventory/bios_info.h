@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/report_line_sink.h"
+#include "common/report_line.h"
 #include "platform/wmi_query/wmi_query.h"
 #include "toolkit/toolkit.h"
 

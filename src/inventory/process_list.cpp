@@ -29,12 +29,12 @@ void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snaps
     // Anyone can name a program file: its name shows its control characters, never writes them.
     std::string name = visibleText(std::move(entry.exeFile));
     int row = LvW.addRow("first" + decimal(count), name);
-    if (PrintReportLine) PrintReportLine(name);
+    if (PrintReportLine) PrintReportLine(freeTextLine(name));
     LvW.setSubItem(row, 1, decimal(static_cast<std::uint64_t>(entry.processId)));
     ++count;
   }
   Processeslbl.setCaption(decimal(count));
-  if (PrintReportLine) PrintReportLine("Total Processes: " + Processeslbl.caption());
+  if (PrintReportLine) PrintReportLine(fixedLine("Total Processes: " + Processeslbl.caption()));
 }
 
 }  // namespace profiler

@@ -1,7 +1,7 @@
 #pragma once
 // The Processes tab and the report's process section.
 
-#include "common/report_line_sink.h"
+#include "common/report_line.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "toolkit/toolkit.h"
 

@@ -20,17 +20,18 @@ using Member = std::string (GetInfomation::*)() const;
 struct ProviderLine {
   std::string_view name;
   Member value;  ///< nullptr: the separator line
+  LineKind kind = LineKind::Fixed;
 };
 
 // Lines 3 to 63, in the order they are appended and the provider is asked.
 constexpr ProviderLine kProviderLines[] = {
-    {"Current Username", &GetInfomation::GetUSERNAME},
+    {"Current Username", &GetInfomation::GetUSERNAME, LineKind::Identifier},
     {"Country", &GetInfomation::GetCountry},
     {"Language", &GetInfomation::GetLanguage},
-    {"System Drive", &GetInfomation::GetSystemDrive},
-    {"Win Dir", &GetInfomation::GetWinDir},
-    {"Windows Temp Dir", &GetInfomation::TempDir},
-    {"Win\\System Dir", &GetInfomation::SystemDir},
+    {"System Drive", &GetInfomation::GetSystemDrive, LineKind::FreeText},
+    {"Win Dir", &GetInfomation::GetWinDir, LineKind::FreeText},
+    {"Windows Temp Dir", &GetInfomation::TempDir, LineKind::FreeText},
+    {"Win\\System Dir", &GetInfomation::SystemDir, LineKind::FreeText},
     {kSeparatorLine, nullptr},
     {"Currency", &GetInfomation::GetCurrencySymbol},
     {"Date Separator", &GetInfomation::GetDateSeparator},
@@ -87,6 +88,9 @@ constexpr ProviderLine kProviderLines[] = {
     {"Time Separator", &GetInfomation::GetTimeSeparator},
 };
 
+constexpr std::string_view kUpTimeName = "Computer Up-Time";
+constexpr std::string_view kComputerName = "Computer Name";
+
 double roundHalfToEven(double value) {
   double whole = std::floor(value);
   double fraction = value - whole;
@@ -101,6 +105,20 @@ std::string profileLabel(std::string_view name) {
   std::string label(name);
   if (label.size() < kLabelNameWidth) label.append(kLabelNameWidth - label.size(), ' ');
   return label + "= ";
+}
+
+ReportLine profileReportLine(std::string_view item) {
+  constexpr std::size_t kLabelWidth = kLabelNameWidth + 2;  // the name's column and "= "
+  if (item.size() < kLabelWidth || item.substr(kLabelNameWidth, 2) != "= ") {
+    return fixedLine(std::string(item));  // the separator line
+  }
+  std::string_view name = item.substr(0, kLabelNameWidth);
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  LineKind kind = name == kComputerName ? LineKind::Identifier : LineKind::Fixed;
+  for (const ProviderLine& line : kProviderLines) {
+    if (line.name == name) kind = line.kind;
+  }
+  return {std::string(item.substr(0, kLabelWidth)), std::string(item.substr(kLabelWidth)), kind};
 }
 
 std::string upTimeText(std::uint64_t millisecondsSinceBoot) {
@@ -128,13 +146,13 @@ void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::st
     // Milliseconds in 64 bits: the 32-bit tick count would start again at 0 after 49.7 days.
     auto milliseconds = services.system.millisecondsSinceBoot();
     if (!milliseconds) throw std::runtime_error(milliseconds.error().message);
-    List1.addItem(profileLabel("Computer Up-Time") + upTimeText(*milliseconds));
+    List1.addItem(profileLabel(kUpTimeName) + upTimeText(*milliseconds));
   });
 
   runStep(log, "computer name", [&] {
     NameOfTheComputer(services.system, computerName);
     std::string_view name(computerName);
-    List1.addItem(profileLabel("Computer Name") + std::string(name.substr(0, name.find('\0'))));
+    List1.addItem(profileLabel(kComputerName) + std::string(name.substr(0, name.find('\0'))));
   });
 
   for (const ProviderLine& line : kProviderLines) {

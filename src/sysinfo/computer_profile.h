@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/report_line.h"
 #include "common/run_step.h"
 #include "sysinfo/locale_environment.h"
 
@@ -28,6 +29,10 @@ struct ComputerProfileServices {
 
 /// The line's label: the name left-aligned in 26 characters, then "= ".
 std::string profileLabel(std::string_view name);
+
+/// A line of the list as a report line: its label fixed, its value of the kind the line's name
+/// gives (the user's and the computer's names are identifiers, the folders free text).
+ReportLine profileReportLine(std::string_view item);
 
 /// The up-time as whole minutes, an exact half going to the even neighbour: "2 Minutes".
 std::string upTimeText(std::uint64_t millisecondsSinceBoot);

@@ -7,6 +7,7 @@
 #include "platform/environment/environment.h"
 #include "platform/registry/registry.h"
 #include "platform/system_metrics/system_metrics.h"
+#include "sysinfo/network_addresses.h"
 #include "sysinfo/reg_edit.h"
 #include "toolkit/toolkit.h"
 
@@ -27,10 +28,6 @@ std::string colourName(std::uint32_t bitsPerPixel) {
     default:
       return {};
   }
-}
-
-std::string withTab(std::string_view label, const Label& value) {
-  return std::string(label) + "\t" + value.caption();
 }
 
 // The values below come from the machine: each shows its control characters, never writes them.
@@ -84,8 +81,14 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   const SystemInfoLabels& l = labels;
   // Each value is worked out in one step and written in another, so that a value that fails
   // still gets its line, carrying the label's previous text.
-  auto write = [&](std::string_view lineLabel, const Label& label) {
-    runStep(log, lineLabel, [&] { printReportLine(withTab(lineLabel, label)); });
+  auto write = [&](std::string_view lineLabel, const Label& label,
+                   LineKind kind = LineKind::Fixed) {
+    runStep(log, lineLabel, [&] {
+      std::string value = label.caption();
+      // The fixed text of a failed WAN fetch names no address.
+      if (value == kWanFailureText) kind = LineKind::Fixed;
+      printReportLine({std::string(lineLabel) + "\t", std::move(value), kind});
+    });
   };
 
   runStep(log, "processor",
@@ -101,7 +104,7 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
   runStep(log, "system drive", [&] {
     l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive", log));
   });
-  write("System Drive:", l.systemdrivelbl);
+  write("System Drive:", l.systemdrivelbl, LineKind::FreeText);
 
   runStep(log, "WAN address", [&] {
     // Without a text the label keeps what it showed.
@@ -111,10 +114,10 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
       log("WAN address: the saved page could not be read");
     }
   });
-  write("WAN IP Address:", l.wanIPADDRESSlbl);
+  write("WAN IP Address:", l.wanIPADDRESSlbl, LineKind::Identifier);
 
   runStep(log, "LAN address", [&] { l.networkipaddresslBl.setCaption(sources.fetchLanAddress()); });
-  write("LAN IP Address:", l.networkipaddresslBl);
+  write("LAN IP Address:", l.networkipaddresslBl, LineKind::Identifier);
 
   runStep(log, "screen resolution", [&] {
     std::optional<DisplayMode> mode;
@@ -174,7 +177,7 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
 
   write("Number of Running Programs:", l.runningprogramslbl);
   write("DirectX Version:", l.DXVERSIONlbl);
-  write("Printer:", l.printerlbl);
+  write("Printer:", l.printerlbl, LineKind::FreeText);
 }
 
 }  // namespace profiler

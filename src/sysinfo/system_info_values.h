@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/number_separators.h"
-#include "common/report_line_sink.h"
+#include "common/report_line.h"
 #include "common/run_step.h"
 
 namespace profiler {

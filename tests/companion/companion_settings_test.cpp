@@ -36,8 +36,8 @@ Written runWith(SettingsStore& store) {
   toolkit.build(form1Layout());
   Written written;
   writeCompanionSettings(store, toolkit.listBox("ListSP2"), toolkit.listBox("ListSP1"),
-                         [&](std::string_view line) {
-                           written.report.append(line);
+                         [&](const ReportLine& line) {
+                           written.report.append(line.text());
                            written.report.append("\r\n");
                          });
   written.listSP2 = itemsOf(toolkit.listBox("ListSP2"));
@@ -159,7 +159,7 @@ TEST(CompanionSettings, AStoreThatCannotBeReadCountsAsEmptyAndIsLogged) {
   std::vector<std::string> logged;
   writeCompanionSettings(
       store, toolkit.listBox("ListSP2"), toolkit.listBox("ListSP1"),
-      [&](std::string_view line) { report.append(line).append("\r\n"); },
+      [&](const ReportLine& line) { report.append(line.text()).append("\r\n"); },
       [&](std::string_view line) { logged.emplace_back(line); });
   EXPECT_EQ(report, kQuellar2Heading + kQuellar1Heading + kNotPresent);
   ASSERT_EQ(logged.size(), 2u);

@@ -67,8 +67,14 @@ class FakeTextFiles final : public TextFiles {
     if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
     return it->second;
   }
+  Status removeIfPresent(const std::string& path) override {
+    written.erase(path);
+    removed.push_back(path);
+    return Done{};
+  }
 
   std::map<std::string, std::string> written;  ///< what close() put on "disk"
+  std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
   std::map<std::string, std::string> refused;  ///< path -> reason
   std::optional<std::string> closeFailure;     ///< every close fails with this reason
   FileNameLimit nameLimit;

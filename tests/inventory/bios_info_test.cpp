@@ -12,7 +12,7 @@ namespace {
 struct BiosFixture {
   BiosFixture() { toolkit.build(form1Layout()); }
   void run() {
-    BiosListing(list(), wmi, [this](std::string_view line) { lines.emplace_back(line); });
+    BiosListing(list(), wmi, [this](const ReportLine& line) { lines.push_back(line.text()); });
   }
   ListView& list() { return toolkit.listView("ListView1"); }
   std::vector<std::pair<std::string, std::string>> rows() {

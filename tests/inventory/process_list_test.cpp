@@ -13,7 +13,7 @@ struct ProcessFixture {
   ProcessFixture() { toolkit.build(form1Layout()); }
   void run() {
     ProcessesListing(toolkit.listView("LvW"), toolkit.label("Processeslbl"), snapshot,
-                     [this](std::string_view line) { lines.emplace_back(line); });
+                     [this](const ReportLine& line) { lines.push_back(line.text()); });
   }
   ListView& list() { return toolkit.listView("LvW"); }
   MemoryToolkit toolkit;

@@ -67,7 +67,8 @@ python3 - "$report" "$dir/identifiers" <<'PY' || fail "the report shows an ident
 import re, sys
 data = open(sys.argv[1], "rb").read()
 lines = data.split(b"\r\n")
-hidden = b"Hidden:\taccount name, computer name, LAN address, WAN address, BIOS serial number"
+hidden = (b"Hidden:\taccount name, computer name, home folder, LAN address, WAN address, "
+          b"BIOS serial number; names shorter than 3 characters only in their own fields")
 assert lines[:4] == [b"***** Veldmark Problem Report ******", b"", b"", hidden], lines[:4]
 assert lines[4:7] == [b"Name:\tTester", b"Description:\tCrashes", b"Triggers:\tStart"], lines[4:7]
 assert b"WAN IP Address:\t(hidden)\r\n" in data, "the WAN line is not hidden"
@@ -93,8 +94,14 @@ for entry in open(sys.argv[2], encoding="utf-8", errors="surrogateescape").read(
         pattern = rb"(?<!" + digit + rb")(?<!" + digit + sep + rb")" + re.escape(needle) + \
                   rb"(?!" + digit + rb")(?!" + sep + digit + rb")"
         found = re.search(pattern, rest)
+    elif len(value) < 3:
+        # A short name is hidden in its own fields only: a word as short is no proof of a leak.
+        continue
     else:
-        found = needle in rest
+        # A name counts where it stands as a whole word.
+        word = rb"[0-9a-z\x80-\xff]"
+        found = re.search(rb"(?<!" + word + rb")" + re.escape(needle) + rb"(?!" + word + rb")",
+                          rest)
     assert not found, f"{kind} {value!r} occurs in the report"
     checked += 1
 assert checked >= 3, f"only {checked} identifiers were checked"

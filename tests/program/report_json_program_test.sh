@@ -54,9 +54,10 @@ run --read "${paths[0]}" --format json | cmp - "${paths[1]}" ||
 python3 - "${paths[1]}" <<'PY' || fail "the private report's JSON has no Hidden kinds"
 import json, sys
 head = json.load(open(sys.argv[1]))["Veldmark Problem Report"]
-assert list(head)[:2] == ["Hidden", "Name"], head
-assert head["Hidden"] == ["account name", "computer name", "LAN address", "WAN address",
-                          "BIOS serial number"], head
+assert list(head)[:3] == ["Hidden", "Hidden Note", "Name"], head
+assert head["Hidden"] == ["account name", "computer name", "home folder", "LAN address",
+                          "WAN address", "BIOS serial number"], head
+assert head["Hidden Note"] == "names shorter than 3 characters only in their own fields", head
 PY
 
 # A captured report of another machine, in its ANSI code page, gives the reviewed JSON.

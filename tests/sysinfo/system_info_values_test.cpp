@@ -168,7 +168,7 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   std::vector<std::string> lines;
   std::vector<std::string> skipped;
   WriteSystemInfoValues(
-      labels, sources, [&](std::string_view line) { lines.emplace_back(line); },
+      labels, sources, [&](const ReportLine& line) { lines.push_back(line.text()); },
       [&](std::string_view text) { skipped.emplace_back(text); });
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[3], "WAN IP Address:\tInfo can't get your Wan Ip Address.");

@@ -40,6 +40,8 @@ class TextFiles {
   /// The bytes of an existing file, unchanged; fails when it cannot be read or holds more than
   /// `limit` bytes.
   virtual Expected<std::string> readWhole(const std::string& path, std::size_t limit) = 0;
+  /// Removes the file at the path; done when there is none. A folder is never removed.
+  virtual Status removeIfPresent(const std::string& path) = 0;
 };
 
 }  // namespace profiler

@@ -113,4 +113,11 @@ Expected<std::string> PosixTextFiles::readWhole(const std::string& path, std::si
   return readWholeFile(path, limit);
 }
 
+Status PosixTextFiles::removeIfPresent(const std::string& path) {
+  // unlink never removes a folder, and removes a link itself rather than what it points to.
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Done{};
+  return failure(errno == EACCES || errno == EPERM ? ErrorKind::Denied : ErrorKind::Failed,
+                 path + ": " + std::strerror(errno));
+}
+
 }  // namespace profiler

@@ -10,6 +10,7 @@ class PosixTextFiles final : public TextFiles {
   Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
+  Status removeIfPresent(const std::string& path) override;
 };
 
 }  // namespace profiler

@@ -180,4 +180,12 @@ Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::si
   return content;
 }
 
+Status Win32TextFiles::removeIfPresent(const std::string& path) {
+  if (DeleteFileW(win32::wideFromUtf8(path).c_str())) return Done{};
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Done{};
+  SetLastError(code);
+  return win32::lastError();
+}
+
 }  // namespace profiler

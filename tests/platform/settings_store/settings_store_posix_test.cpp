@@ -204,8 +204,9 @@ TEST(PosixSettingsStore, FixtureFilesGiveTheReportSections) {
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   std::string report;
-  writeCompanionSettings(store, toolkit.listBox("ListSP2"), toolkit.listBox("ListSP1"),
-                         [&](std::string_view line) { report.append(line).append("\r\n"); });
+  writeCompanionSettings(
+      store, toolkit.listBox("ListSP2"), toolkit.listBox("ListSP1"),
+      [&](const ReportLine& line) { report.append(line.text()).append("\r\n"); });
   EXPECT_EQ(report,
             "\r\n\r\n***** Quellar II Settings ******\r\n\r\n\r\n"
             "Version\t2.0.3\r\n"

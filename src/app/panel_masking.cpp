@@ -1,0 +1,106 @@
+#include "app/panel_masking.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/mixer_panel.h"
+#include "common/report_line.h"
+#include "sysinfo/computer_profile.h"
+#include "toolkit/toolkit.h"
+
+namespace profiler {
+namespace {
+
+struct LabelRule {
+  std::string_view name;
+  LineKind kind;
+};
+
+// The labels whose captions come from the machine and are not fixed texts.
+constexpr LabelRule kLabels[] = {
+    {"wanIPADDRESSlbl", LineKind::Identifier},
+    {"networkipaddresslBl", LineKind::Identifier},
+    {"systemdrivelbl", LineKind::FreeText},
+    {"printerlbl", LineKind::FreeText},
+};
+
+using ItemKind = ReportLine (*)(std::string_view item);
+
+ReportLine wholeFreeText(std::string_view item) { return freeTextLine(std::string(item)); }
+
+struct ListRule {
+  std::string_view name;
+  ItemKind kind;
+};
+
+// The lists, each read the way the report reads the same lines.
+constexpr ListRule kLists[] = {
+    {"List1", profileReportLine},
+    {"ListM", mixerReportLine},
+    {"ListSP2", wholeFreeText},
+    {"ListSP1", wholeFreeText},
+};
+
+// The list views whose first column holds the machine's names (programs, mount points); their
+// other columns are numbers.
+constexpr std::string_view kNameColumnViews[] = {"LvW", "lvwHD"};
+
+// The BIOS list view: the property's row text is fixed, the serial number's value names the
+// machine, the other values are the firmware's fixed texts.
+constexpr std::string_view kBiosView = "ListView1";
+constexpr std::string_view kSerialNumberRow = "SerialNumber";
+
+std::string masked(const ReportLine& line, const IdentifierMask& hidden) {
+  return renderLine(line, &hidden);
+}
+
+void maskList(ListBox& list, ItemKind kind, const IdentifierMask& hidden) {
+  std::vector<std::string> items;
+  bool changed = false;
+  for (int i = 0; i < list.count(); ++i) {
+    std::string item = list.item(i);
+    items.push_back(masked(kind(item), hidden));
+    changed = changed || items.back() != item;
+  }
+  if (!changed) return;
+  list.clear();
+  for (const std::string& item : items) list.addItem(item);
+}
+
+void setIfChanged(ListView& view, int row, int cell, const std::string& before,
+                  const std::string& after) {
+  if (after == before) return;
+  if (cell == 0) {
+    view.setRowText(row, after);
+  } else {
+    view.setSubItem(row, cell, after);
+  }
+}
+
+}  // namespace
+
+void maskPanels(Toolkit& toolkit, const IdentifierMask& hidden) {
+  for (const LabelRule& rule : kLabels) {
+    Label& label = toolkit.label(rule.name);
+    const std::string caption = label.caption();
+    std::string after = masked({{}, caption, rule.kind}, hidden);
+    if (after != caption) label.setCaption(after);
+  }
+  for (const ListRule& rule : kLists) maskList(toolkit.listBox(rule.name), rule.kind, hidden);
+  for (std::string_view name : kNameColumnViews) {
+    ListView& view = toolkit.listView(name);
+    for (int row = 0; row < view.rowCount(); ++row) {
+      const std::string text = view.rowText(row);
+      setIfChanged(view, row, 0, text, masked(freeTextLine(text), hidden));
+    }
+  }
+  ListView& bios = toolkit.listView(kBiosView);
+  for (int row = 0; row < bios.rowCount(); ++row) {
+    if (bios.rowText(row) != kSerialNumberRow || bios.columnCount() < 2) continue;
+    const std::string value = bios.subItem(row, 1);
+    setIfChanged(bios, row, 1, value, masked({{}, value, LineKind::Identifier}, hidden));
+  }
+}
+
+}  // namespace profiler

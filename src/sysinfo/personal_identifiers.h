@@ -1,0 +1,32 @@
+#pragma once
+// The identifiers of this machine and its user that "Hide personal details" keeps out of the
+// report, the panels, the log and the e-mail: gathered from every source the report reads.
+
+#include "common/identifier_mask.h"
+
+namespace profiler {
+
+class Environment;
+class SystemFacts;
+class Sockets;
+class WmiQuery;
+
+struct PersonalIdentifierSources {
+  SystemFacts& system;
+  Sockets& sockets;
+  WmiQuery& wmi;
+  Environment& environment;
+};
+
+/// The account's name (and its parts: "carol" of "CORP\carol" and of "carol@corp.example"), the
+/// user names the environment gives (USER, LOGNAME, USERNAME), the home folder and its own name,
+/// the computer's name and host name (and its first label), every address of the machine's
+/// interfaces but loopback ones, and the BIOS serial number when it names a machine. The WAN and
+/// LAN addresses the report writes are added when they are known.
+IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources);
+
+/// A BIOS serial number that firmware writes where the maker left it out ("0", "To be filled by
+/// O.E.M.", "Default string" ...): it names no machine.
+bool namesNoMachine(std::string_view serial);
+
+}  // namespace profiler

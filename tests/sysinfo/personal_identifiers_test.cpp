@@ -1,0 +1,108 @@
+#include "sysinfo/personal_identifiers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakes/fake_platform.h"
+
+namespace profiler {
+namespace {
+
+IdentifierMask collected(fakes::FakePlatform& fake) {
+  Platform& p = fake.services();
+  return collectPersonalIdentifiers({p.system, p.sockets, p.wmi, p.environment});
+}
+
+TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
+  struct Case {
+    const char* name;
+    void (*arrange)(fakes::FakePlatform&);
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the account's name", [](fakes::FakePlatform& f) { f.system.account = "jdoe"; }, "jdoe",
+       "(hidden)"},
+      {"USER and LOGNAME, which su keeps from the first user",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables["USER"] = "zqxwuser";
+         f.environment.variables["LOGNAME"] = "zqxwlog";
+       },
+       "zqxwuser zqxwlog", "(hidden) (hidden)"},
+      {"USERNAME in its spellings",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables["USERNAME"] = "winuser";
+         f.environment.variables["username"] = "lowuser";
+       },
+       "winuser lowuser", "(hidden) (hidden)"},
+      {"the parts of a domain and a mail-like account",
+       [](fakes::FakePlatform& f) {
+         f.system.account = "zqxw2@corp.example";
+         f.environment.variables["USERNAME"] = "CORP\\carol";
+       },
+       "zqxw2 carol zqxw2@corp.example", "(hidden) (hidden) (hidden)"},
+      {"the home folder and its own name",
+       [](fakes::FakePlatform& f) { f.environment.variables["HOME"] = "/home/zqxw2/"; },
+       "/home/zqxw2/tmp /srv/zqxw2", "(hidden)/tmp /srv/(hidden)"},
+      {"a root home folder hides no separator",
+       [](fakes::FakePlatform& f) { f.environment.variables["HOME"] = "/"; }, "/usr/bin",
+       "/usr/bin"},
+      {"a Windows profile folder",
+       [](fakes::FakePlatform& f) { f.environment.variables["USERPROFILE"] = "C:\\Users\\Jürgen"; },
+       "C:\\Users\\Jürgen\\Temp", "(hidden)\\Temp"},
+      {"the host name and its first label",
+       [](fakes::FakePlatform& f) { f.sockets.host = "zorkhost.corp.example"; },
+       "zorkhost.corp.example ZORKHOST", "(hidden) (hidden)"},
+      {"the interfaces' addresses",
+       [](fakes::FakePlatform& f) {
+         f.system.addresses = {"192.168.1.20", "fd00::20"};
+       },
+       "192.168.1.20 fd00::20 192.168.1.201", "(hidden) (hidden) 192.168.1.201"},
+      {"a BIOS serial number",
+       [](fakes::FakePlatform& f) {
+         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("SN-77X")}}};
+       },
+       "sn-77x", "(hidden)"},
+      {"a serial number that names no machine",
+       [](fakes::FakePlatform& f) {
+         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("To be filled by O.E.M.")}}};
+       },
+       "To be filled by O.E.M.", "To be filled by O.E.M."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    fake.system.account.reset();
+    fake.system.name.reset();
+    fake.sockets.host.reset();
+    fake.system.addresses.clear();
+    c.arrange(fake);
+    EXPECT_EQ(collected(fake).maskFreeText(c.text), c.expected);
+  }
+}
+
+TEST(PersonalIdentifiers, ServicesThatKnowNothingLeaveNothingToHide) {
+  fakes::FakePlatform silent;
+  silent.system.account.reset();
+  silent.system.name.reset();
+  silent.sockets.host.reset();
+  silent.system.addresses.clear();
+  silent.wmi.failWith = "no WMI";
+  EXPECT_TRUE(collected(silent).empty());
+}
+
+TEST(PersonalIdentifiers, SerialNumbersThatNameNoMachine) {
+  for (const char* serial : {"0", " 0000-000 ", "To be filled by O.E.M.", "Default string",
+                             "SYSTEM SERIAL NUMBER", "Not Present."}) {
+    SCOPED_TRACE(serial);
+    EXPECT_TRUE(namesNoMachine(serial));
+  }
+  for (const char* serial : {"SN-42", "12", "5CG1234XYZ"}) {
+    SCOPED_TRACE(serial);
+    EXPECT_FALSE(namesNoMachine(serial));
+  }
+}
+
+}  // namespace
+}  // namespace profiler
