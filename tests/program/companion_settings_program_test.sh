@@ -3,9 +3,12 @@
 # settings files, and without them.
 set -euo pipefail
 program=$1
-fixtures=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# A copy: the program's libraries may write below its configuration folder (a sound daemon's
+# runtime link), and the source tree is never written.
+cp -R "$2" "$dir/fixtures"
+fixtures=$dir/fixtures
 source "$(dirname "$0")/../support/refused_port.sh"
 PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)
 export PROFILER_PUBLIC_IP_HOST

@@ -4,7 +4,7 @@
 # make no line of their own; a typed name's line break becomes a blank.
 set -euo pipefail
 program=$1
-command -v python3 >/dev/null || { echo "no python3: skipped"; exit 0; }
+command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
 dir=$(mktemp -d)
 pids=()
 cleanup() {

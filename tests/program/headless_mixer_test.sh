@@ -4,7 +4,7 @@
 # nothing but the report path reaches the terminal.
 set -euo pipefail
 program=$1
-command -v pulseaudio >/dev/null && command -v pactl >/dev/null || { echo "no PulseAudio: skipped"; exit 0; }
+command -v pulseaudio >/dev/null && command -v pactl >/dev/null || { echo "skipped: no PulseAudio (pulseaudio, pactl)"; exit 77; }
 dir=$(mktemp -d)
 daemon=
 cleanup() {
