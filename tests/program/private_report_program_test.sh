@@ -104,7 +104,8 @@ for entry in open(sys.argv[2], encoding="utf-8", errors="surrogateescape").read(
                           rest)
     assert not found, f"{kind} {value!r} occurs in the report"
     checked += 1
-assert checked >= 3, f"only {checked} identifiers were checked"
+# The account and the served WAN address at least; the host name when it is 3 characters or more.
+assert checked >= 2, f"only {checked} identifiers were checked"
 print(f"checked {checked} identifiers")
 PY
 echo "private report program: ok"
