@@ -29,6 +29,9 @@ set -e
 grep -q "No such file or directory" <<<"$err" || { echo "no reason in: $err"; exit 1; }
 [ ! -e "$dir/missing" ]
 
+# --version names the program and the version the project declares.
+[ "$("$program" --version)" = "computer-profiler 1.0.2" ] || { echo "--version: $("$program" --version)"; exit 1; }
+
 # Without a display and without --report it points to --report.
 set +e
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); code=$?

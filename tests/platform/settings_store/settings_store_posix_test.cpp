@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/form_layout.h"
 #include "companion/companion_settings.h"
+#include "support/temp_folder.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -57,18 +59,14 @@ TEST(SettingsIni, KeepsSectionsAndSettingsInFileOrder) {
 /// A configuration root made at run time for cases a fixture file cannot hold.
 class TemporaryRoot {
  public:
-  TemporaryRoot() {
-    char pattern[] = "/tmp/settings_store_test.XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TemporaryRoot() { std::filesystem::remove_all(path_); }
   const std::string& path() const { return path_; }
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << content;
   }
 
  private:
-  std::string path_;
+  test::TempFolder folder_{"settings-store-test"};
+  std::string path_ = folder_.string();
 };
 
 TEST(PosixSettingsStore, ReadsWhatItCanOfDamagedFiles) {
@@ -137,15 +135,41 @@ TEST(PosixSettingsStore, FindsTheSettingsAmidBinaryGarbage) {
             settings->end());
 }
 
+// The store's answer for a file its user may not read, as a user who is not root: root reads every
+// file, so as root the question is asked by a child that has dropped to the "nobody" account.
+ErrorKind unreadableFileError(const std::string& root) {
+  auto ask = [&] {
+    PosixSettingsStore store(root);
+    Expected<SettingList> settings = store.readSection("Quellar", "Settings");
+    return settings.ok() ? std::optional<ErrorKind>() : settings.error().kind;
+  };
+  if (::geteuid() != 0) return ask().value_or(ErrorKind::Failed);
+  constexpr uid_t kNobody = 65534;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
+      ::_exit(100);
+    }
+    std::optional<ErrorKind> kind = ask();
+    ::_exit(kind ? static_cast<int>(*kind) : 101);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    ADD_FAILURE() << "the child that drops to nobody did not run";
+    return ErrorKind::Failed;
+  }
+  EXPECT_LT(WEXITSTATUS(status), 100) << "100: could not drop to nobody; 101: the file was read";
+  return static_cast<ErrorKind>(WEXITSTATUS(status));
+}
+
 TEST(PosixSettingsStore, AFileItMayNotReadIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TemporaryRoot root;
   root.write("Quellar.ini", "[Settings]\nTreg=1\n");
+  // The folder may be entered by anyone; only the file is closed.
+  ::chmod(root.path().c_str(), 0755);
   ::chmod((root.path() + "/Quellar.ini").c_str(), 0);
-  PosixSettingsStore store(root.path());
-  Expected<SettingList> settings = store.readSection("Quellar", "Settings");
-  ASSERT_FALSE(settings.ok());
-  EXPECT_EQ(settings.error().kind, ErrorKind::Denied);
+  EXPECT_EQ(unreadableFileError(root.path()), ErrorKind::Denied);
 }
 
 TEST(PosixSettingsStore, ReadsOneSettingWithADefault) {
