@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace profiler {
@@ -77,6 +81,27 @@ TEST(PosixProcessSnapshot, AMissingProcFolderIsAFailure) {
   EXPECT_EQ(taken.error().kind, ErrorKind::NotFound);
 }
 
+double uptimeSeconds() {
+  double seconds = 0;
+  std::ifstream("/proc/uptime") >> seconds;
+  return seconds;
+}
+
+// When the process started, in seconds since boot (proc(5): field 22 of stat, in clock ticks);
+// nothing when it has ended.
+std::optional<double> startSeconds(std::uint32_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t name = stat.rfind(')');
+  if (name == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(name + 2));
+  std::string field;
+  for (int index = 3; index <= 22 && fields >> field; ++index) {
+    if (index == 22) return std::stod(field) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+  return std::nullopt;
+}
+
 // The live walk agrees with ps, allowing for processes that started or ended in between.
 TEST(PosixProcessSnapshotLive, AgreesWithPs) {
   auto readPs = [] {
@@ -97,6 +122,8 @@ TEST(PosixProcessSnapshotLive, AgreesWithPs) {
     ::pclose(ps);
     return processes;
   };
+  // Seconds since boot, before the first ps run: a process started later may be missing from it.
+  const double startedAfter = uptimeSeconds() - 1.0;
   auto before = readPs();
   if (before.empty()) GTEST_SKIP() << "ps is not available";
   PosixProcessSnapshot snapshot;
@@ -117,13 +144,14 @@ TEST(PosixProcessSnapshotLive, AgreesWithPs) {
       EXPECT_EQ(ids.count(pid), 1u) << pid << " " << comm;
     }
   }
-  // Listed processes that ps saw neither time lived only between the two runs of ps: a few at
-  // most, even with builds running beside the test.
-  int unseen = 0;
+  // A listed process that ps saw neither time lived only between the two runs of ps, however many
+  // a loaded machine starts: if it still runs, it started after the first one.
   for (std::uint32_t pid : ids) {
-    if (!before.count(pid) && !after.count(pid)) ++unseen;
+    if (before.count(pid) || after.count(pid)) continue;
+    if (std::optional<double> started = startSeconds(pid)) {
+      EXPECT_GE(*started, startedAfter) << "process " << pid << " was listed but ps never saw it";
+    }
   }
-  EXPECT_LE(unseen, 3 + static_cast<int>(ids.size()) / 10);
   // This process is listed under its image's name.
   auto self = std::find_if(taken->begin(), taken->end(), [](const ProcessEntry& e) {
     return e.processId == static_cast<std::uint32_t>(::getpid());

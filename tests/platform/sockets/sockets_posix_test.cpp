@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "support/command_output.h"
 #include "sysinfo/network_addresses.h"
 
 namespace profiler {
 namespace {
 
 TEST(PosixSockets, ThisMachinesLanAddressIsIPv4) {
+  // The address comes from the machine's own network; lan_address_program checks the same path
+  // in a network namespace of its own on any machine.
+  if (test::commandLines("ip -4 -o addr show up scope global 2>/dev/null").empty()) {
+    GTEST_SKIP() << "this machine has no IPv4 network";
+  }
   PosixSockets sockets;
   std::vector<std::string> messages;
   std::string address =
@@ -22,9 +28,9 @@ TEST(PosixSockets, ThisMachinesLanAddressIsIPv4) {
   EXPECT_TRUE(messages.empty());
   in_addr parsed{};
   ASSERT_EQ(::inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
-  char hostName[256] = {};
-  ::gethostname(hostName, sizeof hostName - 1);
-  EXPECT_EQ(sockets.hostName(), std::string(hostName));
+  std::vector<std::string> hostName = test::commandLines("hostname 2>/dev/null");
+  ASSERT_EQ(hostName.size(), 1u);
+  EXPECT_EQ(sockets.hostName(), hostName.front());
 }
 
 }  // namespace

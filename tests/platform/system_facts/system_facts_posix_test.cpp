@@ -14,10 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "support/command_output.h"
 #include "support/slow_library_load.h"
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
+
+using test::commandLines;
 
 TEST(ShortHostName, CutsAtTheFirstDotAndKeepsLongNamesWhole) {
   struct Case {
@@ -72,31 +76,17 @@ TEST(PosixSystemFacts, ComputerNameIsTheHostNameUpToItsFirstDot) {
   PosixSystemFacts facts;
   auto name = facts.computerName();
   ASSERT_TRUE(name.ok()) << name.error().message;
-  char host[256] = {};
-  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-  EXPECT_EQ(*name, shortHostName(host));
+  // hostname(1) -s: the name up to its first dot, as the system's own tool cuts it.
+  std::vector<std::string> shortName = commandLines("hostname -s 2>/dev/null");
+  ASSERT_EQ(shortName.size(), 1u);
+  EXPECT_EQ(*name, shortName.front());
   EXPECT_FALSE(name->empty());
   EXPECT_EQ(name->find('.'), std::string::npos);
 }
 
-// What a command prints, its lines; empty when it cannot run.
-std::vector<std::string> linesOf(const char* command) {
-  std::vector<std::string> lines;
-  FILE* pipe = popen(command, "r");
-  if (pipe == nullptr) return lines;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-    std::string line(buffer);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  pclose(pipe);
-  return lines;
-}
-
 TEST(PosixSystemFacts, AccountAndAddressesAreWhatTheSystemsToolsSay) {
   PosixSystemFacts facts;
-  std::vector<std::string> account = linesOf("id -un 2>/dev/null");
+  std::vector<std::string> account = commandLines("id -un 2>/dev/null");
   ASSERT_EQ(account.size(), 1u);
   EXPECT_EQ(facts.accountName(), account.front());
 
@@ -111,7 +101,7 @@ TEST(PosixSystemFacts, AccountAndAddressesAreWhatTheSystemsToolsSay) {
   }
   // `ip -o addr`: "2: eth0    inet 192.0.2.2/24 ..."; loopback interfaces left out.
   for (const std::string& line :
-       linesOf("ip -o addr show 2>/dev/null | awk '$2 != \"lo\" {print $4}'")) {
+       commandLines("ip -o addr show 2>/dev/null | awk '$2 != \"lo\" {print $4}'")) {
     const std::string address = line.substr(0, line.find('/'));
     EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end()) << address;
   }
@@ -130,9 +120,8 @@ TEST(PosixSystemFacts, MillisecondsSinceBootAgreeWithProcUptime) {
 }
 
 TEST(PosixSystemFacts, CreateDirectoryMakesOneLevel) {
-  std::filesystem::path base =
-      std::filesystem::temp_directory_path() / ("profiler-mkdir-" + std::to_string(getpid()));
-  std::filesystem::remove_all(base);
+  test::TempFolder folder("system-facts-mkdir");
+  const std::filesystem::path base = folder.path() / "made";
   PosixSystemFacts facts;
   EXPECT_TRUE(facts.createDirectory(base.string()).ok());
   EXPECT_TRUE(std::filesystem::is_directory(base));
@@ -141,7 +130,6 @@ TEST(PosixSystemFacts, CreateDirectoryMakesOneLevel) {
   Status nested = facts.createDirectory((base / "missing" / "child").string());
   ASSERT_FALSE(nested.ok());
   EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
-  std::filesystem::remove_all(base);
 }
 
 }  // namespace

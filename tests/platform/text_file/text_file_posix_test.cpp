@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/command_output.h"
 #include "support/temp_folder.h"
 
 namespace profiler {
@@ -147,7 +148,11 @@ TEST_F(PosixTextFilesTest, ReportsWhyAFileCannotBeCreated) {
 TEST_F(PosixTextFilesTest, FileNameLimitOfTheFolder) {
   PosixTextFiles files;
   FileNameLimit limit = files.fileNameLimit(folder_.string());
-  EXPECT_EQ(limit.longest, static_cast<size_t>(pathconf(folder_.c_str(), _PC_NAME_MAX)));
+  // getconf(1) asks the folder's file system, as the system's own tool.
+  std::vector<std::string> nameMax =
+      test::commandLines("getconf NAME_MAX '" + folder_.string() + "'");
+  ASSERT_EQ(nameMax.size(), 1u);
+  EXPECT_EQ(std::to_string(limit.longest), nameMax.front());
   EXPECT_EQ(limit.unit, FileNameLimit::Unit::Utf8Bytes);
   EXPECT_EQ(files.fileNameLimit((folder_ / "missing").string()).longest, 255u);
 }
