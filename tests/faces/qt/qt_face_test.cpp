@@ -413,7 +413,11 @@ TEST(QtFace, ProcessColumnsLeaveRoomForTheVerticalScrollBar) {
   // Scroll bars are laid out from the event loop: wait for the vertical one, bounded.
   for (int i = 0; i < 500 && !tree->verticalScrollBar()->isVisible(); ++i) QTest::qWait(10);
   ASSERT_TRUE(tree->verticalScrollBar()->isVisible());
-  QTest::qWait(20);
+  // Every pending layout runs now, so the negative check below sees the settled view rather than
+  // whatever a fixed wait happened to leave.
+  tree->doItemsLayout();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
   EXPECT_LE(tree->header()->length(), tree->viewport()->width());
 }
