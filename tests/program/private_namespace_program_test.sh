@@ -19,7 +19,9 @@ done
 random() { python3 -c "import secrets, string
 print(''.join(secrets.choice(string.ascii_lowercase) for _ in range($1)))"; }
 account="zq$(random 6)"
-host="zorkhost-$(random 5)-quartermaster"  # longer than the 15 bytes a program name keeps
+# Longer than the 15 bytes a program name keeps, and a first label that differs from the whole.
+host="zorkhost-$(random 5)-quartermaster.$(random 4).example"
+first_label=${host%%.*}
 lan=192.0.2.$((RANDOM % 200 + 20))          # documentation range, on a link of our own
 wan=198.51.100.$((RANDOM % 200 + 20))
 
@@ -46,6 +48,7 @@ cat >"$home/.config/Quellar II.ini" <<INI
 SoundCardName=Speakers
 LastUser=$account
 Peer=$host_upper
+Box=$first_label
 Projects=$home/projects
 Server=$wan:8000
 INI
@@ -125,7 +128,7 @@ python3 - "$report" "$json" "$dir/stdout" "$dir/stderr" "$dir/mail-record" "$pla
 import json, sys
 paths, plain_json = sys.argv[1:6], sys.argv[6]
 account, host, home, lan, wan = sys.argv[7:12]
-identifiers = {account, host, host[:15], home, lan, wan}
+identifiers = {account, host, host.split(".")[0], host[:15], home, lan, wan}
 def forms(value):
     escaped = "".join(c if c.isprintable() else "\\x%02X" % ord(c) for c in value)
     return {value, value.upper(), value.lower(), escaped}
@@ -146,7 +149,7 @@ assert profile["Current Username"] == "(hidden)", profile["Current Username"]
 assert profile["Windows Temp Dir"] == "(hidden)/tmp", profile["Windows Temp Dir"]
 settings = masked["Quellar II Settings"]
 assert settings["Server"] == "(hidden):8000", settings
-assert settings["LastUser"] == settings["Peer"] == "(hidden)", settings
+assert settings["LastUser"] == settings["Peer"] == settings["Box"] == "(hidden)", settings
 assert "(hidden)" in masked["Running Processes"]["Processes"], "the host's program is not hidden"
 print(f"checked {len(identifiers)} identifiers in {len(paths)} artefacts")
 PY
