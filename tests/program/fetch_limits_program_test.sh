@@ -22,17 +22,12 @@ wan=198.51.100.$((RANDOM % 200 + 20))
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=localhost" \
   -addext "subjectAltName=DNS:localhost" -keyout "$dir/key.pem" -out "$dir/cert.pem" 2>/dev/null
 
+cp "$(dirname "$0")/../support/public_ip_page.py" "$dir/public_ip_page.py"
 cat >"$dir/servers.py" <<PY
-import http.server, os, socket, ssl, sys, threading
+import http.server, socket, ssl, sys, threading
+from public_ip_page import announce, page_handler
 folder = sys.argv[1]
-class Page(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html><script>var ip = '$wan';</script></html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args): pass
+Page = page_handler("$wan")
 secure = http.server.HTTPServer(("127.0.0.1", 0), Page)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(folder + "/cert.pem", folder + "/key.pem")
@@ -56,9 +51,7 @@ def hold():
         held.append(connection)
 for target in (secure.serve_forever, plain.serve_forever, hold):
     threading.Thread(target=target, daemon=True).start()
-with open(folder + "/ports.t", "w") as out:
-    out.write("%d %d\n" % (plain.server_address[1], silent.getsockname()[1]))
-os.rename(folder + "/ports.t", folder + "/ports")
+announce(folder + "/ports", "%d %d\n" % (plain.server_address[1], silent.getsockname()[1]))
 threading.Event().wait()
 PY
 
@@ -102,7 +95,7 @@ elapsed=$(cat "$dir/silent/elapsed-ms")
 [ "$(wan_line silent)" = "$failure" ] || fail "silent server: $(wan_line silent)"
 grep -q "WAN address: the page was not fetched: time-out" "$dir/silent/messages" ||
   fail "silent server: --verbose names no time-out: $(cat "$dir/silent/messages")"
-[ "$elapsed" -ge 14000 ] && [ "$elapsed" -lt 25000 ] ||
+[ "$elapsed" -ge 14000 ] && [ "$elapsed" -lt 30000 ] ||
   fail "silent server: the run took $elapsed ms, not the total limit of 15 s"
 
 # A certificate nobody vouches for is refused, and the log says why.

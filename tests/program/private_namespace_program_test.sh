@@ -10,10 +10,8 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 skip() { echo "skipped: $1"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "needs root to make a throwaway account and namespaces"
-for tool in unshare setpriv useradd userdel ip python3; do
-  command -v "$tool" >/dev/null || skip "needs $tool"
-done
+for tool in unshare ip python3; do command -v "$tool" >/dev/null || skip "needs $tool"; done
+source "$(dirname "$0")/../support/throwaway_account.sh"
 
 # Names no machine has: lower-case letters drawn at random, so that a leak cannot be a chance.
 random() { python3 -c "import secrets, string
@@ -29,14 +27,15 @@ dir=$(mktemp -d /tmp/private-namespace.XXXXXX)
 chmod 755 "$dir"
 home="$dir/home/$account"
 cleanup() {
-  userdel "$account" >/dev/null 2>&1 || true
+  remove_throwaway_account "$account"
   rm -rf "$dir"
 }
 trap cleanup EXIT
 fail() { echo "private namespace: $*"; exit 1; }
 
-useradd --no-create-home --home-dir "$home" --shell /bin/sh "$account" ||
-  skip "useradd could not make a throwaway account"
+status=0
+throwaway_account "$account" "$home" || status=$?
+[ "$status" = 0 ] || exit "$status"
 mkdir -p "$home/.config" "$home/tmp" "$dir/out" "$dir/plain" "$dir/bin"
 chown -R "$account:" "$home" "$dir/out" "$dir/plain"
 
@@ -62,27 +61,13 @@ SH
 chmod 755 "$dir/bin/xdg-email"
 
 # The public-IP page, served inside the namespace.
-cat >"$dir/page.py" <<PY
-import http.server, os, sys
-class Page(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html><script>var ip = '$wan';</script></html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args): pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Page)
-open(sys.argv[1] + ".t", "w").write(str(s.server_address[1]))
-os.rename(sys.argv[1] + ".t", sys.argv[1])
-s.serve_forever()
-PY
+cp "$(dirname "$0")/../support/public_ip_page.py" "$dir/page.py"
 
 # Inside the namespaces: the host name, a link with the LAN address, the page, a program named
 # after the host, then the two runs as the account.
 cat >"$dir/inside.sh" <<'SH'
 set -euo pipefail
-dir=$1 account=$2 host=$3 lan=$4 home=$5 program=$6
+dir=$1 account=$2 host=$3 lan=$4 home=$5 program=$6 wan=$7
 hostname "$host"
 printf '127.0.0.1 localhost\n%s %s\n' "$4" "$host" >"$dir/hosts"
 mount --bind "$dir/hosts" /etc/hosts
@@ -91,7 +76,7 @@ ip link add v0 type veth peer name v1
 ip addr add "$lan/24" dev v0
 ip link set v0 up
 ip link set v1 up
-python3 "$dir/page.py" "$dir/port" &
+python3 "$dir/page.py" "$dir/port" "$wan" &
 page=$!
 cp /bin/sleep "$dir/bin/$host"
 "$dir/bin/$host" 600 &
@@ -113,7 +98,7 @@ SH
 touch "$dir/mail-record"
 chmod 666 "$dir/mail-record"
 unshare --uts --net --mount bash "$dir/inside.sh" "$dir" "$account" "$host" "$lan" "$home" \
-  "$program" || fail "the private run failed: $(cat "$dir/stderr" 2>/dev/null)"
+  "$program" "$wan" || fail "the private run failed: $(cat "$dir/stderr" 2>/dev/null)"
 
 report=$(sed -n 1p "$dir/stdout")
 json=$(sed -n 2p "$dir/stdout")

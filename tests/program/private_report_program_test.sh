@@ -20,22 +20,7 @@ export XDG_CONFIG_HOME="$dir/config"
 
 # The page the WAN address comes from, with an address no machine here has.
 wan=198.51.100.173
-cat >"$dir/page.py" <<PY
-import http.server, os, sys
-class Page(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = b"<html><script>var ip = '$wan';</script></html>"
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args): pass
-s = http.server.HTTPServer(("127.0.0.1", 0), Page)
-open(sys.argv[1] + ".t", "w").write(str(s.server_address[1]))
-os.rename(sys.argv[1] + ".t", sys.argv[1])
-s.serve_forever()
-PY
-python3 "$dir/page.py" "$dir/port" &
+python3 "$(dirname "$0")/../support/public_ip_page.py" "$dir/port" "$wan" &
 server=$!
 for _ in $(seq 200); do [ -s "$dir/port" ] && break; sleep 0.05; done
 [ -s "$dir/port" ] || fail "the page server did not start"

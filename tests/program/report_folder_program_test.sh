@@ -5,29 +5,26 @@
 # Usage: report_folder_program_test.sh PROGRAM
 set -euo pipefail
 program=$(readlink -f "$1")
-skip() { echo "skipped: $1"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "needs root to make a throwaway account"
-for tool in useradd userdel setpriv; do command -v "$tool" >/dev/null || skip "needs $tool"; done
+source "$(dirname "$0")/../support/throwaway_account.sh"
 account="zqdocs$((RANDOM % 90000 + 10000))"
 dir=$(mktemp -d /tmp/report-folder.XXXXXX)
 chmod 755 "$dir"
 home="$dir/home"
 cleanup() {
-  userdel "$account" >/dev/null 2>&1 || true
+  remove_throwaway_account "$account"
   rm -rf "$dir"
 }
 trap cleanup EXIT
 fail() { echo "report folder: $*"; exit 1; }
-useradd --no-create-home --home-dir "$home" --shell /bin/sh "$account" ||
-  skip "useradd could not make a throwaway account"
-mkdir -p "$home" "$dir/installed"
-chown "$account:" "$home"
+status=0
+throwaway_account "$account" "$home" || status=$?
+[ "$status" = 0 ] || exit "$status"
+mkdir -p "$dir/installed"
 # The installed program: in a folder only root may write.
 cp "$program" "$dir/installed/computer-profiler"
 
 run() {
-  setpriv --reuid="$account" --regid="$account" --init-groups \
-    env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 PROFILER_PUBLIC_IP_HOST=127.0.0.1:9 \
+  as_account "$account" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 PROFILER_PUBLIC_IP_HOST=127.0.0.1:9 \
     "$dir/installed/computer-profiler" --report --name Jane --problem Crashes 2>/dev/null
 }
 
