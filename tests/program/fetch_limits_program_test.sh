@@ -89,7 +89,7 @@ wan_line() { grep -a '^WAN IP Address:' "$(cat "$dir/$1/path")" | tr -d '\r'; }
 failure="WAN IP Address:	Zarvo can't get you wan ip address"
 fail() { echo "fetch limits: $*"; exit 1; }
 
-# The connection that never answers: the total limit of 15 s ends it. 25 s leaves room for a
+# The connection that never answers: the total limit of 15 s ends it. 30 s leaves room for a
 # loaded machine and is still far below what a longer limit would take.
 elapsed=$(cat "$dir/silent/elapsed-ms")
 [ "$(wan_line silent)" = "$failure" ] || fail "silent server: $(wan_line silent)"
