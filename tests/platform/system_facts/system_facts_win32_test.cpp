@@ -4,33 +4,39 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
-#include "platform/win32/text.h"
+#include "common/ascii_case.h"
 
 namespace profiler {
 namespace {
+
+// What the system's environment says, which Windows (and Wine) sets from its own configuration
+// at log-on: an answer independent of the calls under test.
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
 
 TEST(Win32SystemFacts, AnswersAsTheSystemDoes) {
   Win32SystemFacts system;
   Expected<std::optional<std::string>> directory = system.systemDirectory();
   ASSERT_TRUE(directory);
   ASSERT_TRUE(directory->has_value());
-  wchar_t expected[MAX_PATH] = {};
-  GetSystemDirectoryW(expected, MAX_PATH);
-  EXPECT_EQ(**directory, win32::utf8FromWide(expected));
+  const std::string root = environmentValue("SystemRoot");
+  ASSERT_FALSE(root.empty());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(**directory, root + "\\system32")) << **directory;
 
   Expected<std::string> name = system.computerName();
   ASSERT_TRUE(name);
-  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
-  ASSERT_TRUE(GetComputerNameW(computer, &size));
-  EXPECT_EQ(*name, win32::utf8FromWide(std::wstring_view(computer, size)));
   EXPECT_FALSE(name->empty());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(*name, environmentValue("COMPUTERNAME"))) << *name;
 
-  wchar_t user[257] = {};
-  DWORD userSize = 257;
-  ASSERT_TRUE(GetUserNameW(user, &userSize));
-  EXPECT_EQ(system.accountName(), win32::utf8FromWide(user));
+  const std::string user = environmentValue("USERNAME");
+  ASSERT_FALSE(user.empty());
+  ASSERT_TRUE(system.accountName().has_value());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(*system.accountName(), user)) << *system.accountName();
   for (const std::string& address : system.networkAddresses()) {
     EXPECT_NE(address.rfind("127.", 0), 0u) << address;
     EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3) << address;
