@@ -251,12 +251,14 @@ TEST(HidePersonalDetails, TheReportReadsBackWithItsHiddenKinds) {
                                                     "WAN address", "BIOS serial number"}));
   EXPECT_EQ(first["Name"], "jdoe");
   EXPECT_EQ(first.begin().key(), "Hidden");
-  // Anywhere but right under the first banner, the line is an ordinary labelled line.
+  // Anywhere but right under the first banner, the line hides nothing: there it is no field.
   ReportJson later = reportTextToJson(
       "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane\r\nHidden:\ta, b\r\n"
       "Description:\tx\r\nTriggers:\t\r\n");
   ASSERT_TRUE(later.json);
-  EXPECT_EQ(nlohmann::json::parse(*later.json)["Veldmark Problem Report"]["Hidden"], "a, b");
+  EXPECT_FALSE(nlohmann::json::parse(*later.json)["Veldmark Problem Report"].contains("Hidden"));
+  EXPECT_EQ(later.skipped,
+            std::vector<std::string>{"line 5: no \"Label:<TAB>\" in front of the text; skipped"});
 }
 
 }  // namespace
