@@ -579,7 +579,7 @@ class MixerReader {
 // The typed texts, in the order the report writes them: "Name:\t" and the name on one line,
 // "Description:\t" and "Triggers:\t", each followed by the lines of a text that may hold any
 // line at all. Only the line right under the report's first banner can be
-// "Hidden:\tkind, kind, ..." (a report whose personal details were hidden).
+// "Hidden:\tkind, kind, ...; note" (a report whose personal details were hidden).
 // Lines before the description's caption are the machine's, as the name holds no line break.
 void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& notes) {
   constexpr std::string_view kHidden = "Hidden:\t", kName = "Name:\t",
@@ -613,7 +613,10 @@ void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& not
 
   json.beginObject();
   if (hidden) {
-    const std::string_view kinds = *hidden;
+    // "kind, kind, ..." and, after a semicolon, a note on what was hidden.
+    const std::string_view rest = *hidden;
+    const std::size_t semicolon = rest.find(';');
+    const std::string_view kinds = rest.substr(0, semicolon);
     json.key("Hidden");
     json.beginArray();
     for (std::size_t at = 0; at <= kinds.size();) {
@@ -623,6 +626,10 @@ void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& not
       at = comma + 1;
     }
     json.end();
+    if (semicolon != kNone) {
+      json.key("Hidden Note");
+      json.text(trimBlanks(rest.substr(semicolon + 1)));
+    }
   }
   if (name) {
     json.key("Name");

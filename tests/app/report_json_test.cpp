@@ -357,6 +357,42 @@ TEST(ReportJson, TypedLinesAndProgramNamesStayWhereTheyWereWritten) {
   }
 }
 
+TEST(ReportJson, HiddenKindsAndTheirNoteRightUnderTheFirstBanner) {
+  struct Case {
+    const char* name;
+    const char* line;
+    Json hidden;
+    std::optional<std::string> note;
+  };
+  const Case cases[] = {
+      {"kinds and a note",
+       "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS serial "
+       "number; names shorter than 3 characters only in their own fields",
+       {"account name", "computer name", "home folder", "LAN address", "WAN address",
+        "BIOS serial number"},
+       "names shorter than 3 characters only in their own fields"},
+      {"kinds alone, as earlier releases wrote them",
+       "Hidden:\taccount name, LAN address",
+       {"account name", "LAN address"},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json head =
+        parsed(reportOf({"***** Veldmark Problem Report ******", "", "", c.line, "Name:\tJane",
+                         "Description:\tx", "Triggers:\ty"}))["Veldmark Problem Report"];
+    EXPECT_EQ(head["Hidden"], c.hidden);
+    std::vector<std::string> members;
+    for (auto& [member, value] : head.items()) members.push_back(member);
+    std::vector<std::string> expected{"Hidden", "Name", "Description", "Triggers"};
+    if (c.note) {
+      expected.insert(expected.begin() + 1, "Hidden Note");
+      EXPECT_EQ(head["Hidden Note"], *c.note);
+    }
+    EXPECT_EQ(members, expected);
+  }
+}
+
 TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
   std::string lf = kHeader + reportOf({"", "", "***** BIOS ******", "", "", "Status\tOK"});
   std::string crlf = lf;
