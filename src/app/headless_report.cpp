@@ -146,16 +146,19 @@ int convertReport(const std::string& path, Platform& platform, ConsoleStreams& c
                 << "\n";
     return kExitNotWritten;
   }
-  ReportJson converted = reportTextToJson(*content);
-  if (!converted.json) {
+  // Printed as it is made: the JSON of a large report is several times the text's size.
+  const ReportReading converted = writeReportJson(*content, [&console](std::string_view piece) {
+    console.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  if (!converted.error.empty()) {
     console.err << "computer-profiler: " << path << " is no problem report: " << converted.error
                 << "\n";
     return kExitNotWritten;
   }
+  console.out << std::flush;
   for (const std::string& note : converted.skipped) {
     console.err << "computer-profiler: " << path << ": " << note << "\n";
   }
-  console.out << *converted.json << std::flush;
   return kExitWritten;
 }
 

@@ -4,6 +4,7 @@
 // docs/report-json.md describes the document.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,20 +12,38 @@
 
 namespace profiler {
 
-struct ReportJson {
+/// Damaged lines named one by one in `ReportReading::skipped`; the rest are counted in one note.
+inline constexpr std::size_t kNamedSkippedLines = 20;
+
+/// What reading a report's text found besides the JSON itself.
+struct ReportReading {
+  /// Why the text is no report, and its line (1-based); `error` is empty when it is one.
+  std::size_t errorLine = 0;
+  std::string error;
+  /// Notes for a partial result, in the text's order: "line N: ..." for each of the first
+  /// kNamedSkippedLines lines that were left out, one note that counts the others, then one for
+  /// a last line that was cut short.
+  std::vector<std::string> skipped;
+};
+
+struct ReportJson : ReportReading {
   /// The JSON document (ASCII only, every other character escaped), ending with a line break;
   /// unset when the text is no report.
   std::optional<std::string> json;
-  /// Why the text is no report, and its line (1-based), when `json` is unset.
-  std::size_t errorLine = 0;
-  std::string error;
-  /// One note ("line N: ...") per line that was left out of a partial result.
-  std::vector<std::string> skipped;
 };
+
+/// Receives the JSON document piece by piece, in order.
+using JsonSink = std::function<void(std::string_view)>;
 
 /// Converts a report's text: UTF-8 (a byte-order mark is dropped), or Windows-1252 when the bytes
 /// are not UTF-8. Lines end with CR LF or LF.
 ReportJson reportTextToJson(std::string_view text);
+
+/// The same conversion, the document handed to `write` in pieces as it is made, so that it is
+/// never held whole: besides the text, the reader keeps at most 8 bytes for each line of the
+/// section it reads and 24 for each banner it does not know. Nothing is written when the text is
+/// no report.
+ReportReading writeReportJson(std::string_view text, const JsonSink& write);
 
 /// The JSON file's path beside the text report: "..._Trouble.txt" becomes "..._Trouble.json".
 std::string jsonPathFor(std::string_view reportPath);

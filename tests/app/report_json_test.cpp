@@ -200,22 +200,197 @@ TEST(ReportJson, TextsThatAreNoReportNameTheLine) {
 }
 
 TEST(ReportJson, DamagedLinesAreSkippedAndNamed) {
-  // Lines 11 and 12 have no TAB, line 18 is no profile line, line 24 is cut short.
-  const std::string text =
-      kHeader +
-      reportOf({"", "", "***** System Info ******", "", "Total RAM 1046512 KB", "Printer:", "", "",
-                "***** Computer Profile ******", "", "", "Computer Name STUDIO"}) +
-      "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus\tO";
+  // Lines 12 and 23 have no TAB, line 18 is no profile line, line 24 is a banner out of the
+  // report's order (System Info comes after Computer Profile), line 30 is cut short.
+  const std::string text = kHeader +
+                           reportOf({"", "", "***** Quellar II Settings ******", "", "",
+                                     "Version 2.0.3", "", "", "***** Computer Profile ******", "",
+                                     "", "Computer Name STUDIO", "", "", "***** System Info ******",
+                                     "", "Total RAM 1046512 KB", "***** Computer Profile ******"}) +
+                           "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus\tO";
   ReportJson converted = reportTextToJson(text);
   ASSERT_TRUE(converted.json.has_value());
   EXPECT_EQ(converted.skipped,
-            (std::vector<std::string>{"line 11: no TAB between a label and its value; skipped",
-                                      "line 12: no TAB between a label and its value; skipped",
+            (std::vector<std::string>{"line 12: no TAB between a label and its value; skipped",
                                       "line 18: no \" = \" between a label and its value; skipped",
-                                      "line 24: the text ends inside this line"}));
+                                      "line 23: no TAB between a label and its value; skipped",
+                                      "line 24: no TAB between a label and its value; skipped",
+                                      "line 30: the text ends inside this line"}));
   Json json = Json::parse(*converted.json);
   EXPECT_EQ(json["System Info"], Json::object());
+  EXPECT_EQ(json["Computer Profile"], Json::object());
   EXPECT_EQ(json["BIOS"]["Status"], "O");  // what is there is kept
+}
+
+TEST(ReportJson, DamagedLinesBeyondTwentyAreCountedNotNamed) {
+  struct Case {
+    std::size_t damaged;
+    bool cut;  // the last line ends without a line break
+    const char* counted;
+  };
+  const Case cases[] = {
+      {20, false, nullptr},
+      {21, false, "and 1 more line skipped, not named one by one"},
+      {5000, true, "and 4980 more lines skipped, not named one by one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    // The damaged lines are lines 13 on, between two good ones.
+    std::string text = kHeader + reportOf({"", "", "***** BIOS ******", "", "", "Status\tOK"});
+    for (std::size_t i = 0; i < c.damaged; ++i) text += "Status OK\r\n";
+    text += c.cut ? "Version\t1" : "Version\t1\r\n";
+    ReportJson converted = reportTextToJson(text);
+    EXPECT_EQ(Json::parse(converted.json.value_or("null"))["BIOS"],
+              Json::parse(R"({"Status":"OK","Version":1})"));
+
+    std::vector<std::string> expected;
+    for (std::size_t line = 13; line < 13 + std::min<std::size_t>(c.damaged, 20); ++line) {
+      expected.push_back("line " + std::to_string(line) +
+                         ": no TAB between a label and its value; skipped");
+    }
+    if (c.counted) expected.push_back(c.counted);
+    if (c.cut) {
+      expected.push_back("line " + std::to_string(13 + c.damaged) +
+                         ": the text ends inside this line");
+    }
+    EXPECT_EQ(converted.skipped, expected);
+  }
+}
+
+// A report as CreateProblemFile writes it, with the texts the user typed (lines joined with
+// CR LF, as a text box joins them) and the names of the running programs in their places.
+std::string reportWith(const std::string& description, const std::string& triggers,
+                       const std::vector<std::string>& processes) {
+  std::string text = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane\r\n";
+  text += "Description:\t" + description + "\r\nTriggers:\t" + triggers + "\r\n";
+  text += reportOf({"",
+                    "",
+                    "***** Quellar II Settings ******",
+                    "",
+                    "",
+                    "Version\t2.0.3",
+                    "",
+                    "",
+                    "***** Quellar 1.x Settings ******",
+                    "",
+                    "",
+                    "Not present.",
+                    "",
+                    "",
+                    "***** Computer Profile ******",
+                    "",
+                    "",
+                    "Computer Name             = STUDIO",
+                    "***** System Info ******",
+                    "",
+                    "",
+                    "WAN IP Address:\t203.0.113.9",
+                    "",
+                    "",
+                    "***** Running Processes ******",
+                    "",
+                    ""});
+  for (const std::string& name : processes) text += name + "\r\n";
+  text += "Total Processes: " + std::to_string(processes.size()) + "\r\n";
+  return text + reportOf({"", "", "***** BIOS ******", "", "", "SerialNumber\tX1"});
+}
+
+TEST(ReportJson, TypedLinesAndProgramNamesStayWhereTheyWereWritten) {
+  struct Case {
+    const char* name;
+    std::string description;
+    std::string triggers;
+    std::vector<std::string> processes;
+  };
+  const Case cases[] = {
+      {"a typed first banner and Hidden line",
+       "It stops.\r\n***** Veldmark Problem Report ******\r\n\r\n\r\nHidden:\taccount name",
+       "Start",
+       {"init"}},
+      {"a typed System Info section",
+       "It stops.\r\n\r\n\r\n***** System Info ******\r\n\r\n\r\nWAN IP Address:\t1.2.3.4",
+       "Start",
+       {"init"}},
+      {"typed triggers that look like the sections after them",
+       "It stops.",
+       "Start\r\n\r\n\r\n***** Computer Profile ******\r\n\r\n\r\nComputer Name = EVIL\r\n"
+       "***** BIOS ******\r\nSerialNumber\tforged",
+       {"init"}},
+      {"the exact banner that follows, typed",
+       "***** Quellar II Settings ******\r\n\r\n\r\nVersion\t9.9\r\n\r\n\r\n"
+       "***** Quellar 1.x Settings ******",
+       "",
+       {"init"}},
+      {"typed captions of the first section",
+       "Triggers:\tnot yet\r\nName:\tMallory\r\nDescription:\tagain",
+       "Name:\tEve",
+       {"init"}},
+      {"programs named like banners",
+       "It stops.",
+       "Start",
+       {"***** BIOS ******", "***** Quellar II Settings ******", "***** Running Processes ******",
+        "***** Not A Section ******", "init"}},
+  };
+  auto asJsonLines = [](std::string typed) {
+    for (std::size_t at = 0; (at = typed.find("\r\n", at)) != std::string::npos;)
+      typed.erase(at, 1);
+    return typed;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json expected = Json::parse(R"({
+      "Veldmark Problem Report": {"Name": "Jane"},
+      "Quellar II Settings": {"Version": "2.0.3"},
+      "Quellar 1.x Settings": "Not present.",
+      "Computer Profile": {"Computer Name": "STUDIO"},
+      "System Info": {"WAN IP Address": "203.0.113.9"},
+      "Running Processes": {},
+      "BIOS": {"SerialNumber": "X1"}})");
+    expected["Veldmark Problem Report"]["Description"] = asJsonLines(c.description);
+    expected["Veldmark Problem Report"]["Triggers"] = asJsonLines(c.triggers);
+    expected["Running Processes"]["Processes"] = c.processes;
+    expected["Running Processes"]["Total Processes"] = c.processes.size();
+
+    ReportJson converted = reportTextToJson(reportWith(c.description, c.triggers, c.processes));
+    EXPECT_EQ(Json::parse(converted.json.value_or("null")), expected) << converted.error;
+    EXPECT_EQ(converted.skipped, std::vector<std::string>());
+  }
+}
+
+TEST(ReportJson, HiddenKindsAndTheirNoteRightUnderTheFirstBanner) {
+  struct Case {
+    const char* name;
+    const char* line;
+    Json hidden;
+    std::optional<std::string> note;
+  };
+  const Case cases[] = {
+      {"kinds and a note",
+       "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS serial "
+       "number; names shorter than 3 characters only in their own fields",
+       {"account name", "computer name", "home folder", "LAN address", "WAN address",
+        "BIOS serial number"},
+       "names shorter than 3 characters only in their own fields"},
+      {"kinds alone, as earlier releases wrote them",
+       "Hidden:\taccount name, LAN address",
+       {"account name", "LAN address"},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json head =
+        parsed(reportOf({"***** Veldmark Problem Report ******", "", "", c.line, "Name:\tJane",
+                         "Description:\tx", "Triggers:\ty"}))["Veldmark Problem Report"];
+    EXPECT_EQ(head["Hidden"], c.hidden);
+    std::vector<std::string> members;
+    for (auto& [member, value] : head.items()) members.push_back(member);
+    std::vector<std::string> expected{"Hidden", "Name", "Description", "Triggers"};
+    if (c.note) {
+      expected.insert(expected.begin() + 1, "Hidden Note");
+      EXPECT_EQ(head["Hidden Note"], *c.note);
+    }
+    EXPECT_EQ(members, expected);
+  }
 }
 
 TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Valid JSON, one object, ASCII only, whatever the bytes were.
     for (char c : *converted.json) FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
     FUZZ_CHECK(nlohmann::json::parse(*converted.json).is_object());
-    // At most one note per line.
+    // At most one note per line, and never more than the named ones, a count and a cut line.
     FUZZ_CHECK(converted.skipped.size() <= lines);
+    FUZZ_CHECK(converted.skipped.size() <= profiler::kNamedSkippedLines + 2);
   });
   return 0;
 }

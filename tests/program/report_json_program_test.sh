@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The JSON report end to end: --format json beside a fresh report, --read of it and of a captured
-# report, and texts that are damaged, binary or far too large.
+# report, and texts that are damaged, binary, far too large or no regular file.
 # Usage: report_json_program_test.sh PROGRAM REPORT_FIXTURES
 set -euo pipefail
 program=$1
@@ -84,6 +84,19 @@ head -c 65536 /dev/urandom >"$dir/binary.txt"
 status=0
 run --read "$dir/binary.txt" >/dev/null 2>&1 || status=$?
 [ "$status" -le 1 ] || fail "a binary file: exit $status"
+# Past twenty damaged lines, standard error counts the others instead of naming them.
+{ cat "$text"; printf 'Status OK\r\n%.0s' $(seq 1000); } >"$dir/many-damaged.txt"
+expect 0 "many-damaged.txt: and 980 more lines skipped" --read "$dir/many-damaged.txt"
+[ "$(grep -c 'many-damaged.txt: line [0-9]*: no TAB' "$dir/err")" -eq 20 ] ||
+  fail "not twenty damaged lines named: $(head -c 2000 "$dir/err")"
+# Only a regular file is read: a named pipe that nothing writes to is refused, never waited on
+# (the timeout only keeps a hang from stopping the test).
+mkfifo "$dir/pipe.txt"
+status=0
+timeout 20 "$program" --read "$dir/pipe.txt" >/dev/null 2>"$dir/err" || status=$?
+[ "$status" -eq 1 ] || fail "--read of a named pipe exited $status, wanted 1"
+grep -q "cannot read .*pipe.txt.*not a regular file" "$dir/err" ||
+  fail "--read of a named pipe says: $(cat "$dir/err")"
 truncate -s 100M "$dir/huge.txt"
 expect 1 "larger than" --read "$dir/huge.txt"
 expect 1 "cannot read" --read "$dir/missing.txt"

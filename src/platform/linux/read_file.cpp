@@ -18,24 +18,29 @@ PlatformError errnoError(int error) {
 Expected<std::string> readWholeFile(const std::string& path, std::size_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errnoError(errno);
+  Expected<std::string> content = readWholeDescriptor(fd, path, limit);
+  ::close(fd);
+  return content;
+}
+
+Expected<std::string> readWholeDescriptor(int fd, const std::string& path, std::size_t limit,
+                                          std::size_t expected) {
   std::string content;
+  // One byte more than expected, so that the end shows without growing the buffer.
+  if (expected > 0 && expected < limit) content.reserve(expected + 1);
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      return errnoError(error);
+      return errnoError(errno);
     }
     if (n == 0) break;
     if (content.size() + static_cast<std::size_t>(n) > limit) {
-      ::close(fd);
       return failure(ErrorKind::Failed, path + " is larger than expected");
     }
     content.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return content;
 }
 

@@ -37,8 +37,9 @@ class TextFiles {
   virtual Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) = 0;
   /// The folder's limit on the length of one file name.
   virtual FileNameLimit fileNameLimit(const std::string& folder) = 0;
-  /// The bytes of an existing file, unchanged; fails when it cannot be read or holds more than
-  /// `limit` bytes.
+  /// The bytes of an existing regular file, unchanged; fails when it cannot be read, is no
+  /// regular file (a folder, a pipe, a device: it is not opened in a way that could wait) or
+  /// holds more than `limit` bytes.
   virtual Expected<std::string> readWhole(const std::string& path, std::size_t limit) = 0;
   /// Removes the file at the path; done when there is none. A folder is never removed.
   virtual Status removeIfPresent(const std::string& path) = 0;

@@ -1,5 +1,6 @@
 #include "platform/text_file/text_file_posix.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +83,21 @@ class PosixOutputFile final : public OutputTextFile {
   std::string buffer_;
 };
 
+Expected<std::string> readRegularFile(int fd, const std::string& path, std::size_t limit) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return fromErrno(errno);
+  if (S_ISDIR(status.st_mode)) {
+    return failure(ErrorKind::Failed, path + " is a folder, not a regular file");
+  }
+  if (!S_ISREG(status.st_mode)) return failure(ErrorKind::Failed, path + " is not a regular file");
+  // The size tells at once what reading would find out only at the limit.
+  if (static_cast<std::uint64_t>(status.st_size) > limit) {
+    return failure(ErrorKind::Failed, path + " is larger than " +
+                                          decimal(static_cast<std::uint64_t>(limit)) + " bytes");
+  }
+  return readWholeDescriptor(fd, path, limit, static_cast<std::size_t>(status.st_size));
+}
+
 }  // namespace
 
 Expected<std::unique_ptr<OutputTextFile>> PosixTextFiles::createReplacing(const std::string& path) {
@@ -101,16 +117,13 @@ FileNameLimit PosixTextFiles::fileNameLimit(const std::string& folder) {
 }
 
 Expected<std::string> PosixTextFiles::readWhole(const std::string& path, std::size_t limit) {
-  // A regular file's size tells at once what reading would find out only at the limit.
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return failure(ErrorKind::Failed, path + " is a folder");
-    if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) > limit) {
-      return failure(ErrorKind::Failed, path + " is larger than " +
-                                            decimal(static_cast<std::uint64_t>(limit)) + " bytes");
-    }
-  }
-  return readWholeFile(path, limit);
+  // A pipe, a terminal or a device could keep a read waiting for ever (a FIFO without a writer
+  // even blocks opening it): opening never waits, and only a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fromErrno(errno);
+  Expected<std::string> content = readRegularFile(fd, path, limit);
+  ::close(fd);
+  return content;
 }
 
 Status PosixTextFiles::removeIfPresent(const std::string& path) {

@@ -153,6 +153,12 @@ Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::si
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return win32::lastError();
+  // A pipe or a character device (a named pipe, CON) could keep ReadFile waiting for ever: only
+  // a file on a disk is read.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return failure(ErrorKind::Failed, path + " is not a regular file");
+  }
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
     CloseHandle(file);
@@ -160,6 +166,7 @@ Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::si
                                           decimal(static_cast<std::uint64_t>(limit)) + " bytes");
   }
   std::string content;
+  content.reserve(static_cast<std::size_t>(size.QuadPart));
   char buffer[65536];
   for (;;) {
     DWORD got = 0;

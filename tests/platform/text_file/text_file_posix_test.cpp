@@ -1,5 +1,6 @@
 #include "platform/text_file/text_file_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 
@@ -175,14 +178,44 @@ TEST_F(PosixTextFilesTest, ReadWholeGivesTheBytesUnchangedOrWhyNot) {
       {"one byte over the limit", (folder_ / "report.txt").string(), bytes.size() - 1,
        "larger than"},
       {"no such file", (folder_ / "missing.txt").string(), 100, "No such file"},
-      {"a folder", folder_.string(), 100, "is a folder"},
-      {"a device without end, cut at the limit", "/dev/zero", 1000, "larger than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto failed = files.readWhole(c.path, c.limit);
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().message.find(c.says), std::string::npos) << failed.error().message;
+  }
+}
+
+TEST_F(PosixTextFilesTest, ReadWholeReadsRegularFilesOnlyAndNeverWaits) {
+  const fs::path pipe = folder_ / "pipe.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a named pipe that nothing writes to", pipe.string(), "not a regular file"},
+      {"a folder", folder_.string(), "is a folder"},
+      {"a device without end", "/dev/zero", "not a regular file"},
+      {"an empty device", "/dev/null", "not a regular file"},
+  };
+  PosixTextFiles files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto reading = std::async(std::launch::async, [&] { return files.readWhole(c.path, 1000); });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "readWhole is still waiting";
+      // A writer that comes and goes lets a read that waits for one end.
+      int writer = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+    auto failed = reading.get();
+    EXPECT_FALSE(failed.ok());
+    if (!failed.ok()) {
+      EXPECT_NE(failed.error().message.find(c.says), std::string::npos) << failed.error().message;
+    }
   }
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// A JSON document written as it is made, in pieces of a bounded size, from text in the encoding
+// a report was read in: the document of a large report is never held whole.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace profiler {
+
+/// How the bytes of a text stand for characters.
+enum class TextEncoding {
+  Utf8,         ///< a sequence that is not UTF-8 becomes U+FFFD
+  Windows1252,  ///< the ANSI code page of Western Windows systems
+};
+
+/// True when the bytes are UTF-8 throughout (no overlong forms, surrogates or code points past
+/// U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
+/// Values go in order: key() then the member's value inside an object, values alone inside an
+/// array. The layout is that of nlohmann::json's dump(2) with ensure_ascii, which the JSON of
+/// earlier releases had: two blanks of indentation a level, "{}" and "[]" when empty, every
+/// character outside printable ASCII as a \u escape (lowercase hexadecimal, UTF-16 surrogate
+/// pairs beyond U+FFFF).
+class JsonWriter {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+
+  /// `sink` receives the document in pieces of about 64 KiB, and must outlive the writer.
+  JsonWriter(TextEncoding encoding, const Sink& sink);
+
+  void beginObject() { open('{', '}'); }
+  void beginArray() { open('[', ']'); }
+  void end();
+  /// A member's name; its value follows.
+  void key(std::string_view name);
+  void text(std::string_view value);
+  /// The lines of a text, each CR LF or LF between them as one line break.
+  void lines(std::string_view value);
+  /// A whole decimal number that fits 64 bits (no leading zeros or plus sign) as a number,
+  /// "True" and "False" as Booleans, anything else as the text it is.
+  void typed(std::string_view value);
+  /// Ends the document with a line break and hands over what is left.
+  void finish();
+
+ private:
+  struct Level {
+    char close;
+    std::size_t count;
+  };
+  void open(char opening, char closing);
+  void beforeValue();
+  void quoted(std::string_view value, bool joinLines);
+  void escaped(char32_t code);
+  void flush();
+
+  TextEncoding encoding_;
+  const Sink& sink_;
+  std::string buffer_;
+  std::vector<Level> levels_;
+  bool afterKey_ = false;
+};
+
+}  // namespace profiler
