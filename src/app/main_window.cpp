@@ -254,17 +254,18 @@ void Form1::FinishReport() {
 void Form1::cmdEmail_Click() { EmailReport(); }
 
 MailMessage Form1::supportMessage() const {
-  // The subject is one line of plain text: a typed tab or escape is shown, not passed on.
+  // Every text put into the subject and the body shows its control characters as the report
+  // does: the subject stays one line, and a typed tab or escape is shown, not passed on.
   std::string name = visibleText(withoutLineBreaks(reportedName_));
+  std::string title = visibleText(withoutLineBreaks(settings_.applicationTitle));
   LocalDate today = platform_.runtime.localDate();
   std::string date =
       decimal(today.year) + "-" + twoDigits(today.month) + "-" + twoDigits(today.day);
-  std::string fileName = reportPath_.substr(reportPath_.find_last_of("/\\") + 1);
+  std::string fileName = visibleText(reportPath_.substr(reportPath_.find_last_of("/\\") + 1));
 
   MailMessage message;
   message.to = settings_.supportEmail;
-  message.subject =
-      withoutLineBreaks(settings_.applicationTitle) + ": problem report from " + name + ", " + date;
+  message.subject = title + ": problem report from " + name + ", " + date;
   message.body = "Hello,\n\nplease find attached the problem report of " + name + " (" + fileName +
                  "), created on " + date + ".\n";
   // The problem's first line, as a reminder; the report holds all of it.
@@ -274,7 +275,7 @@ MailMessage Form1::supportMessage() const {
   if (problem.size() > kLongestProblemLine) {
     problem = std::string(utf8PrefixWithin(problem, kLongestProblemLine)) + "...";
   }
-  if (!problem.empty()) message.body += "\nProblem: " + problem + "\n";
+  if (!problem.empty()) message.body += "\nProblem: " + visibleText(problem) + "\n";
   message.body += "\n" + name + "\n";
   message.attachmentPath = reportPath_;
   return message;
