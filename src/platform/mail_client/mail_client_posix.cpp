@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,6 +50,83 @@ Status fromExitStatus(int code) {
   }
 }
 
+// RFC 3986's unreserved characters stand for themselves; every other byte becomes %HH, save those
+// in `alsoKept`. Nothing of the result means anything to a shell, to echo or to the -compose
+// syntax: no backslash, no quote, no comma, no blank.
+std::string percentEncoded(std::string_view text, std::string_view alsoKept = {}) {
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved || (c != '\0' && alsoKept.find(c) != std::string_view::npos)) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+// A line break in a mailto: body is CR LF (RFC 6068, section 5).
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+// The report as xdg-email's own --attach would name it (readlink -f): absolute, links resolved,
+// a readable file. xdg-email checks nothing in a URI it is given, so it is checked here.
+Expected<std::string> attachableReport(const std::string& path) {
+  char* resolved = path.empty() ? nullptr : realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    int error = path.empty() ? ENOENT : errno;
+    return failure(error == EACCES ? ErrorKind::Denied : ErrorKind::NotFound,
+                   "the report " + path + " cannot be attached: " + std::strerror(error));
+  }
+  std::string file(resolved);
+  std::free(resolved);
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return failure(ErrorKind::NotFound, "the report " + path + " is no file");
+  }
+  if (access(file.c_str(), R_OK) != 0) {
+    return failure(ErrorKind::Denied, "the report " + path + " may not be read");
+  }
+  return file;
+}
+
+// The attach value, before the URI's own encoding. xdg-email decodes it into Thunderbird's
+// attachment='...', where a quote before a comma ends the value and a comma starts another file,
+// and then puts the whole -compose string through echo, which reads a backslash. A path with none
+// of those goes as it is, as xdg-email's own --attach would hand it; any other goes as a file:
+// URL, which carries each such character as %HH and names the same one file.
+std::string attachValue(const std::string& file) {
+  bool plain = true;
+  for (char c : file) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\'' || c == ',' || c == '\\' || byte < 0x20 || byte == 0x7F) plain = false;
+  }
+  return plain ? file : "file://" + percentEncoded(file, "/");
+}
+
+// One mailto: URI for xdg-email (RFC 6068): the address keeps its '@', each header value is
+// encoded whole, so a typed '&', '=', '%' or '#' stays text.
+std::string mailtoUri(const MailMessage& message, const std::string& file) {
+  return "mailto:" + percentEncoded(message.to, "@") +
+         "?subject=" + percentEncoded(message.subject) +
+         "&body=" + percentEncoded(withCrLf(message.body)) +
+         "&attach=" + percentEncoded(attachValue(file), "/:");
+}
+
 // Frees what posix_spawn was given, however the call ends.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions;
@@ -66,14 +146,14 @@ struct SpawnSetup {
 }  // namespace
 
 Status PosixMailClient::compose(const MailMessage& message) {
-  // An address that begins with '-' would be read as an option; the caller checks the address
-  // fully, this only keeps the command line what it says.
+  // An address that begins with '-' would be read as an option by the echo in xdg-email that
+  // decodes it; the caller checks the address fully, this only keeps the command what it says.
   if (message.to.empty() || message.to.front() == '-') {
     return failure(ErrorKind::Failed, "'" + message.to + "' is no e-mail address");
   }
-  std::vector<std::string> args = {kHelper,   "--utf8",     "--subject", message.subject,
-                                   "--body",  message.body, "--attach",  message.attachmentPath,
-                                   message.to};
+  Expected<std::string> file = attachableReport(message.attachmentPath);
+  if (!file) return file.error();
+  std::vector<std::string> args = {kHelper, mailtoUri(message, *file)};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -97,7 +177,7 @@ Status PosixMailClient::compose(const MailMessage& message) {
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t child = 0;
-  // posix_spawnp searches PATH itself and never involves a shell: each text is one argument.
+  // posix_spawnp searches PATH itself and never involves a shell: the URI is one argument.
   int spawned =
       posix_spawnp(&child, kHelper, &setup.actions, &setup.attributes, argv.data(), environ);
   if (spawned == ENOENT) return fromExitStatus(127);
