@@ -290,13 +290,13 @@ bool Form1::EmailReport() {
     reason = "the support address setting (PROFILER_SUPPORT_EMAIL) \"" +
              visibleText(settings_.supportEmail) + "\" is not a plain e-mail address";
   } else {
-    Status taken = platform_.mail.compose(supportMessage());
+    Status taken = platform_.mail.compose(supportMessage(), options_.mailAnswerBound);
     if (taken) return true;
     reason = taken.error().message;
   }
   if (log) log("e-mail: " + reason);
   // Nothing is sent without the user's mail program: the file is attached by hand instead.
-  toolkit_.messageBox({"No e-mail program took the report: " + reason +
+  toolkit_.messageBox({"No e-mail program confirmed that it took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +
                            visibleText(settings_.supportEmail) + " yourself:\r\n" + reportPath_ +
                            "\r\n\r\nThe folder that holds it is opened now, so that you can drag "

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # --email end to end: the built program hands the written report through the real xdg-email to a
-# stand-in Thunderbird (which records its arguments), and without a mail program names the path
-# and opens its folder through a stand-in xdg-open. A stand-in xdg-email gives the answers of a
-# machine without a mail program.
+# stand-in Thunderbird (which records its arguments), says so when that mail program fails, also
+# late, and without a mail program names the path and opens its folder through a stand-in
+# xdg-open. A stand-in xdg-email gives the answers of a machine without a mail program.
 set -euo pipefail
 program=$1
 dir=$(mktemp -d)
@@ -120,6 +120,20 @@ to=$(compose_field "$TB_LOG" to)
 [ ! -e "$dir/pwned" ] && [ ! -e pwned ] || fail "a shell ran the name"
 grep -q "handed to your e-mail program" "$dir/err" || fail "no success line: $(cat "$dir/err")"
 [ ! -e "$OPEN_LOG" ] || fail "the folder was opened although the mail program took the report"
+
+# 1b. The mail program fails after a while, later than the window would wait: exit 3, the failure
+# named, the folder opened.
+rm -f "$TB_LOG" "$OPEN_LOG"
+set +e
+path=$(TB_PAUSE=4 TB_EXIT=1 with_thunderbird "$program" --report --name Jane --problem Crashes \
+  --output-dir "$dir/out folder" --email 2>"$dir/err")
+code=$?
+set -e
+[ "$code" -eq 3 ] || fail "late failure: exit $code: $(cat "$dir/err")"
+[ -e "$TB_LOG" ] || fail "late failure: the stand-in Thunderbird was not run"
+grep -q "exit status 4" "$dir/err" || fail "late failure: $(cat "$dir/err")"
+grep -qF "$path" "$dir/err" || fail "late failure: the path is not named: $(cat "$dir/err")"
+await "$OPEN_LOG" || fail "late failure: the folder was not opened"
 
 # 2. No mail program (xdg-email exit 3), and 3. no xdg-email at all: exit 3, the path named on
 # standard error, the folder opened.

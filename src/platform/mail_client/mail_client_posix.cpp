@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,8 +41,8 @@ Status fromExitStatus(int code) {
                      "status 3)");
     case 4:
       return failure(ErrorKind::Failed,
-                     "the e-mail program did not start (xdg-email: the action failed, exit "
-                     "status 4)");
+                     "the e-mail program failed or did not start (xdg-email: the action failed, "
+                     "exit status 4)");
     case 5:
       return failure(ErrorKind::Denied, "xdg-email may not read the report (exit status 5)");
     case 127:
@@ -127,6 +129,13 @@ std::string mailtoUri(const MailMessage& message, const std::string& file) {
          "&attach=" + percentEncoded(attachValue(file), "/:");
 }
 
+// "3 s", "250 ms".
+std::string durationWords(std::chrono::milliseconds duration) {
+  auto count = static_cast<std::int64_t>(duration.count());
+  if (count % 1000 == 0) return decimal(count / 1000) + " s";
+  return decimal(count) + " ms";
+}
+
 // Frees what posix_spawn was given, however the call ends.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions;
@@ -145,7 +154,7 @@ struct SpawnSetup {
 
 }  // namespace
 
-Status PosixMailClient::compose(const MailMessage& message) {
+Status PosixMailClient::compose(const MailMessage& message, std::chrono::milliseconds answerBound) {
   // An address that begins with '-' would be read as an option by the echo in xdg-email that
   // decodes it; the caller checks the address fully, this only keeps the command what it says.
   if (message.to.empty() || message.to.front() == '-') {
@@ -186,7 +195,7 @@ Status PosixMailClient::compose(const MailMessage& message) {
                    std::string("xdg-email did not start: ") + std::strerror(spawned));
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + answerBound_;
+  const auto deadline = std::chrono::steady_clock::now() + answerBound;
   while (true) {
     int status = 0;
     pid_t done = waitpid(child, &status, WNOHANG);
@@ -200,14 +209,17 @@ Status PosixMailClient::compose(const MailMessage& message) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Still running: with some mail programs xdg-email waits until the program closes, so the
-  // message is on the screen. It is left running and reaped whenever it ends.
+  // No answer yet (see the class comment): neither killed, since it may be the mail program
+  // showing the message, nor counted as taken. It is reaped whenever it ends.
   std::thread([child] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return Done{};
+  return failure(ErrorKind::Failed,
+                 "xdg-email has not answered within " + durationWords(answerBound) +
+                     ", so whether your e-mail program took the report is not known (if it "
+                     "shows a new message with the report attached, you may send that one)");
 }
 
 }  // namespace profiler

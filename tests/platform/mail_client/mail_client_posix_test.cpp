@@ -297,7 +297,7 @@ void expectEveryTextAndTheReportArriveAsTheyAre(const XdgEmailSetUp& f) {
     std::ofstream(report) << "report";
     std::filesystem::remove(f.log);
     MailMessage message{"first.last+tag@mail-1.example.org", c.subject, c.body, report.string()};
-    Status result = PosixMailClient().compose(message);
+    Status result = PosixMailClient().compose(message, 30s);
     EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().message);
     std::optional<Received> received = f.received();
     if (!received) {
@@ -326,6 +326,54 @@ TEST(PosixMailClient, EveryTextAndTheReportArriveAsTheyAreAtThunderbird) {
 TEST(PosixMailClient, EveryTextAndTheReportArriveAsTheyAreAtAMailtoHandler) {
   XdgEmailSetUp f("mail-program");
   expectEveryTextAndTheReportArriveAsTheyAre(f);
+}
+
+// Only the mail program's own "taken" counts: a failure is one however late it comes, and no
+// answer within the caller's wait is no "taken" either (the helper is left to run its course).
+TEST(PosixMailClient, OnlyAnAnswerOfTakenWithinTheWaitCountsAsTaken) {
+  ASSERT_EQ(access("/usr/bin/xdg-email", X_OK), 0) << "xdg-utils is not installed";
+  XdgEmailSetUp f;
+  std::filesystem::path report = f.folder.path() / "260101_Jane_Trouble.txt";
+  std::ofstream(report) << "report";
+  struct Case {
+    const char* name;
+    const char* exitCode;
+    std::optional<std::string> pause;  // seconds
+    std::chrono::milliseconds bound;
+    const char* failure;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"takes it", "0", std::nullopt, 30s, nullptr},
+      {"fails at once", "1", std::nullopt, 30s, "exit status 4"},
+      {"takes it after a while", "0", "1", 30s, nullptr},
+      // Longer than the window's wait, within the headless run's.
+      {"fails after a while", "1", "4", 60s, "exit status 4"},
+      {"fails after the window's wait", "1", "4", 3s, "has not answered within 3 s"},
+      {"still running at the end of the wait", "0", "2", 500ms, "has not answered within 500 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path finished = f.log.string() + ".finished";
+    std::filesystem::remove(f.log);
+    std::filesystem::remove(finished);
+    test::ScopedEnvironmentVariable exitCode("PROFILER_TEST_MAIL_EXIT", c.exitCode);
+    test::ScopedEnvironmentVariable pause("PROFILER_TEST_MAIL_PAUSE", c.pause);
+    Status result = PosixMailClient().compose({"a@b.example", "s", "b", report.string()}, c.bound);
+    // Never stopped: a mail program that was still running goes on to its end.
+    if (c.pause) {
+      EXPECT_TRUE(waitFor(finished, 30s)) << "the stand-in was stopped";
+    }
+    EXPECT_TRUE(f.received()) << "the stand-in was not run as Thunderbird is";
+    if (c.failure == nullptr) {
+      EXPECT_TRUE(result.ok()) << result.error().message;
+    } else if (result.ok()) {
+      ADD_FAILURE() << "counted as taken; expected: " << c.failure;
+    } else {
+      EXPECT_EQ(result.error().kind, ErrorKind::Failed);
+      EXPECT_NE(result.error().message.find(c.failure), std::string::npos)
+          << result.error().message;
+    }
+  }
 }
 
 // A private folder with a stand-in xdg-email in bin/ ahead of the system's PATH (which the
@@ -363,14 +411,14 @@ TEST(PosixMailClient, NamesWhyNoMailProgramTookIt) {
       {"1", ErrorKind::Failed, "exit status 1"},
       {"2", ErrorKind::NotFound, "exit status 2"},
       {"3", ErrorKind::NotFound, "no e-mail program was found"},
-      {"4", ErrorKind::Failed, "did not start"},
+      {"4", ErrorKind::Failed, "the e-mail program failed"},
       {"5", ErrorKind::Denied, "exit status 5"},
       {"9", ErrorKind::Failed, "exit status 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exitCode);
     test::ScopedEnvironmentVariable exitCode("PROFILER_TEST_MAIL_EXIT", c.exitCode);
-    Status result = PosixMailClient().compose(f.message());
+    Status result = PosixMailClient().compose(f.message(), 30s);
     if (result.ok()) {
       ADD_FAILURE() << "counted as taken";
       continue;
@@ -382,7 +430,7 @@ TEST(PosixMailClient, NamesWhyNoMailProgramTookIt) {
 
 TEST(PosixMailClient, SaysWhenXdgEmailIsNotInstalled) {
   StandInFixture f(/*installed=*/false);
-  Status result = PosixMailClient().compose(f.message());
+  Status result = PosixMailClient().compose(f.message(), 30s);
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error().kind, ErrorKind::NotFound);
   EXPECT_NE(result.error().message.find("xdg-email"), std::string::npos);
@@ -409,25 +457,13 @@ TEST(PosixMailClient, RefusesWhatItCannotHandOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Status result = PosixMailClient().compose({c.to, "s", "b", c.report.string()});
+    Status result = PosixMailClient().compose({c.to, "s", "b", c.report.string()}, 30s);
     EXPECT_FALSE(result.ok());
     if (!result.ok()) {
       EXPECT_EQ(result.error().kind, c.kind);
     }
   }
   EXPECT_FALSE(std::filesystem::exists(f.log));
-}
-
-// xdg-email waits for some mail programs until they close: past the bound the message counts as
-// taken, and xdg-email is left to run, neither killed nor waited for.
-TEST(PosixMailClient, LeavesAHelperRunningPastTheBound) {
-  StandInFixture f;
-  test::ScopedEnvironmentVariable pause("PROFILER_TEST_MAIL_PAUSE", "3");
-  Status result = PosixMailClient(200ms).compose(f.message());
-  EXPECT_TRUE(result.ok());
-  std::filesystem::path finished = f.log.string() + ".finished";
-  EXPECT_FALSE(std::filesystem::exists(finished));
-  EXPECT_TRUE(waitFor(finished, 30s)) << "the stand-in was stopped";
 }
 
 }  // namespace
