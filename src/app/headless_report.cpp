@@ -1,5 +1,6 @@
 #include "app/headless_report.h"
 
+#include <chrono>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -243,6 +244,10 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   Form1Options options;
   options.outputFolder = parsed.outputFolder;
   options.openViewer = false;  // scripts and terminals read the path from standard output
+  // No window to keep responsive: the mail program's own answer is worth waiting for, also from
+  // one that starts slowly, and a minute covers that. A program that keeps xdg-email waiting until
+  // it closes gets no answer in time, and the file is attached by hand as for a failure.
+  options.mailAnswerBound = std::chrono::minutes(1);
   if (parsed.verbose) {
     options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
   }
@@ -266,7 +271,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
       console.out << std::flush;
       // Standard output keeps to the paths; the failure's message (with the path) is the form's.
       if (!form.EmailReport()) {
-        console.err << "The report was written, but it was not handed to an e-mail program.\n";
+        console.err << "The report was written, but no e-mail program confirmed that it took it.\n";
         return kExitNotMailed;
       }
       console.err << "The report was handed to your e-mail program: send the message from there.\n";

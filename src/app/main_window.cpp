@@ -317,17 +317,18 @@ std::string Form1::shownPath(const std::string& path) {
 void Form1::cmdEmail_Click() { EmailReport(); }
 
 MailMessage Form1::supportMessage() const {
-  // The subject is one line of plain text: a typed tab or escape is shown, not passed on.
+  // Every text put into the subject and the body shows its control characters as the report
+  // does: the subject stays one line, and a typed tab or escape is shown, not passed on.
   std::string name = visibleText(withoutLineBreaks(reportedName_));
+  std::string title = visibleText(withoutLineBreaks(settings_.applicationTitle));
   LocalDate today = platform_.runtime.localDate();
   std::string date =
       decimal(today.year) + "-" + twoDigits(today.month) + "-" + twoDigits(today.day);
-  std::string fileName = reportPath_.substr(reportPath_.find_last_of("/\\") + 1);
+  std::string fileName = visibleText(reportPath_.substr(reportPath_.find_last_of("/\\") + 1));
 
   MailMessage message;
   message.to = settings_.supportEmail;
-  message.subject =
-      withoutLineBreaks(settings_.applicationTitle) + ": problem report from " + name + ", " + date;
+  message.subject = title + ": problem report from " + name + ", " + date;
   message.body = "Hello,\n\nplease find attached the problem report of " + name + " (" + fileName +
                  "), created on " + date + ".\n";
   // The problem's first line, as a reminder; the report holds all of it.
@@ -337,7 +338,7 @@ MailMessage Form1::supportMessage() const {
   if (problem.size() > kLongestProblemLine) {
     problem = std::string(utf8PrefixWithin(problem, kLongestProblemLine)) + "...";
   }
-  if (!problem.empty()) message.body += "\nProblem: " + problem + "\n";
+  if (!problem.empty()) message.body += "\nProblem: " + visibleText(problem) + "\n";
   message.body += "\n" + name + "\n";
   message.attachmentPath = reportPath_;
   return message;
@@ -352,13 +353,15 @@ bool Form1::EmailReport() {
     reason = "the support address setting (PROFILER_SUPPORT_EMAIL) \"" +
              visibleText(settings_.supportEmail) + "\" is not a plain e-mail address";
   } else {
-    Status taken = platform_.mail.compose(supportMessage());
+    Status taken = platform_.mail.compose(supportMessage(), options_.mailAnswerBound);
     if (taken) return true;
     reason = taken.error().message;
   }
   if (log) log("e-mail: " + reason);
+  // The mail program's reason may name the report's folder, which the closing text hides too.
+  if (hidden_) reason = hidden_->maskFreeText(reason);
   // Nothing is sent without the user's mail program: the file is attached by hand instead.
-  toolkit_.messageBox({"No e-mail program took the report: " + reason +
+  toolkit_.messageBox({"No e-mail program confirmed that it took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +
                            visibleText(settings_.supportEmail) + " yourself:\r\n" +
                            shownPath(reportPath_) +

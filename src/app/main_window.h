@@ -1,6 +1,7 @@
 #pragma once
 // Form1: the one window, its state and the run that creates the problem report.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ struct Form1Options {
   bool openViewer = true;
   /// Receives a line for every skipped step (the --verbose log).
   DebugLog log;
+  /// How long "E-mail to Support" waits for the mail program's answer; none by then counts as
+  /// not taken. The window waits on its own thread, so a few seconds at most; a headless run has
+  /// no window to keep responsive and can wait for a slow mail program's answer.
+  std::chrono::milliseconds mailAnswerBound = std::chrono::seconds(3);
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -53,8 +58,8 @@ class Form1 {
   void cmdCreate_Click();
   void cmdEmail_Click();
   /// Opens a new message to the support address in the user's mail program with the written
-  /// report attached; when no mail program takes it, says so, naming the report's path, and opens
-  /// the folder holding the report. True when a mail program took it.
+  /// report attached; when no mail program says it took it, says so, naming the report's path,
+  /// and opens the folder holding the report. True when a mail program said it took it.
   bool EmailReport();
   /// The subject and the short text of that message.
   MailMessage supportMessage() const;

@@ -98,6 +98,61 @@ TEST(EmailToSupport, TheSubjectStaysOneLineAndALongProblemIsCut) {
   EXPECT_EQ(line, problem.substr(0, 200) + "...");
 }
 
+// True when the text holds a control character the report would show as an escape (LF aside,
+// which breaks the body's own lines).
+bool holdsControlCharacter(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+    auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) return true;  // U+0080-U+009F
+    if (byte == 0xE2 && text.compare(i, 3, "\xE2\x80\xA8") == 0) return true;
+    if (byte == 0xE2 && text.compare(i, 3, "\xE2\x80\xA9") == 0) return true;
+  }
+  return false;
+}
+
+// Whatever was typed or set, the subject and the body show control characters as the report's
+// guard does, so the mail program never receives a raw tab, escape or separator from them.
+TEST(EmailToSupport, ControlCharactersAreShownAsTheReportShowsThem) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string typedName;
+    std::string problem;
+    std::string subjectStart;
+    std::string problemLine;
+  };
+  const Case cases[] = {
+      {"tab and escape in the problem", "Profiler", "Jane", "Tab\there, Esc\x1B[31m red\r\nmore",
+       "Profiler: ", "Tab\\x09here, Esc\\x1B[31m red"},
+      {"delete and C1 controls", "Profiler", "Jane", "a\x7F b\xC2\x85 c\xC2\x9B d",
+       "Profiler: ", "a\\x7F b\\u0085 c\\u009B d"},
+      {"line and paragraph separators", "Profiler", "Jane", "one\xE2\x80\xA8two\xE2\x80\xA9three",
+       "Profiler: ", "one\\u2028two\\u2029three"},
+      {"controls in the title", "Pro\tfiler\x1B\r\n", "Jane", "Crashes",
+       "Pro\\x09filer\\x1B  : ", "Crashes"},
+      {"C1 control in the name and its file name", "Profiler",
+       "Jane\xC2\x85"
+       "Doe",
+       "Crashes", "Profiler: problem report from Jane\\u0085Doe, ", "Crashes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.applicationTitle = c.title;
+    EmailFixture f(settings);
+    f.createReport(c.typedName, c.problem);
+    ASSERT_TRUE(f.form->EmailReport());
+    const MailMessage& m = f.fake.mail.composed.at(0);
+    EXPECT_EQ(m.subject.rfind(c.subjectStart, 0), 0u) << m.subject;
+    EXPECT_NE(m.body.find("\nProblem: " + c.problemLine + "\n"), std::string::npos) << m.body;
+    EXPECT_FALSE(holdsControlCharacter(m.subject)) << m.subject;
+    EXPECT_EQ(m.subject.find('\n'), std::string::npos) << m.subject;
+    EXPECT_FALSE(holdsControlCharacter(m.body)) << m.body;
+  }
+}
+
 TEST(EmailToSupport, WithoutAMailProgramTheFileIsAttachedByHand) {
   struct Case {
     const char* name;

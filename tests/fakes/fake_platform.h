@@ -2,6 +2,7 @@
 // Hand-written fakes of the platform services: each returns what a test sets.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -468,7 +469,7 @@ class FakeWmiQuery final : public WmiQuery {
 /// Records every message; answers `failWith` when set.
 class FakeMailClient final : public MailClient {
  public:
-  Status compose(const MailMessage& message) override {
+  Status compose(const MailMessage& message, std::chrono::milliseconds /*answerBound*/) override {
     composed.push_back(message);
     if (failWith) return *failWith;
     return Done{};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# --email end to end: the built program hands the written report to a stand-in xdg-email (which
-# records its arguments), and without a mail program names the path and opens its folder through a
-# stand-in xdg-open.
+# --email end to end: the built program hands the written report through the real xdg-email to a
+# stand-in Thunderbird (which records its arguments), says so when that mail program fails, also
+# late, and without a mail program names the path and opens its folder through a stand-in
+# xdg-open. A stand-in xdg-email gives the answers of a machine without a mail program.
 set -euo pipefail
 program=$1
 dir=$(mktemp -d)
@@ -14,7 +15,7 @@ export PROFILER_SUPPORT_EMAIL=help@quellar.example
 fail() { echo "email program: $*" >&2; exit 1; }
 
 # The stand-ins write each argument followed by a NUL; xdg-email ends with $MAIL_EXIT.
-mkdir -p "$dir/bin" "$dir/opener-only" "$dir/out folder"
+mkdir -p "$dir/bin" "$dir/opener-only" "$dir/out folder" "$dir/out \\c, 'folder'"
 cat >"$dir/bin/xdg-email" <<'STANDIN'
 #!/bin/sh
 printf '%s\0' "$@" > "$MAIL_LOG"
@@ -29,40 +30,110 @@ chmod +x "$dir/bin/"* "$dir/opener-only/"*
 export MAIL_LOG="$dir/mail.argv" OPEN_LOG="$dir/open.argv"
 system_path=$PATH
 
-# Argument N (1-based) of a recorded call.
-arg() {
-  local -a recorded
-  mapfile -d '' recorded <"$1"
-  printf '%s' "${recorded[$(($2 - 1))]}"
-}
-count() { tr -cd '\0' <"$1" | wc -c; }
 # The opener is started in the background: wait for it, with a bound.
 await() { for _ in $(seq 1 200); do [ -e "$1" ] && return 0; sleep 0.1; done; return 1; }
 
-# 1. A mail program takes it: exit 0, the exact arguments.
-name='Jane "Q" $(touch pwned) -x Ünïcode'
+# The real xdg-email, in a desktop set-up of the test's own where the default mailto: handler is
+# a thunderbird.desktop running the stand-in: xdg-email then builds Thunderbird's -compose string.
+[ -x /usr/bin/xdg-email ] || fail "xdg-utils is not installed"
+mkdir -p "$dir/tb" "$dir/home" "$dir/data/applications" "$dir/system-data" "$dir/system-config" \
+  "$dir/runtime" "$XDG_CONFIG_HOME"
+cat >"$dir/tb/thunderbird" <<'STANDIN'
+#!/bin/sh
+printf '%s\0' "$@" > "$TB_LOG.part" && /bin/mv "$TB_LOG.part" "$TB_LOG"
+[ -z "$TB_PAUSE" ] || sleep "$TB_PAUSE"
+exit "${TB_EXIT:-0}"
+STANDIN
+chmod +x "$dir/tb/thunderbird"
+printf '[Desktop Entry]\nType=Application\nName=Stand-in\nExec=%s %%u\n' "$dir/tb/thunderbird" \
+  >"$dir/data/applications/thunderbird.desktop"
+printf '[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n' \
+  >"$XDG_CONFIG_HOME/mimeapps.list"
+export TB_LOG="$dir/tb.argv"
+with_thunderbird() {
+  env -u MAILER -u BROWSER -u DISPLAY -u WAYLAND_DISPLAY -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+    -u KDE_SESSION_VERSION -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID \
+    -u XDG_UTILS_DEBUG_LEVEL HOME="$dir/home" XDG_DATA_HOME="$dir/data" \
+    XDG_DATA_DIRS="$dir/system-data" XDG_CONFIG_DIRS="$dir/system-config" \
+    XDG_RUNTIME_DIR="$dir/runtime" XDG_CURRENT_DESKTOP=X-Generic \
+    PATH="$dir/opener-only:$system_path" "$@"
+}
+# What the recorded -compose string means to Thunderbird: name=value pairs apart at commas, a value
+# quoted right after its '=' up to that quote before a comma or the end, taken as it is, any other
+# value percent-decoded; the attachment a comma-separated list of paths or file: URLs. Prints the
+# field named by $2, the attachment as one file a line.
+compose_field() {
+  python3 - "$1" "$2" <<'PY'
+import sys, urllib.parse
+argv = open(sys.argv[1], "rb").read().split(b"\0")[:-1]
+if len(argv) != 2 or argv[0] != b"-compose":
+    sys.exit("not called as Thunderbird is: %r" % argv)
+text, fields, at = argv[1].decode(), {}, 0
+while at < len(text):
+    equals, comma = text.find("=", at), text.find(",", at)
+    if equals < 0 or 0 <= comma < equals:
+        at = len(text) if comma < 0 else comma + 1
+        continue
+    name, start = text[at:equals], equals + 1
+    if text[start:start + 1] in ("'", '"'):
+        close = start + 1
+        while close < len(text) and not (text[close] == text[start]
+                                         and text[close + 1:close + 2] in ("", ",")):
+            close += 1
+        fields[name], at = text[start + 1:close], close + 2
+    else:
+        end = text.find(",", start)
+        end = len(text) if end < 0 else end
+        fields[name], at = urllib.parse.unquote(text[start:end], errors="strict"), end + 1
+value = fields.get(sys.argv[2], "")
+if sys.argv[2] == "attachment":
+    value = "\n".join(urllib.parse.unquote(f[7:]) if f.startswith("file://") else f
+                      for f in value.split(","))
+sys.stdout.write(value)
+PY
+}
+
+# 1. A mail program takes it: exit 0; the name, the problem line and the report arrive as they are
+# meant, whatever their characters (echo's backslashes, quotes and commas of the -compose syntax,
+# the URI's own characters), control characters shown as the report shows them.
+name="Eve\\cTRUNC CORP\\carol \"Q\" \$(touch pwned) O'Brien, a&b=%41 -x Ünïcode"
+out="$dir/out \\c, 'folder'"
 set +e
-path=$(cd "$dir" && PATH="$dir/bin:$system_path" "$program" --report --name "$name" \
-  --problem $'Crashes at start\nsecond line' --output-dir "$dir/out folder" --email 2>"$dir/err")
+path=$(cd "$dir" && with_thunderbird "$program" --report --name "$name" \
+  --problem $'Crashes\tat start\e[1m\nsecond line' --output-dir "$out" --email 2>"$dir/err")
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "exit $code: $(cat "$dir/err")"
 [ -f "$path" ] || fail "no report at '$path'"
-[ "$(count "$MAIL_LOG")" -eq 8 ] || fail "not 8 arguments: $(tr '\0' '|' <"$MAIL_LOG")"
-[ "$(arg "$MAIL_LOG" 1)" = --utf8 ] && [ "$(arg "$MAIL_LOG" 2)" = --subject ] &&
-  [ "$(arg "$MAIL_LOG" 4)" = --body ] && [ "$(arg "$MAIL_LOG" 6)" = --attach ] ||
-  fail "options: $(tr '\0' '|' <"$MAIL_LOG")"
-subject=$(arg "$MAIL_LOG" 3)
+subject=$(compose_field "$TB_LOG" subject) || fail "$(tr '\0' '|' <"$TB_LOG")"
 case "$subject" in
   "Computer Profiler for Troubleshooting: problem report from $name, "20[0-9][0-9]-[01][0-9]-[0-3][0-9]) ;;
   *) fail "subject: $subject" ;;
 esac
-[ "$(arg "$MAIL_LOG" 7)" = "$path" ] || fail "attachment: $(arg "$MAIL_LOG" 7), report: $path"
-[ "$(arg "$MAIL_LOG" 8)" = help@quellar.example ] || fail "to: $(arg "$MAIL_LOG" 8)"
-grep -qF "Problem: Crashes at start" <<<"$(arg "$MAIL_LOG" 5)" || fail "no problem line"
+body=$(compose_field "$TB_LOG" body | tr -d '\r') || fail "body: $(tr '\0' '|' <"$TB_LOG")"
+grep -qxF 'Problem: Crashes\x09at start\x1B[1m' <<<"$body" || fail "problem line: $body"
+grep -qxF "$name" <<<"$body" || fail "no name line: $body"
+[ "$(compose_field "$TB_LOG" attachment)" = "$(readlink -f "$path")" ] ||
+  fail "attachment: $(compose_field "$TB_LOG" attachment), report: $path"
+to=$(compose_field "$TB_LOG" to)
+[ "$to" = "help@quellar.example," ] || fail "to: $to"
 [ ! -e "$dir/pwned" ] && [ ! -e pwned ] || fail "a shell ran the name"
 grep -q "handed to your e-mail program" "$dir/err" || fail "no success line: $(cat "$dir/err")"
 [ ! -e "$OPEN_LOG" ] || fail "the folder was opened although the mail program took the report"
+
+# 1b. The mail program fails after a while, later than the window would wait: exit 3, the failure
+# named, the folder opened.
+rm -f "$TB_LOG" "$OPEN_LOG"
+set +e
+path=$(TB_PAUSE=4 TB_EXIT=1 with_thunderbird "$program" --report --name Jane --problem Crashes \
+  --output-dir "$dir/out folder" --email 2>"$dir/err")
+code=$?
+set -e
+[ "$code" -eq 3 ] || fail "late failure: exit $code: $(cat "$dir/err")"
+[ -e "$TB_LOG" ] || fail "late failure: the stand-in Thunderbird was not run"
+grep -q "exit status 4" "$dir/err" || fail "late failure: $(cat "$dir/err")"
+grep -qF "$path" "$dir/err" || fail "late failure: the path is not named: $(cat "$dir/err")"
+await "$OPEN_LOG" || fail "late failure: the folder was not opened"
 
 # 2. No mail program (xdg-email exit 3), and 3. no xdg-email at all: exit 3, the path named on
 # standard error, the folder opened.

@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -36,8 +41,8 @@ Status fromExitStatus(int code) {
                      "status 3)");
     case 4:
       return failure(ErrorKind::Failed,
-                     "the e-mail program did not start (xdg-email: the action failed, exit "
-                     "status 4)");
+                     "the e-mail program failed or did not start (xdg-email: the action failed, "
+                     "exit status 4)");
     case 5:
       return failure(ErrorKind::Denied, "xdg-email may not read the report (exit status 5)");
     case 127:
@@ -45,6 +50,90 @@ Status fromExitStatus(int code) {
     default:
       return failure(ErrorKind::Failed, "xdg-email failed (exit status " + decimal(code) + ")");
   }
+}
+
+// RFC 3986's unreserved characters stand for themselves; every other byte becomes %HH, save those
+// in `alsoKept`. Nothing of the result means anything to a shell, to echo or to the -compose
+// syntax: no backslash, no quote, no comma, no blank.
+std::string percentEncoded(std::string_view text, std::string_view alsoKept = {}) {
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved || (c != '\0' && alsoKept.find(c) != std::string_view::npos)) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+// A line break in a mailto: body is CR LF (RFC 6068, section 5).
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+// The report as xdg-email's own --attach would name it (readlink -f): absolute, links resolved,
+// a readable file. xdg-email checks nothing in a URI it is given, so it is checked here.
+Expected<std::string> attachableReport(const std::string& path) {
+  char* resolved = path.empty() ? nullptr : realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    int error = path.empty() ? ENOENT : errno;
+    return failure(error == EACCES ? ErrorKind::Denied : ErrorKind::NotFound,
+                   "the report " + path + " cannot be attached: " + std::strerror(error));
+  }
+  std::string file(resolved);
+  std::free(resolved);
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return failure(ErrorKind::NotFound, "the report " + path + " is no file");
+  }
+  if (access(file.c_str(), R_OK) != 0) {
+    return failure(ErrorKind::Denied, "the report " + path + " may not be read");
+  }
+  return file;
+}
+
+// The attach value, before the URI's own encoding. xdg-email decodes it into Thunderbird's
+// attachment='...', where a quote before a comma ends the value and a comma starts another file,
+// and then puts the whole -compose string through echo, which reads a backslash. A path with none
+// of those goes as it is, as xdg-email's own --attach would hand it; any other goes as a file:
+// URL, which carries each such character as %HH and names the same one file.
+std::string attachValue(const std::string& file) {
+  bool plain = true;
+  for (char c : file) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\'' || c == ',' || c == '\\' || byte < 0x20 || byte == 0x7F) plain = false;
+  }
+  return plain ? file : "file://" + percentEncoded(file, "/");
+}
+
+// One mailto: URI for xdg-email (RFC 6068): the address keeps its '@', each header value is
+// encoded whole, so a typed '&', '=', '%' or '#' stays text.
+std::string mailtoUri(const MailMessage& message, const std::string& file) {
+  return "mailto:" + percentEncoded(message.to, "@") +
+         "?subject=" + percentEncoded(message.subject) +
+         "&body=" + percentEncoded(withCrLf(message.body)) +
+         "&attach=" + percentEncoded(attachValue(file), "/:");
+}
+
+// "3 s", "250 ms".
+std::string durationWords(std::chrono::milliseconds duration) {
+  auto count = static_cast<std::int64_t>(duration.count());
+  if (count % 1000 == 0) return decimal(count / 1000) + " s";
+  return decimal(count) + " ms";
 }
 
 // Frees what posix_spawn was given, however the call ends.
@@ -65,15 +154,15 @@ struct SpawnSetup {
 
 }  // namespace
 
-Status PosixMailClient::compose(const MailMessage& message) {
-  // An address that begins with '-' would be read as an option; the caller checks the address
-  // fully, this only keeps the command line what it says.
+Status PosixMailClient::compose(const MailMessage& message, std::chrono::milliseconds answerBound) {
+  // An address that begins with '-' would be read as an option by the echo in xdg-email that
+  // decodes it; the caller checks the address fully, this only keeps the command what it says.
   if (message.to.empty() || message.to.front() == '-') {
     return failure(ErrorKind::Failed, "'" + message.to + "' is no e-mail address");
   }
-  std::vector<std::string> args = {kHelper,   "--utf8",     "--subject", message.subject,
-                                   "--body",  message.body, "--attach",  message.attachmentPath,
-                                   message.to};
+  Expected<std::string> file = attachableReport(message.attachmentPath);
+  if (!file) return file.error();
+  std::vector<std::string> args = {kHelper, mailtoUri(message, *file)};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -97,7 +186,7 @@ Status PosixMailClient::compose(const MailMessage& message) {
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t child = 0;
-  // posix_spawnp searches PATH itself and never involves a shell: each text is one argument.
+  // posix_spawnp searches PATH itself and never involves a shell: the URI is one argument.
   int spawned =
       posix_spawnp(&child, kHelper, &setup.actions, &setup.attributes, argv.data(), environ);
   if (spawned == ENOENT) return fromExitStatus(127);
@@ -106,7 +195,7 @@ Status PosixMailClient::compose(const MailMessage& message) {
                    std::string("xdg-email did not start: ") + std::strerror(spawned));
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + answerBound_;
+  const auto deadline = std::chrono::steady_clock::now() + answerBound;
   while (true) {
     int status = 0;
     pid_t done = waitpid(child, &status, WNOHANG);
@@ -120,14 +209,17 @@ Status PosixMailClient::compose(const MailMessage& message) {
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Still running: with some mail programs xdg-email waits until the program closes, so the
-  // message is on the screen. It is left running and reaped whenever it ends.
+  // No answer yet (see the class comment): neither killed, since it may be the mail program
+  // showing the message, nor counted as taken. It is reaped whenever it ends.
   std::thread([child] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return Done{};
+  return failure(ErrorKind::Failed,
+                 "xdg-email has not answered within " + durationWords(answerBound) +
+                     ", so whether your e-mail program took the report is not known (if it "
+                     "shows a new message with the report attached, you may send that one)");
 }
 
 }  // namespace profiler

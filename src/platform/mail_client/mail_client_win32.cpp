@@ -86,7 +86,8 @@ std::string mapiResultName(std::uint32_t code) {
          ")";
 }
 
-Status Win32MailClient::compose(const MailMessage& message) {
+Status Win32MailClient::compose(const MailMessage& message,
+                                std::chrono::milliseconds /*answerBound*/) {
   // The path must name the file exactly in the "A" call; the texts may lose a letter.
   std::optional<std::string> path = win32::ansiNameFromUtf8(message.attachmentPath);
   std::optional<std::string> address = win32::ansiNameFromUtf8("SMTP:" + message.to);

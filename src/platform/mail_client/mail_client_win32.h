@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -11,10 +12,12 @@ namespace profiler {
 std::string mapiResultName(std::uint32_t code);
 
 /// Composes through Simple MAPI (MAPISendMail of MAPI32.DLL, which passes the call on to the
-/// default mail client), with the client's own window shown first (MAPI_DIALOG).
+/// default mail client), with the client's own window shown first (MAPI_DIALOG). MAPISendMail
+/// answers when the user is done with that window, and its answer is the client's own: no bound
+/// applies to it.
 class Win32MailClient final : public MailClient {
  public:
-  Status compose(const MailMessage& message) override;
+  Status compose(const MailMessage& message, std::chrono::milliseconds answerBound) override;
 };
 
 }  // namespace profiler

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,9 @@
 
 namespace profiler {
 namespace {
+
+// Simple MAPI answers when its window closes; the bound is for helpers that run apart.
+constexpr std::chrono::milliseconds kAnyBound = std::chrono::seconds(3);
 
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +41,7 @@ TEST(Win32MailClient, HandsRecipientSubjectBodyAndReportToSimpleMapi) {
   MailMessage message{"help@quellar.example",
                       "Computer Profiler for Troubleshooting: problem report from Jane, 2026-12-16",
                       "Hello,\n\nattached.\n", "C:\\Reports and more\\261216_Jane_Trouble.txt"};
-  Status taken = Win32MailClient().compose(message);
+  Status taken = Win32MailClient().compose(message, kAnyBound);
   ASSERT_TRUE(taken.ok()) << taken.error().message;
   const std::string expected =
       "flags=9\n"  // MAPI_DIALOG | MAPI_LOGON_UI
@@ -71,7 +75,7 @@ TEST(Win32MailClient, ACodeOtherThanSuccessOrAbortMeansNoMailProgram) {
     SCOPED_TRACE(c.code);
     MapiFixture f;
     test::ScopedEnvironmentVariable result("PROFILER_TEST_MAPI_RESULT", c.code);
-    Status taken = Win32MailClient().compose({"a@b.example", "s", "b", "C:\\r.txt"});
+    Status taken = Win32MailClient().compose({"a@b.example", "s", "b", "C:\\r.txt"}, kAnyBound);
     EXPECT_EQ(taken.ok(), c.taken);
     if (!taken.ok()) {
       EXPECT_NE(taken.error().message.find(c.named), std::string::npos) << taken.error().message;
@@ -84,7 +88,8 @@ TEST(Win32MailClient, APathWithoutAnAnsiFormIsRefusedBeforeTheCall) {
   if (win32::ansiCodePage() == CP_UTF8) GTEST_SKIP() << "the ANSI code page is UTF-8";
   MapiFixture f;
   // U+4E2D has no form in the Western code pages Wine's prefix uses.
-  Status taken = Win32MailClient().compose({"a@b.example", "s", "b", "C:\\\xE4\xB8\xAD\\r.txt"});
+  Status taken =
+      Win32MailClient().compose({"a@b.example", "s", "b", "C:\\\xE4\xB8\xAD\\r.txt"}, kAnyBound);
   EXPECT_FALSE(taken.ok());
   EXPECT_FALSE(std::filesystem::exists(f.log));
 }
