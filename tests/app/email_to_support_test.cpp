@@ -7,6 +7,7 @@
 #include "app/headless_report.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
+#include "support/headless_run.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -238,18 +239,8 @@ TEST(EmailToSupportAddress, TellsPlainAddressesFromTheRest) {
   }
 }
 
-struct HeadlessRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  int code = runHeadlessReport(args, fake.services(), {in, out, err, false});
-  return {code, out.str(), err.str()};
-}
+using test::HeadlessRun;
+using test::runHeadless;
 
 TEST(EmailToSupportHeadless, EmailsAfterTheReportIsWritten) {
   fakes::FakePlatform fake;

@@ -4,25 +4,14 @@
 
 #include <sstream>
 
-#include "app/report_json.h"
 #include "fakes/fake_platform.h"
+#include "support/headless_run.h"
 
 namespace profiler {
 namespace {
 
-struct HeadlessRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-HeadlessRun runHeadless(fakes::FakePlatform& fake, std::vector<std::string> args,
-                        std::string input = {}, bool terminal = false) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int code = runHeadlessReport(args, fake.services(), {in, out, err, terminal});
-  return {code, out.str(), err.str()};
-}
+using test::HeadlessRun;
+using test::runHeadless;
 
 TEST(HeadlessReport, WritesTheReportAndPrintsItsPath) {
   fakes::FakePlatform fake;
@@ -182,16 +171,17 @@ TEST(HeadlessReport, ReadingReports) {
     std::string content;  // nothing: no such file
     int exitCode;
     std::string errContains;
-    bool printsJson;
+    std::string json;  // what standard output holds; empty: nothing
   };
   const Case cases[] = {
-      {"no such file", "", kExitNotWritten, "cannot read R.txt: No such file", false},
-      {"no report", "Dear support,\r\n", kExitNotWritten,
-       "R.txt is no problem report: line 1:", false},
+      {"no such file", "", kExitNotWritten, "cannot read R.txt: No such file", ""},
+      {"no report", "Dear support,\r\n", kExitNotWritten, "R.txt is no problem report: line 1:",
+       ""},
       {"larger than any report", std::string((16u << 20) + 1, 'a'), kExitNotWritten,
-       "cannot read R.txt: R.txt is too large", false},
+       "cannot read R.txt: R.txt is too large", ""},
       {"a damaged line", report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus OK\r\n",
-       kExitWritten, "R.txt: line 10: no TAB", true},
+       kExitWritten, "R.txt: line 10: no TAB",
+       "{\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\"\n  },\n  \"BIOS\": {}\n}\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,10 +190,7 @@ TEST(HeadlessReport, ReadingReports) {
     HeadlessRun run = runHeadless(fake, {"--read=R.txt"});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
-    EXPECT_EQ(!run.out.empty(), c.printsJson);
-    if (c.printsJson) {
-      EXPECT_EQ(run.out, reportTextToJson(c.content).json.value_or(""));
-    }
+    EXPECT_EQ(run.out, c.json);
   }
 }
 

@@ -13,7 +13,6 @@
 #include "app/main_window.h"
 #include "app/report_json.h"
 #include "common/identifier_mask.h"
-#include "common/report_banner.h"
 #include "fakes/fake_platform.h"
 #include "sysinfo/network_addresses.h"
 #include "toolkit/memory_toolkit.h"
@@ -224,7 +223,9 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
     // fields and the machine's free text that held an identifier: never a fixed text.
     std::vector<std::string> plain = linesOf(open.report());
     ASSERT_GT(lines.size(), 3u);
-    EXPECT_EQ(lines[3], kHiddenDetailsLine);
+    EXPECT_EQ(lines[3],
+              "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS "
+              "serial number; names shorter than 3 characters only in their own fields");
     lines.erase(lines.begin() + 3);
     ASSERT_EQ(lines.size(), plain.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -397,7 +397,12 @@ TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
   std::string lf = kHeader + reportOf({"", "", "***** BIOS ******", "", "", "Status\tOK"});
   std::string crlf = lf;
   for (size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos;) lf.erase(at, 1);
-  EXPECT_EQ(reportTextToJson(lf).json, reportTextToJson(crlf).json);
+  // Both must read, or the comparison would hold for two failures alike.
+  ReportJson fromLf = reportTextToJson(lf), fromCrLf = reportTextToJson(crlf);
+  ASSERT_TRUE(fromLf.json.has_value()) << fromLf.error;
+  ASSERT_TRUE(fromCrLf.json.has_value()) << fromCrLf.error;
+  EXPECT_EQ(Json::parse(*fromLf.json)["BIOS"]["Status"], "OK");
+  EXPECT_EQ(*fromLf.json, *fromCrLf.json);
 }
 
 TEST(ReportJson, JsonPathBesideTheReport) {

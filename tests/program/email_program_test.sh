@@ -121,6 +121,16 @@ to=$(compose_field "$TB_LOG" to)
 grep -q "handed to your e-mail program" "$dir/err" || fail "no success line: $(cat "$dir/err")"
 [ ! -e "$OPEN_LOG" ] || fail "the folder was opened although the mail program took the report"
 
+# 1a. The PROFILER_TITLE setting names the program in the subject.
+rm -f "$TB_LOG"
+PROFILER_TITLE="Zorp Helper" with_thunderbird "$program" --report --name Jane --problem Crashes \
+  --output-dir "$dir/out folder" --email >/dev/null 2>"$dir/err" || fail "title: $(cat "$dir/err")"
+subject=$(compose_field "$TB_LOG" subject) || fail "title: $(tr '\0' '|' <"$TB_LOG")"
+case "$subject" in
+  "Zorp Helper: problem report from Jane, "20[0-9][0-9]-[01][0-9]-[0-3][0-9]) ;;
+  *) fail "title: subject: $subject" ;;
+esac
+
 # 1b. The mail program fails after a while, later than the window would wait: exit 3, the failure
 # named, the folder opened.
 rm -f "$TB_LOG" "$OPEN_LOG"
