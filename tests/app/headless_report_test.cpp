@@ -175,8 +175,8 @@ TEST(HeadlessReport, ReadingReports) {
   };
   const Case cases[] = {
       {"no such file", "", kExitNotWritten, "cannot read R.txt: No such file", ""},
-      {"no report", "Dear support,\r\n", kExitNotWritten, "R.txt is no problem report: line 1:",
-       ""},
+      {"no report", "Dear support,\r\n", kExitNotWritten,
+       "R.txt is no problem report: line 1:", ""},
       {"larger than any report", std::string((16u << 20) + 1, 'a'), kExitNotWritten,
        "cannot read R.txt: R.txt is too large", ""},
       {"a damaged line", report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus OK\r\n",
