@@ -38,6 +38,9 @@ throwaway_account "$account" "$home" || status=$?
 [ "$status" = 0 ] || exit "$status"
 mkdir -p "$home/.config" "$home/tmp" "$dir/out" "$dir/plain" "$dir/bin"
 chown -R "$account:" "$home" "$dir/out" "$dir/plain"
+# The account runs its own copy: the build folder may be in a folder only its owner can enter.
+cp "$program" "$dir/bin/computer-profiler"
+program="$dir/bin/computer-profiler"
 
 # The companion product's settings name the user, the host (in capitals), the home folder and the
 # public address, which the run learns only later.
