@@ -7,13 +7,13 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/report_json.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "common/number_format.h"
 #include "platform/download/download.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/text_file/text_file.h"
+#include "report/report_json.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {

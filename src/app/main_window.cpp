@@ -3,7 +3,6 @@
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/panel_masking.h"
-#include "app/report_json.h"
 #include "app/version.h"
 #include "audio/mixer_panel.h"
 #include "common/number_format.h"
@@ -18,6 +17,8 @@
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
+#include "report/report_json.h"
+#include "report/report_labels.h"
 #include "sysinfo/computer_profile.h"
 #include "sysinfo/directx_version.h"
 #include "sysinfo/network_addresses.h"
@@ -171,11 +172,11 @@ void Form1::CreateProblemFile() {
   // The header: who reports what.
   runStep(log, "header", [&] {
     PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kProblemReport)));
-    if (hidden_) PrintReportLine(fixedLine(std::string(kHiddenDetailsLine)));
+    if (hidden_) PrintReportLine(fixedLine(std::string(label::kHiddenDetails)));
     // What the user typed stays as typed, also when details are hidden.
-    PrintReportLine(fixedLine("Name:\t" + withoutLineBreaks(txtName_.text())));
-    PrintReportLine(fixedLine("Description:\t" + txtProblem_.text()));
-    PrintReportLine(fixedLine("Triggers:\t" + txtTriggers_.text()));
+    PrintReportLine(fixedLine(std::string(label::kName) + withoutLineBreaks(txtName_.text())));
+    PrintReportLine(fixedLine(std::string(label::kDescription) + txtProblem_.text()));
+    PrintReportLine(fixedLine(std::string(label::kTriggers) + txtTriggers_.text()));
   });
 
   // The companion product's stored settings.

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/early_process_snapshot.h"
-#include "app/problem_report.h"
 #include "app/settings.h"
 #include "audio/win_mixer.h"
-#include "common/identifier_mask.h"
-#include "common/report_line.h"
 #include "common/run_step.h"
 #include "common/show_message.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
+#include "report/identifier_mask.h"
+#include "report/problem_report.h"
+#include "report/report_line.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

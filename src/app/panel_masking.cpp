@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/mixer_panel.h"
-#include "common/report_line.h"
+#include "report/report_line.h"
 #include "sysinfo/computer_profile.h"
 #include "toolkit/toolkit.h"
 

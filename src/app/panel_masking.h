@@ -2,7 +2,7 @@
 // "Hide personal details" on the panels: each control that shows what the report shows loses the
 // same identifiers, by the same kinds of text, as the report's lines.
 
-#include "common/identifier_mask.h"
+#include "report/identifier_mask.h"
 
 namespace profiler {
 

@@ -1,12 +1,10 @@
 #include "audio/mixer_panel.h"
 
 #include "common/number_format.h"
+#include "report/report_labels.h"
 
 namespace profiler {
 namespace {
-
-constexpr std::string_view kDestinationCaption = "Destination: ";
-constexpr std::string_view kSourceCaption = "Source: ";
 
 std::string word(bool value) { return value ? "True" : "False"; }
 
@@ -50,7 +48,7 @@ void cboDevClick(MixerPanel& panel, clsWinMixer& mixer, std::int32_t curDevMode)
 }
 
 ReportLine mixerReportLine(std::string_view item) {
-  for (std::string_view caption : {kDestinationCaption, kSourceCaption}) {
+  for (std::string_view caption : {label::kDestination, label::kSource}) {
     const std::size_t at = item.find(caption);
     if (at != std::string_view::npos && item.find_first_not_of(' ') == at) {
       const std::size_t valueAt = at + caption.size();
@@ -65,16 +63,18 @@ void MixerListing(ListBox& ListM, clsWinMixer& mixer) {
   ListM.clear();
   const std::int32_t destinations = mixer.DestinationCount();
   for (std::int32_t d = 0; d < destinations; ++d) {
-    ListM.addItem(std::string(kDestinationCaption) + mixer.DestinationName(d) +
-                  " (Typ: " + decimal(mixer.DestinationType(d)) + ")");
+    ListM.addItem(std::string(label::kDestination) + mixer.DestinationName(d) +
+                  std::string(label::kTypeOpen) + decimal(mixer.DestinationType(d)) +
+                  std::string(label::kTypeClose));
     ListM.addItem("  Volume: " + decimal(mixer.DestinationVolume(d, -1)));
     ListM.addItem("  Muted: " + word(mixer.DestinationMute(d)));
     ListM.addItem("  Channels: " + decimal(mixer.DestinationChannels(d)));
     ListM.addItem("");
     const std::int32_t sources = mixer.SourceCount(d);
     for (std::int32_t s = 0; s < sources; ++s) {
-      ListM.addItem("   " + std::string(kSourceCaption) + mixer.SourceName(d, s) +
-                    " (Typ: " + decimal(mixer.SourceType(d, s)) + ")");
+      ListM.addItem("   " + std::string(label::kSource) + mixer.SourceName(d, s) +
+                    std::string(label::kTypeOpen) + decimal(mixer.SourceType(d, s)) +
+                    std::string(label::kTypeClose));
       ListM.addItem("       Volume: " + decimal(mixer.SourceVolume(d, s, -1)));
       ListM.addItem("       Muted: " + word(mixer.SourceMute(d, s)));
       ListM.addItem("       Selected: " + word(mixer.SourceSelected(d, s)));

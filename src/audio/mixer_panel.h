@@ -7,7 +7,7 @@
 #include <string>
 
 #include "audio/win_mixer.h"
-#include "common/report_line.h"
+#include "report/report_line.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

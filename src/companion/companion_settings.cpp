@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/report_banner.h"
 #include "common/visible_text.h"
 #include "platform/settings_store/settings_store.h"
+#include "report/report_banner.h"
+#include "report/report_labels.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
@@ -69,7 +70,7 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
       ListSP1.addItem(line);
     }
   } else {
-    printReportLine(fixedLine("Not present."));
+    printReportLine(fixedLine(std::string(label::kNotPresent)));
   }
 }
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "common/report_line.h"
 #include "common/run_step.h"
+#include "report/report_line.h"
 
 namespace profiler {
 

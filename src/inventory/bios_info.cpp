@@ -6,6 +6,7 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
+#include "report/report_labels.h"
 
 namespace profiler {
 namespace {
@@ -70,7 +71,7 @@ struct Row {
 constexpr std::array<Row, 20> kRows = {{
     {"PrimaryBIOS", "PrimaryBIOS", "PrimaryBIOS"},
     {"Status", "Status", "Status"},
-    {"BIOSVersion strings", "BIOSVersion", "BIOSVersion strings", Shown::AsText, true},
+    {"BIOSVersion strings", "BIOSVersion", label::kBiosVersionStrings, Shown::AsText, true},
     {"Caption", "Caption", "Caption"},
     {"Description", "Description", "Description"},
     {"Name", "Name", "Name"},
@@ -86,8 +87,8 @@ constexpr std::array<Row, 20> kRows = {{
     {"Version", "Version", "Version"},
     {"InstallableLanguages", "InstallableLanguages", "InstallableLanguages"},
     {"CurrentLanguage", "CurrentLanguage", "CurrentLanguage"},
-    {"ListOfLanguages", "ListOfLanguages", "Available Language", Shown::AsText, true},
-    {"BIOS Characteristics", "BiosCharacteristics", "Characteristic", Shown::AsCharacteristic,
+    {"ListOfLanguages", "ListOfLanguages", label::kAvailableLanguage, Shown::AsText, true},
+    {"BIOS Characteristics", "BiosCharacteristics", label::kCharacteristic, Shown::AsCharacteristic,
      true},
 }};
 

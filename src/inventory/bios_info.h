@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/report_line.h"
 #include "platform/wmi_query/wmi_query.h"
+#include "report/report_line.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -5,6 +5,7 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
+#include "report/report_labels.h"
 
 namespace profiler {
 
@@ -34,7 +35,8 @@ void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snaps
     ++count;
   }
   Processeslbl.setCaption(decimal(count));
-  if (PrintReportLine) PrintReportLine(fixedLine("Total Processes: " + Processeslbl.caption()));
+  if (PrintReportLine)
+    PrintReportLine(fixedLine(std::string(label::kTotalProcesses) + Processeslbl.caption()));
 }
 
 }  // namespace profiler

@@ -1,8 +1,8 @@
 #pragma once
 // The Processes tab and the report's process section.
 
-#include "common/report_line.h"
 #include "platform/process_snapshot/process_snapshot.h"
+#include "report/report_line.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/report_line.h"
 #include "common/run_step.h"
+#include "report/report_line.h"
 #include "sysinfo/locale_environment.h"
 
 namespace profiler {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "common/report_banner.h"
 #include "common/text_trim.h"
 #include "common/visible_text.h"
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
 #include "platform/system_facts/system_facts.h"
+#include "report/report_banner.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

@@ -2,7 +2,7 @@
 // The identifiers of this machine and its user that "Hide personal details" keeps out of the
 // report, the panels, the log and the e-mail: gathered from every source the report reads.
 
-#include "common/identifier_mask.h"
+#include "report/identifier_mask.h"
 
 namespace profiler {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "common/number_separators.h"
-#include "common/report_line.h"
 #include "common/run_step.h"
+#include "report/report_line.h"
 
 namespace profiler {
 

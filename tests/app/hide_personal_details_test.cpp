@@ -11,9 +11,9 @@
 
 #include "app/form_layout.h"
 #include "app/main_window.h"
-#include "app/report_json.h"
-#include "common/identifier_mask.h"
 #include "fakes/fake_platform.h"
+#include "report/identifier_mask.h"
+#include "report/report_json.h"
 #include "sysinfo/network_addresses.h"
 #include "toolkit/memory_toolkit.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/report_json.h"
 #include "fuzz_check.h"
+#include "report/report_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view content(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/registry/registry_posix.h"
 #include "platform/win32/text.h"
+#include "report/labels.h"
 #include "inventory/bios.h"
 #include "app/form.h"
 #include "values.h"

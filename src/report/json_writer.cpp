@@ -1,51 +1,14 @@
-#include "app/json_writer.h"
+#include "report/json_writer.h"
 
 #include <charconv>
 #include <cstdint>
+
+#include "common/utf8.h"
 
 namespace profiler {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-struct Decoded {
-  char32_t code;
-  std::size_t length;
-  bool valid;
-};
-
-// The character at `at`. A sequence that is not UTF-8 stands for one U+FFFD as far as it is a
-// valid beginning (at least its first byte), as the Unicode standard recommends (chapter 3,
-// "U+FFFD Substitution of Maximal Subparts").
-Decoded decodeUtf8(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t length = 0;
-  char32_t code = 0;
-  // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {0xFFFD, 1, false};
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (at + k >= text.size()) return {0xFFFD, k, false};
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if (next < low || next > high) return {0xFFFD, k, false};
-    code = (code << 6) | (next & 0x3F);
-    low = 0x80, high = 0xBF;
-  }
-  return {code, length, true};
-}
 
 // A report written on Windows in its ANSI code page; the Western one is by far the most common.
 // Bytes 0x80-0x9F differ from Latin-1; the five the code page leaves unassigned keep their value.
@@ -73,19 +36,6 @@ bool isCanonicalInteger(std::string_view text) {
 bool isPlain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
 
 }  // namespace
-
-bool isUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const Decoded decoded = decodeUtf8(bytes, i);
-    if (!decoded.valid) return false;
-    i += decoded.length;
-  }
-  return true;
-}
 
 JsonWriter::JsonWriter(TextEncoding encoding, const Sink& sink) : encoding_(encoding), sink_(sink) {
   buffer_.reserve(kChunk + 64);
@@ -171,10 +121,10 @@ void JsonWriter::quoted(std::string_view value, bool joinLines) {
       ++i;  // the LF that follows stands for the line break
       continue;
     }
-    Decoded decoded{c, 1, true};
+    Utf8Char decoded{c, 1, true};
     if (c >= 0x80) {
       decoded = encoding_ == TextEncoding::Utf8 ? decodeUtf8(value, i)
-                                                : Decoded{fromWindows1252(c), 1, true};
+                                                : Utf8Char{fromWindows1252(c), 1, true};
     }
     escaped(decoded.code);
     i += decoded.length;

@@ -16,10 +16,6 @@ enum class TextEncoding {
   Windows1252,  ///< the ANSI code page of Western Windows systems
 };
 
-/// True when the bytes are UTF-8 throughout (no overlong forms, surrogates or code points past
-/// U+10FFFF).
-bool isUtf8(std::string_view bytes);
-
 /// Values go in order: key() then the member's value inside an object, values alone inside an
 /// array. The layout is that of nlohmann::json's dump(2) with ensure_ascii, which the JSON of
 /// earlier releases had: two blanks of indentation a level, "{}" and "[]" when empty, every

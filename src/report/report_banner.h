@@ -21,12 +21,6 @@ inline constexpr std::string_view kRunningProcesses = "***** Running Processes *
 inline constexpr std::string_view kBios = "***** BIOS ******";
 }  // namespace banner
 
-/// The line right under the first banner of a report whose personal details were hidden: the
-/// kinds hidden (whether or not this machine had a value of each), then how short names are.
-inline constexpr std::string_view kHiddenDetailsLine =
-    "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS serial "
-    "number; names shorter than 3 characters only in their own fields";
-
 /// A banner framed by two empty lines before and after it, as one report line.
 std::string framedBanner(std::string_view text);
 /// A banner that follows the previous line directly, then two empty lines.

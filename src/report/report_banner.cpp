@@ -1,4 +1,4 @@
-#include "common/report_banner.h"
+#include "report/report_banner.h"
 
 namespace profiler {
 

@@ -1,12 +1,12 @@
-#include "common/identifier_mask.h"
+#include "report/identifier_mask.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/report_line.h"
 #include "common/unicode_case.h"
+#include "report/report_line.h"
 
 namespace profiler {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/problem_report.h"
+#include "report/problem_report.h"
 
 #include <gtest/gtest.h>
 

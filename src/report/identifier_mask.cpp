@@ -1,4 +1,4 @@
-#include "common/identifier_mask.h"
+#include "report/identifier_mask.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,7 @@
-#include "app/problem_report.h"
+#include "report/problem_report.h"
 
 #include "common/number_format.h"
+#include "common/utf8.h"
 
 namespace profiler {
 namespace {
@@ -25,13 +26,8 @@ bool unsafeInFileName(unsigned char c) {
 // Characters are never split: a UTF-8 sequence goes whole or not at all; bytes that are not UTF-8
 // count one each.
 size_t sequenceLength(std::string_view text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (at + length > text.size()) return 1;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  const Utf8Char character = decodeUtf8(text, at);
+  return character.valid ? character.length : 1;
 }
 
 size_t unitsOf(size_t sequence, FileNameLimit::Unit unit) {

@@ -1,6 +1,6 @@
-#include "common/report_line.h"
+#include "report/report_line.h"
 
-#include "common/identifier_mask.h"
+#include "report/identifier_mask.h"
 
 namespace profiler {
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/identifier_mask.h"
-#include "common/report_banner.h"
-#include "common/report_line.h"
 #include "common/text_trim.h"
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/text_file/text_file.h"
+#include "report/identifier_mask.h"
+#include "report/report_banner.h"
+#include "report/report_line.h"
 
 namespace profiler {
 

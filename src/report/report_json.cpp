@@ -1,0 +1,259 @@
+#include "report/report_json.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "common/utf8.h"
+#include "report/json_writer.h"
+#include "report/reading_notes.h"
+#include "report/report_banner.h"
+#include "report/section_readers.h"
+#include "report/text_lines.h"
+
+namespace profiler {
+namespace {
+
+using namespace report_text;  // NOLINT: the reader's own helpers
+
+struct Known {
+  std::string_view banner;
+  Reader reader;
+};
+
+// The sections in the order CreateProblemFile writes them; any of them but the first may be
+// missing.
+constexpr Known kOrder[] = {
+    {banner::kProblemReport, Reader::Header},
+    {banner::kQuellarIISettings, Reader::Settings},
+    {banner::kQuellarIISoundCard, Reader::Settings},
+    {banner::kQuellar1Settings, Reader::Settings},
+    {banner::kSoundCardMixer, Reader::Mixer},
+    {banner::kComputerProfile, Reader::Profile},
+    {banner::kSystemInfo, Reader::SystemInfo},
+    {banner::kRunningProcesses, Reader::Processes},
+    {banner::kBios, Reader::Bios},
+};
+constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8;
+
+// A banner's title; empty when the line is no banner. A banner holds no TAB, while every line of
+// a settings section does: a setting can never pass for one.
+std::string_view titleOf(std::string_view line) {
+  constexpr std::string_view kOpen = "***** ", kClose = " ******";
+  if (line.size() < kOpen.size() + kClose.size() + 1 || !startsWith(line, kOpen) ||
+      line.substr(line.size() - kClose.size()) != kClose ||
+      line.find('\t') != std::string_view::npos) {
+    return {};
+  }
+  return line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
+}
+
+std::optional<std::size_t> placeOf(std::string_view title) {
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    if (title == titleOf(kOrder[i].banner)) return i;
+  }
+  return std::nullopt;
+}
+
+// Where the last line that is `banner` in text[from, to) begins.
+std::optional<std::size_t> lastBanner(std::string_view text, std::string_view banner,
+                                      std::size_t from, std::size_t to) {
+  const std::string_view area = text.substr(0, to);
+  for (std::size_t before = to; before > from;) {
+    const std::size_t found = area.rfind(banner, before - 1);
+    if (found == kNone || found < from) break;
+    if ((found == 0 || text[found - 1] == '\n') && lineAt(text, found) == banner) return found;
+    before = found;
+  }
+  return std::nullopt;
+}
+
+// Two parts of a report hold lines that anyone chooses: the typed texts of the first section
+// and the names of the running processes (on Linux, any program file's name). Neither can end
+// at the first line that looks like the next banner, so they are found from the outside in.
+// The process list comes last but for the BIOS section, whose lines all hold a TAB and so no
+// banner: it begins at the report's last BIOS banner. Going back from there, a process name
+// holds no TAB (it shows its control characters) while the System Info lines before it do; the
+// list begins at the first Running Processes banner in that run of lines without a TAB.
+std::optional<std::size_t> processListBanner(std::string_view text, std::size_t from) {
+  const std::string_view processes = kOrder[kProcessesPlace].banner;
+  std::size_t end =
+      lastBanner(text, kOrder[kBiosPlace].banner, from, text.size()).value_or(text.size());
+  std::optional<std::size_t> found;
+  while (end > from) {
+    const std::size_t begin = lineBefore(text, end);
+    const std::string_view line = lineAt(text, begin);
+    if (begin < from || line.find('\t') != std::string_view::npos) break;
+    if (line == processes) found = begin;
+    end = begin;
+  }
+  return found;
+}
+
+// Where the typed texts end: at the last banner of the section written next (the user may type
+// any banner, but only before the real one), looked for before the process list.
+std::size_t headerEnd(std::string_view text, std::size_t from) {
+  const std::optional<std::size_t> processes = processListBanner(text, from);
+  const std::size_t limit = processes.value_or(text.size());
+  for (std::size_t place = 1; place <= kSystemInfoPlace; ++place) {
+    if (auto at = lastBanner(text, kOrder[place].banner, from, limit)) return *at;
+  }
+  if (processes) return *processes;
+  return lastBanner(text, kOrder[kBiosPlace].banner, from, text.size()).value_or(text.size());
+}
+
+// The titles of the banners the reader does not know that were read so far: a hash table of
+// where their lines begin, so that a text of a million banners takes a few bytes for each.
+class TitleSet {
+ public:
+  explicit TitleSet(std::string_view text) : text_(text), slots_(16, kEmpty) {}
+  /// The title of the banner whose line begins there.
+  void insert(std::size_t lineBegin) {
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    const std::size_t slot = slotOf(titleOf(lineAt(text_, lineBegin)));
+    if (slots_[slot] != kEmpty) return;
+    slots_[slot] = static_cast<std::uint32_t>(lineBegin);
+    ++size_;
+  }
+  bool contains(std::string_view title) const { return slots_[slotOf(title)] != kEmpty; }
+
+ private:
+  static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+  // The slot that holds the title, or the empty one where it would go.
+  std::size_t slotOf(std::string_view title) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>()(title) & mask;;
+         slot = (slot + 1) & mask) {
+      if (slots_[slot] == kEmpty || titleOf(lineAt(text_, slots_[slot])) == title) return slot;
+    }
+  }
+  void grow() {
+    std::vector<std::uint32_t> old(2 * slots_.size(), kEmpty);
+    old.swap(slots_);
+    for (std::uint32_t begin : old) {
+      if (begin != kEmpty) slots_[slotOf(titleOf(lineAt(text_, begin)))] = begin;
+    }
+  }
+
+  std::string_view text_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+ReportReading writeReportJson(std::string_view bytes, const JsonSink& write) {
+  ReportReading result;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  // Written as UTF-8 on purpose after a byte-order mark: a damaged byte there is replaced.
+  const bool marked = startsWith(bytes, kByteOrderMark);
+  const std::string_view text = bytes.substr(marked ? kByteOrderMark.size() : 0);
+  auto fail = [&](std::size_t number, const std::string& why) {
+    result.errorLine = number;
+    result.error = lineNote(number, why);
+    return result;
+  };
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    return fail(1, "the text is far larger than any report");
+  }
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    return fail(1 + lineBreaks(text, 0, at), "holds a NUL byte: this is no text report");
+  }
+  if (text.empty()) {
+    return fail(1, "the file is empty: a report begins with \"" +
+                       std::string(banner::kProblemReport) + "\"");
+  }
+  if (titleOf(lineAt(text, 0)).empty()) {
+    return fail(
+        1, "a report begins with a banner such as \"" + std::string(banner::kProblemReport) + "\"");
+  }
+
+  JsonWriter json(marked || isUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1252, write);
+  Notes notes;
+  TitleSet unknownTitles(text);
+  // The place in kOrder of the last known section: a known banner counts only after it.
+  std::size_t place = 0;
+  std::size_t at = 0, number = 1;  // the banner's line
+  json.beginObject();
+  for (;;) {
+    const std::string_view title = titleOf(lineAt(text, at));
+    const std::optional<std::size_t> known = placeOf(title);
+    const Reader reader = known ? kOrder[*known].reader : Reader::Unknown;
+    if (known) {
+      place = *known;
+    } else {
+      unknownTitles.insert(at);
+    }
+    Range body{nextLineAt(text, at), text.size(), number + 1};
+    if (reader == Reader::Header) {
+      body.end = headerEnd(text, body.begin);
+    } else if (reader == Reader::Processes) {
+      body.end = lastBanner(text, kOrder[kBiosPlace].banner, body.begin, text.size())
+                     .value_or(text.size());
+    } else {
+      // The machine's lines hold no banner: the next one in the report's order ends the section.
+      Line line{};
+      for (Lines lines(text, body); lines.next(line);) {
+        const std::string_view next = titleOf(line.text);
+        if (next.empty()) continue;
+        const std::optional<std::size_t> nextPlace = placeOf(next);
+        if (nextPlace ? *nextPlace > place : !unknownTitles.contains(next)) {
+          body.end = line.begin;
+          break;
+        }
+      }
+    }
+    const bool bannerFollows = body.end < text.size();
+    const Range lines = framed(text, body, bannerFollows);
+    json.key(title);
+    switch (reader) {
+      case Reader::Header:
+        writeHeader(json, text, lines, notes);
+        break;
+      case Reader::Mixer:
+        writeMixer(json, text, lines, notes);
+        break;
+      case Reader::Profile:
+        writeProfile(json, text, lines, notes);
+        break;
+      case Reader::Processes:
+        writeProcesses(json, text, lines);
+        break;
+      default:
+        writeLabelled(json, text, lines, reader, notes);
+        break;
+    }
+    if (!bannerFollows) break;
+    number = body.number + lineBreaks(text, body.begin, body.end);
+    at = body.end;
+  }
+  json.end();
+  json.finish();
+  const std::size_t cutLine = text.back() == '\n' ? 0 : 1 + lineBreaks(text, 0, text.size());
+  result.skipped = std::move(notes).take(cutLine);
+  return result;
+}
+
+ReportJson reportTextToJson(std::string_view text) {
+  ReportJson result;
+  std::string json;
+  static_cast<ReportReading&>(result) =
+      writeReportJson(text, [&json](std::string_view piece) { json.append(piece); });
+  if (result.error.empty()) result.json = std::move(json);
+  return result;
+}
+
+std::string jsonPathFor(std::string_view reportPath) {
+  constexpr std::string_view kText = ".txt";
+  std::string_view stem = reportPath;
+  if (stem.size() >= kText.size() && stem.substr(stem.size() - kText.size()) == kText) {
+    stem.remove_suffix(kText.size());
+  }
+  return std::string(stem) + ".json";
+}
+
+}  // namespace profiler

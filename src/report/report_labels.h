@@ -1,0 +1,49 @@
+#pragma once
+// The labels and fixed texts of the report that a reader relies on to take a section apart. The
+// collectors write them from here and the reader finds them by the same constants, so that a
+// label changed in one place is changed for both.
+
+#include <array>
+#include <string_view>
+
+namespace profiler::label {
+
+// The first section: what the user typed, under the report's first banner.
+inline constexpr std::string_view kHidden = "Hidden:\t";
+/// The line right under the first banner of a report whose personal details were hidden: the
+/// kinds hidden (whether or not this machine had a value of each), then how short names are.
+inline constexpr std::string_view kHiddenDetails =
+    "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS serial "
+    "number; names shorter than 3 characters only in their own fields";
+static_assert(kHiddenDetails.starts_with(kHidden));
+
+inline constexpr std::string_view kName = "Name:\t";
+inline constexpr std::string_view kDescription = "Description:\t";
+inline constexpr std::string_view kTriggers = "Triggers:\t";
+
+// A settings section whose product is not on this machine: its only line.
+inline constexpr std::string_view kNotPresent = "Not present.";
+
+// The running processes' closing count.
+inline constexpr std::string_view kTotalProcesses = "Total Processes: ";
+
+// The mixer listing: "Destination: <name> (Typ: <n>)", its details, then
+// "   Source: <name> (Typ: <n>)" and the source's details.
+inline constexpr std::string_view kDestination = "Destination: ";
+inline constexpr std::string_view kSource = "Source: ";
+inline constexpr std::string_view kTypeOpen = " (Typ: ";
+inline constexpr std::string_view kTypeClose = ")";
+/// The detail that names the line above's kind; "Typ: " without the parenthesis as a label.
+inline constexpr std::string_view kType = "Typ";
+/// What ends a detail's label ("  Volume: 100").
+inline constexpr std::string_view kDetailSeparator = ": ";
+
+// The BIOS labels written once per element of an array property, so a reader keeps them as an
+// array even when there is one.
+inline constexpr std::string_view kBiosVersionStrings = "BIOSVersion strings";
+inline constexpr std::string_view kAvailableLanguage = "Available Language";
+inline constexpr std::string_view kCharacteristic = "Characteristic";
+inline constexpr std::array<std::string_view, 3> kBiosListLabels = {
+    kBiosVersionStrings, kAvailableLanguage, kCharacteristic};
+
+}  // namespace profiler::label

@@ -1,0 +1,28 @@
+#pragma once
+// The readers of the report's sections: each takes a section's lines (without its banner and the
+// empty lines around them) and writes the section's JSON value, noting the lines it leaves out.
+
+#include <string_view>
+
+#include "report/json_writer.h"
+#include "report/reading_notes.h"
+#include "report/text_lines.h"
+
+namespace profiler::report_text {
+
+/// How a section is read, by its banner.
+enum class Reader { Header, Settings, Mixer, Profile, SystemInfo, Processes, Bios, Unknown };
+
+/// The typed texts under the first banner: the hidden kinds, the name, description, triggers.
+void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& notes);
+/// "Label:\tvalue" lines (settings, System Info, BIOS, and sections the reader does not know).
+void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader reader,
+                   Notes& notes);
+/// "Label = value" lines padded to one column, and "-----" dividers.
+void writeProfile(JsonWriter& json, std::string_view text, Range body, Notes& notes);
+/// Process names, one a line, and the closing count.
+void writeProcesses(JsonWriter& json, std::string_view text, Range body);
+/// The mixer listing: destinations, their details and their sources.
+void writeMixer(JsonWriter& json, std::string_view text, Range body, Notes& notes);
+
+}  // namespace profiler::report_text
