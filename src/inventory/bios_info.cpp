@@ -119,15 +119,15 @@ WmiScalar asScalar(const WmiValue& value) {
 }
 
 void addRow(ListView& list, std::string_view rowText, const std::string& value, const Row& shape,
-            const ReportLineSink& PrintReportLine) {
+            const ReportLineSink& printReportLine) {
   int row = list.addRow("", std::string(rowText));
   if (!value.empty()) list.setSubItem(row, 1, value);
-  if (PrintReportLine) {
-    PrintReportLine({std::string(shape.label) + "\t", list.subItem(row, 1), shape.kind});
+  if (printReportLine) {
+    printReportLine({std::string(shape.label) + "\t", list.subItem(row, 1), shape.kind});
   }
 }
 
-void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink& PrintReportLine) {
+void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink& printReportLine) {
   static const WmiValue kNoValue;
   for (const Row& row : kRows) {
     auto found = bios.find(row.property);
@@ -138,10 +138,10 @@ void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink&
       if (elements == nullptr) continue;
       for (size_t index = 0; index < elements->size(); ++index) {
         addRow(list, index == 0 ? row.rowText : std::string_view(),
-               scalarText((*elements)[index], row.shown), row, PrintReportLine);
+               scalarText((*elements)[index], row.shown), row, printReportLine);
       }
     } else {
-      addRow(list, row.rowText, scalarText(asScalar(value), row.shown), row, PrintReportLine);
+      addRow(list, row.rowText, scalarText(asScalar(value), row.shown), row, printReportLine);
     }
   }
 }
@@ -164,10 +164,10 @@ std::string softwareElementStateText(std::int64_t value) {
   return std::string(kStateTexts[static_cast<size_t>(value)]);
 }
 
-void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& PrintReportLine) {
+void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& printReportLine) {
   auto instances = wmi.instancesOf("Win32_BIOS");
   if (!instances) return;
-  for (const WmiInstance& bios : *instances) listInstance(ListView1, bios, PrintReportLine);
+  for (const WmiInstance& bios : *instances) listInstance(ListView1, bios, printReportLine);
 }
 
 }  // namespace profiler

@@ -19,6 +19,6 @@ std::string softwareElementStateText(std::int64_t value);
 
 /// Appends the rows of every Win32_BIOS instance to ListView1 (prepared by the caller) and writes
 /// a "label<TAB>value" report line after each row. A query that fails adds nothing.
-void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& PrintReportLine);
+void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& printReportLine);
 
 }  // namespace profiler

@@ -10,7 +10,7 @@
 namespace profiler {
 
 void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snapshot,
-                      const ReportLineSink& PrintReportLine) {
+                      const ReportLineSink& printReportLine) {
   LvW.setView(3);
   LvW.clearColumns();
   // Single precision, as the control's width is held.
@@ -30,13 +30,13 @@ void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snaps
     // Anyone can name a program file: its name shows its control characters, never writes them.
     std::string name = visibleText(std::move(entry.exeFile));
     int row = LvW.addRow("first" + decimal(count), name);
-    if (PrintReportLine) PrintReportLine(freeTextLine(name));
+    if (printReportLine) printReportLine(freeTextLine(name));
     LvW.setSubItem(row, 1, decimal(static_cast<std::uint64_t>(entry.processId)));
     ++count;
   }
   Processeslbl.setCaption(decimal(count));
-  if (PrintReportLine)
-    PrintReportLine(fixedLine(std::string(label::kTotalProcesses) + Processeslbl.caption()));
+  if (printReportLine)
+    printReportLine(fixedLine(std::string(label::kTotalProcesses) + Processeslbl.caption()));
 }
 
 }  // namespace profiler

@@ -11,6 +11,6 @@ namespace profiler {
 /// report line per name and the closing "Total Processes: " line. No snapshot (a null service
 /// or a failed one) lists nothing and counts 0.
 void ProcessesListing(ListView& LvW, Label& Processeslbl, ProcessSnapshot& snapshot,
-                      const ReportLineSink& PrintReportLine);
+                      const ReportLineSink& printReportLine);
 
 }  // namespace profiler

@@ -53,10 +53,8 @@ class HostPlatform {
   virtual Platform& services() = 0;
 };
 
-/// The host's services, the display included.
+/// The host's services, the display included; defined once per OS (platform_posix.cpp,
+/// platform_win32.cpp).
 std::unique_ptr<HostPlatform> makeHostPlatform();
-/// The host's services with the face's display in place of the host's own; `display` must outlive
-/// the result.
-std::unique_ptr<HostPlatform> makeHostPlatform(Display& display);
 
 }  // namespace profiler

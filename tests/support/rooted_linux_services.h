@@ -20,8 +20,9 @@ struct RootedLinuxServices {
 
 /// The one place that builds them: a change of the services' constructors is made here.
 inline RootedLinuxServices rootedLinuxServices(const std::string& root) {
-  return {std::make_unique<PosixRegistry>(root, /*liveSystem=*/false),
-          std::make_unique<PosixSystemMetrics>(root), std::make_unique<PosixWmiQuery>(root)};
+  const FileRoot tree = FileRoot::fixture(root);
+  return {std::make_unique<PosixRegistry>(tree), std::make_unique<PosixSystemMetrics>(tree),
+          std::make_unique<PosixWmiQuery>(tree)};
 }
 
 }  // namespace profiler::test

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/linux/file_root.h"
 
 namespace profiler {
 namespace {
@@ -86,10 +86,8 @@ Expected<std::string> PosixAppRuntime::documentsFolder() {
   } else {
     configHome = home + "/.config";
   }
-  std::ifstream in(configHome + "/user-dirs.dirs", std::ios::binary);
-  if (in) {
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string documents = xdgDocumentsFolder(content, home);
+  if (Expected<std::string> content = readWholeFile(configHome + "/user-dirs.dirs")) {
+    std::string documents = xdgDocumentsFolder(*content, home);
     if (!documents.empty() && access(documents.c_str(), W_OK | X_OK) == 0) return documents;
   }
   return withoutTrailingSlash(home);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/linux/read_file.h"
+#include "platform/linux/file_root.h"
 #include "platform/linux/temporary_files.h"
 
 namespace profiler {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -24,21 +23,6 @@ namespace {
 // Read-only image file systems: their block devices are images or discs, not fixed disks.
 constexpr std::array<std::string_view, 4> kImageFileSystems = {"squashfs", "iso9660", "udf",
                                                                "erofs"};
-
-std::optional<std::string> readWholeFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return content;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -125,7 +109,7 @@ DiskKind classifyDisk(const fs::path& device, int depth) {
     }
     if (anySlave) return DiskKind::Fixed;
   }
-  auto removable = readWholeFile(disk / "removable");
+  auto removable = readWholeFile((disk / "removable").string());
   if (removable && startsWith(*removable, "1")) return DiskKind::Skipped;
   return DiskKind::Fixed;
 }
@@ -136,17 +120,11 @@ std::string decimalText(unsigned value) {
   return std::string(digits, end);
 }
 
-// The path a root-relative reading of an absolute path names.
-fs::path underRoot(const fs::path& root, std::string_view absolute) {
-  while (!absolute.empty() && absolute.front() == '/') absolute.remove_prefix(1);
-  return root / fs::path(absolute);
-}
-
-std::string labelByLink(const fs::path& root, const std::string& source) {
+std::string labelByLink(const FileRoot& root, const std::string& source) {
   std::error_code error;
-  fs::path device = fs::weakly_canonical(underRoot(root, source), error);
+  fs::path device = fs::weakly_canonical(root.path(source), error);
   if (error) return {};
-  for (const auto& link : fs::directory_iterator(root / "dev/disk/by-label", error)) {
+  for (const auto& link : fs::directory_iterator(root.path("dev/disk/by-label"), error)) {
     std::error_code linkError;
     fs::path target = fs::weakly_canonical(link.path(), linkError);
     if (!linkError && target == device) return unescapeUdevName(link.path().filename().string());
@@ -224,20 +202,16 @@ std::vector<MountEntry> parseMountInfo(std::string_view content) {
 
 std::unique_ptr<MountProbe> makeLiveMountProbe() { return std::make_unique<LiveMountProbe>(); }
 
-PosixDriveInfo::PosixDriveInfo() : PosixDriveInfo("/", makeLiveMountProbe()) {}
+PosixDriveInfo::PosixDriveInfo() : PosixDriveInfo(FileRoot(), makeLiveMountProbe()) {}
 
-PosixDriveInfo::PosixDriveInfo(std::string root, std::unique_ptr<MountProbe> probe)
+PosixDriveInfo::PosixDriveInfo(FileRoot root, std::unique_ptr<MountProbe> probe)
     : root_(std::move(root)), probe_(std::move(probe)) {}
 
 PosixDriveInfo::~PosixDriveInfo() = default;
 
 Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
-  const fs::path root(root_);
-  auto mountInfo = readWholeFile(root / "proc/self/mountinfo");
-  if (!mountInfo) {
-    return failure(ErrorKind::NotFound,
-                   (root / "proc/self/mountinfo").string() + ": " + std::strerror(errno));
-  }
+  Expected<std::string> mountInfo = root_.read("proc/self/mountinfo");
+  if (!mountInfo) return mountInfo.error();
 
   // Field 3 (major:minor) is not used: btrfs reports an anonymous device there.
   std::vector<Candidate> chosen;
@@ -256,9 +230,9 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
     auto known = kinds.find(key);
     if (known == kinds.end()) {
       std::error_code error;
-      fs::path sysDevice = fs::canonical(
-          root / "sys/dev/block" / (decimalText(device->major) + ":" + decimalText(device->minor)),
-          error);
+      fs::path sysDevice = fs::canonical(root_.path("sys/dev/block/" + decimalText(device->major) +
+                                                    ":" + decimalText(device->minor)),
+                                         error);
       DiskKind kind = error ? DiskKind::Fixed : classifyDisk(sysDevice, 0);
       known = kinds.emplace(key, kind).first;
     }
@@ -282,7 +256,7 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
     if (auto label = probe_->fileSystemLabel(c.mount.mountPoint)) {
       drive.volumeName = *label;
     } else {
-      drive.volumeName = labelByLink(root, c.mount.source);
+      drive.volumeName = labelByLink(root_, c.mount.source);
     }
     if (auto space = probe_->space(c.mount.mountPoint)) {
       drive.totalSize = space->total;

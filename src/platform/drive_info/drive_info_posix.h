@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/drive_info/drive_info.h"
+#include "platform/linux/file_root.h"
 
 namespace profiler {
 
@@ -59,12 +60,12 @@ std::unique_ptr<MountProbe> makeLiveMountProbe();
 class PosixDriveInfo final : public DriveInfo {
  public:
   PosixDriveInfo();
-  PosixDriveInfo(std::string root, std::unique_ptr<MountProbe> probe);
+  PosixDriveInfo(FileRoot root, std::unique_ptr<MountProbe> probe);
   ~PosixDriveInfo() override;
   Expected<std::vector<FixedDrive>> fixedDrives() override;
 
  private:
-  std::string root_;
+  FileRoot root_;
   std::unique_ptr<MountProbe> probe_;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/linux/alsa_library.h"
 
-#include <dlfcn.h>
-
 #include "platform/linux/loaded_library.h"
 
 namespace profiler {
@@ -13,20 +11,15 @@ void silentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::unique_ptr<const AlsaLibrary> loadAlsaLibrary(const char* name) {
-  void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
+  Expected<void*> loaded = loadLibrary(name);
+  if (!loaded) return nullptr;
+  void* library = *loaded;
   auto alsa = std::make_unique<AlsaLibrary>();
+  AlsaLibrary& table = *alsa;
   bool complete = true;
-#define PROFILER_ALSA_LOOK_UP(function) \
-  complete = lookUp(library, #function, alsa->function) && complete;
-  PROFILER_ALSA_FUNCTIONS(PROFILER_ALSA_LOOK_UP)
-#undef PROFILER_ALSA_LOOK_UP
-  if (!complete) {
-    ::dlclose(library);
-    return nullptr;
-  }
-  // The library stays loaded for the rest of the run.
-  alsa->snd_lib_error_set_handler(silentAlsaErrors);
+  PROFILER_ALSA_FUNCTIONS(PROFILER_LOOK_UP)
+  if (!complete) return nullptr;
+  table.snd_lib_error_set_handler(silentAlsaErrors);
   return alsa;
 }
 

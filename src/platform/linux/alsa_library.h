@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/linux/loaded_library.h"
+
 namespace profiler {
 
 // The alsa-lib functions the sound devices are read with.
@@ -74,15 +76,13 @@ namespace profiler {
   X(snd_strerror)
 
 struct AlsaLibrary {
-#define PROFILER_ALSA_POINTER(name) decltype(&::name) name = nullptr;
-  PROFILER_ALSA_FUNCTIONS(PROFILER_ALSA_POINTER)
-#undef PROFILER_ALSA_POINTER
+  PROFILER_ALSA_FUNCTIONS(PROFILER_FUNCTION_POINTER)
 };
 
 /// alsa-lib with its error printing to standard error silenced, loaded once for the run; nullptr
 /// when libasound.so.2, or one of the functions, is missing.
 const AlsaLibrary* alsaLibrary();
-/// The same from the library of the given file name (tests name others).
+/// The same from the library of the given file name (tests name others); each call loads it.
 std::unique_ptr<const AlsaLibrary> loadAlsaLibrary(const char* name);
 
 }  // namespace profiler

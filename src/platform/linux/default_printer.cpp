@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,31 +13,53 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/linux/linux_text.h"
-#include "platform/linux/read_file.h"
+#include "platform/linux/loaded_library.h"
 
 namespace profiler {
 namespace {
 
+constexpr const char* kLibcups = "libcups.so.2";
+
+#define PROFILER_CUPS_FUNCTIONS(X) \
+  X(cupsFreeDests)                 \
+  X(cupsGetNamedDest)
+
+struct CupsLibrary {
+  PROFILER_CUPS_FUNCTIONS(PROFILER_FUNCTION_POINTER)
+};
+
+/// libcups, loaded once per process; nullptr when it, or one of the functions, is missing.
+const CupsLibrary* cupsLibrary() {
+  static const std::unique_ptr<const CupsLibrary> loaded = []() -> std::unique_ptr<CupsLibrary> {
+    Expected<void*> opened = loadLibrary(kLibcups);
+    if (!opened) return nullptr;
+    void* library = *opened;
+    auto cups = std::make_unique<CupsLibrary>();
+    CupsLibrary& table = *cups;
+    bool complete = true;
+    PROFILER_CUPS_FUNCTIONS(PROFILER_LOOK_UP)
+    if (!complete) return nullptr;
+    return cups;
+  }();
+  return loaded.get();
+}
+
 /// libcups is loaded only when the printer is asked for, and only if it is installed.
 std::optional<std::optional<std::string>> askLibcups() {
-  void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return std::nullopt;
-  using GetNamedDest = cups_dest_t* (*)(http_t*, const char*, const char*);
-  using FreeDests = void (*)(int, cups_dest_t*);
-  auto getNamedDest = reinterpret_cast<GetNamedDest>(::dlsym(library, "cupsGetNamedDest"));
-  auto freeDests = reinterpret_cast<FreeDests>(::dlsym(library, "cupsFreeDests"));
-  if (getNamedDest == nullptr || freeDests == nullptr) return std::nullopt;
-  cups_dest_t* destination = getNamedDest(nullptr, nullptr, nullptr);
+  const CupsLibrary* cups = cupsLibrary();
+  if (cups == nullptr) return std::nullopt;
+  cups_dest_t* destination = cups->cupsGetNamedDest(nullptr, nullptr, nullptr);
   if (destination == nullptr) return std::optional<std::string>();
   std::optional<std::string> name;
   if (destination->name != nullptr) {
     name = destination->name;
     if (destination->instance != nullptr) *name += std::string("/") + destination->instance;
   }
-  freeDests(1, destination);
+  cups->cupsFreeDests(1, destination);
   return name;
 }
 
@@ -84,7 +105,7 @@ bool loopbackPortAnswers(std::uint16_t port, std::chrono::milliseconds bound) {
 /// Whether the dynamic loader would find libcups, from its cache and LD_LIBRARY_PATH, without
 /// loading it.
 bool libcupsInstalled() {
-  constexpr std::string_view kName = "libcups.so.2";
+  constexpr std::string_view kName = kLibcups;
   if (const char* paths = std::getenv("LD_LIBRARY_PATH"); paths != nullptr) {
     std::string_view rest = paths;
     while (!rest.empty()) {
@@ -94,7 +115,7 @@ bool libcupsInstalled() {
       if (!folder.empty() && exists(std::string(folder) + "/" + std::string(kName))) return true;
     }
   }
-  Expected<std::string> cache = readWholeFile("/etc/ld.so.cache", 64u << 20);
+  Expected<std::string> cache = FileRoot().read("etc/ld.so.cache", 64u << 20);
   return cache && cache->find(kName) != std::string::npos;
 }
 
@@ -106,10 +127,8 @@ std::optional<std::string> fromLpoptions(const std::string& path) {
 
 }  // namespace
 
-bool cupsServerCouldAnswer(const EnvironmentLookup& environment, const std::string& root,
+bool cupsServerCouldAnswer(const EnvironmentLookup& environment, const FileRoot& root,
                            const CupsProbe& probe) {
-  std::string base = root;
-  if (base.empty() || base.back() != '/') base.push_back('/');
   // CUPS_SERVER names a local socket ("/run/cups/cups.sock") or a server ("host[:port]").
   if (auto server = environment("CUPS_SERVER"); server && !server->empty()) {
     return server->front() != '/' || localSocketAnswers(*server, probe.bound);
@@ -119,16 +138,16 @@ bool cupsServerCouldAnswer(const EnvironmentLookup& environment, const std::stri
   }
   // A client.conf names a server; Avahi can find a named printer on the network.
   for (const char* path : {"etc/cups/client.conf", "run/avahi-daemon/socket"}) {
-    if (exists(base + path)) return true;
+    if (exists(root.path(path))) return true;
   }
   for (const char* path : {"run/cups/cups.sock", "var/run/cups/cups.sock"}) {
-    if (localSocketAnswers(base + path, probe.bound)) return true;
+    if (localSocketAnswers(root.path(path), probe.bound)) return true;
   }
   return loopbackPortAnswers(probe.port, probe.bound);
 }
 
 std::optional<std::string> defaultPrinterByHand(const EnvironmentLookup& environment,
-                                                const std::string& root) {
+                                                const FileRoot& root) {
   if (auto lpdest = environment("LPDEST"); lpdest && !lpdest->empty()) return lpdest;
   // CUPS' lp and lpq ignore PRINTER=lp, a value older systems set for everyone.
   if (auto printer = environment("PRINTER"); printer && !printer->empty() && *printer != "lp") {
@@ -137,13 +156,11 @@ std::optional<std::string> defaultPrinterByHand(const EnvironmentLookup& environ
   if (auto home = environment("HOME"); home && !home->empty()) {
     if (auto name = fromLpoptions(*home + "/.cups/lpoptions")) return name;
   }
-  std::string base = root;
-  if (base.empty() || base.back() != '/') base.push_back('/');
-  return fromLpoptions(base + "etc/cups/lpoptions");
+  return fromLpoptions(root.path("etc/cups/lpoptions"));
 }
 
 std::optional<std::string> defaultPrinter(const EnvironmentLookup& environment,
-                                          const std::string& root) {
+                                          const FileRoot& root) {
   // Loading libcups costs more than the rest of the report (it brings TLS, Kerberos and DNS-SD
   // with it), and without a server to confirm the destination it names none.
   if (!cupsServerCouldAnswer(environment, root)) {

@@ -13,39 +13,37 @@
 namespace profiler {
 namespace {
 
-/// The few libcurl calls a fetch makes, looked up in the loaded library. Only the header's types
-/// and constants are compiled in; the program never links libcurl.
+// The libcurl calls a fetch makes: the member's name, then the function's. curl.h makes some of
+// the functions macros (type checks), which a member of the same name would set off.
+#define PROFILER_CURL_FUNCTIONS(X)    \
+  X(globalInit, curl_global_init)     \
+  X(easyInit, curl_easy_init)         \
+  X(easySetopt, curl_easy_setopt)     \
+  X(easyPerform, curl_easy_perform)   \
+  X(easyGetinfo, curl_easy_getinfo)   \
+  X(easyCleanup, curl_easy_cleanup)   \
+  X(easyStrerror, curl_easy_strerror) \
+  X(slistAppend, curl_slist_append)   \
+  X(slistFreeAll, curl_slist_free_all)
+
+/// Only the header's types and constants are compiled in; the program never links libcurl.
 struct CurlApi {
-  CURLcode (*globalInit)(long);
-  CURL* (*easyInit)();
-  CURLcode (*easySetopt)(CURL*, CURLoption, ...);
-  CURLcode (*easyPerform)(CURL*);
-  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
-  void (*easyCleanup)(CURL*);
-  const char* (*easyStrerror)(CURLcode);
-  curl_slist* (*slistAppend)(curl_slist*, const char*);
-  void (*slistFreeAll)(curl_slist*);
+#define PROFILER_CURL_POINTER(member, function) decltype(&::function) member = nullptr;
+  PROFILER_CURL_FUNCTIONS(PROFILER_CURL_POINTER)
+#undef PROFILER_CURL_POINTER
 };
 
 Expected<CurlApi> openCurl(const std::string& name) {
-  void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    return failure(ErrorKind::NotFound, "library: " + name + " cannot be loaded (" +
-                                            (why != nullptr ? why : "not found") + ")");
-  }
+  Expected<void*> loaded = loadLibrary(name);
+  if (!loaded) return loaded.error();
+  void* library = *loaded;
   CurlApi api{};
-  bool complete = lookUp(library, "curl_global_init", api.globalInit) &&
-                  lookUp(library, "curl_easy_init", api.easyInit) &&
-                  lookUp(library, "curl_easy_setopt", api.easySetopt) &&
-                  lookUp(library, "curl_easy_perform", api.easyPerform) &&
-                  lookUp(library, "curl_easy_getinfo", api.easyGetinfo) &&
-                  lookUp(library, "curl_easy_cleanup", api.easyCleanup) &&
-                  lookUp(library, "curl_easy_strerror", api.easyStrerror) &&
-                  lookUp(library, "curl_slist_append", api.slistAppend) &&
-                  lookUp(library, "curl_slist_free_all", api.slistFreeAll);
+  bool complete = true;
+#define PROFILER_CURL_LOOK_UP(member, function) \
+  complete = lookUp(library, #function, api.member) && complete;
+  PROFILER_CURL_FUNCTIONS(PROFILER_CURL_LOOK_UP)
+#undef PROFILER_CURL_LOOK_UP
   if (!complete) {
-    ::dlclose(library);
     return failure(ErrorKind::NotSupported, "library: " + name + " lacks the calls a fetch needs");
   }
   // Not thread-safe in older releases, hence under the caller's lock, once.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/linux/file_root.h"
+
 namespace profiler {
 namespace {
 
@@ -17,7 +19,7 @@ namespace {
 constexpr std::uint64_t kKernelThreadFlag = 0x00200000;
 
 // A /proc/<pid>/stat line is a few hundred bytes; the command name is at most 64.
-constexpr size_t kStatBufferSize = 4096;
+constexpr size_t kStatLimit = 4096;
 
 class FileDescriptor {
  public:
@@ -42,17 +44,10 @@ std::optional<std::uint32_t> pidFromName(std::string_view name) {
   return pid;
 }
 
-// One read: /proc files are generated on each read and may change between two of them.
 std::optional<std::string> readSmallFileAt(int folder, const char* name) {
-  FileDescriptor fd(::openat(folder, name, O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::nullopt;
-  char buffer[kStatBufferSize];
-  ssize_t got;
-  do {
-    got = ::read(fd.get(), buffer, sizeof buffer);
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) return std::nullopt;
-  return std::string(buffer, static_cast<size_t>(got));
+  Expected<std::string> content = readWholeFileAt(folder, name, kStatLimit);
+  if (!content || content->empty()) return std::nullopt;
+  return std::move(*content);
 }
 
 std::optional<std::string> readLinkAt(int folder, const char* name) {

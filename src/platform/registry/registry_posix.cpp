@@ -5,7 +5,6 @@
 #include "common/ascii_case.h"
 #include "platform/linux/default_printer.h"
 #include "platform/linux/linux_text.h"
-#include "platform/linux/read_file.h"
 #include "platform/linux/taskbar_programs.h"
 
 namespace profiler {
@@ -23,25 +22,22 @@ std::optional<std::string> processEnvironment(const char* name) {
 }  // namespace
 
 Expected<RegistryData> PosixRegistry::read(std::string_view fullPath) {
-  std::string base = root_;
-  if (base.empty() || base.back() != '/') base.push_back('/');
-
   if (samePath(fullPath, kProcessorPath)) {
-    Expected<std::string> cpuinfo = readWholeFile(base + "proc/cpuinfo");
-    if (!cpuinfo) return failure(cpuinfo.error().kind, "proc/cpuinfo: " + cpuinfo.error().message);
+    Expected<std::string> cpuinfo = root_.read("proc/cpuinfo");
+    if (!cpuinfo) return cpuinfo.error();
     std::string name = cpuinfoProcessorName(*cpuinfo);
     if (name.empty()) return failure(ErrorKind::NotFound, "proc/cpuinfo names no processor");
     return RegistryData(name);
   }
   if (samePath(fullPath, kPrinterPath)) {
-    std::optional<std::string> printer = liveSystem_
+    std::optional<std::string> printer = root_.liveSystem()
                                              ? defaultPrinter(processEnvironment, root_)
                                              : defaultPrinterByHand(processEnvironment, root_);
     if (!printer) return failure(ErrorKind::NotFound, "no default printer is set");
     return RegistryData(*printer);
   }
   if (samePath(fullPath, kProgramCountPath)) {
-    if (!liveSystem_) {
+    if (!root_.liveSystem()) {
       return failure(ErrorKind::NotSupported,
                      "taskbar programs are counted on the live system only");
     }

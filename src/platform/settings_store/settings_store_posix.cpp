@@ -1,30 +1,22 @@
 #include "platform/settings_store/settings_store_posix.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/linux/file_root.h"
 
 namespace profiler {
 namespace {
 
-// Far beyond any settings file; a bigger one is read this far rather than filling memory.
+// Far beyond any settings file; a bigger one is an error rather than a cut or a full memory.
 constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 constexpr std::string_view kExtension = ".ini";
-
-PlatformError fromErrno(int error, const std::string& path) {
-  ErrorKind kind = ErrorKind::Failed;
-  if (error == EACCES || error == EPERM) kind = ErrorKind::Denied;
-  if (error == ENOENT) kind = ErrorKind::NotFound;
-  return failure(kind, path + ": " + std::strerror(error));
-}
 
 /// An application name is one file name, never a path.
 bool isPlainFileName(std::string_view name) {
@@ -51,30 +43,6 @@ std::optional<std::string> findApplicationFile(const std::string& root,
   return root + "/" + *std::min_element(matches.begin(), matches.end());
 }
 
-Expected<std::string> readWholeFile(const std::string& path) {
-  // Non-blocking, so that a FIFO put in the file's place cannot hang the run.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fromErrno(errno, path);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return failure(ErrorKind::Failed, path + ": not a regular file");
-  }
-  std::string content;
-  char buffer[65536];
-  int error = 0;
-  while (content.size() < kMaxFileBytes) {
-    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxFileBytes - content.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    content.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  if (error != 0) return fromErrno(error, path);
-  return content;
-}
-
 }  // namespace
 
 PosixSettingsStore::PosixSettingsStore() : PosixSettingsStore(userConfigRoot()) {}
@@ -86,7 +54,7 @@ Expected<std::vector<IniSection>> PosixSettingsStore::load(std::string_view appl
   if (!configRoot_ || !isPlainFileName(application)) return std::vector<IniSection>{};
   std::optional<std::string> path = findApplicationFile(*configRoot_, application);
   if (!path) return std::vector<IniSection>{};
-  Expected<std::string> content = readWholeFile(*path);
+  Expected<std::string> content = readWholeFile(*path, kMaxFileBytes);
   if (!content) {
     // Gone between the look and the read: as if it had never been there.
     if (content.error().kind == ErrorKind::NotFound) return std::vector<IniSection>{};

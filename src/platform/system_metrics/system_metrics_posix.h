@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "platform/linux/file_root.h"
 #include "platform/system_metrics/system_metrics.h"
 
 namespace profiler {
@@ -10,12 +9,12 @@ namespace profiler {
 /// uname, all below `root`.
 class PosixSystemMetrics final : public SystemMetrics {
  public:
-  explicit PosixSystemMetrics(std::string root = "/") : root_(std::move(root)) {}
+  explicit PosixSystemMetrics(FileRoot root = {}) : root_(std::move(root)) {}
   Expected<MemoryStatus> memory() override;
   Expected<OsVersion> osVersion() override;
 
  private:
-  std::string root_;
+  FileRoot root_;
 };
 
 }  // namespace profiler

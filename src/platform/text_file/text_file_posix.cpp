@@ -10,18 +10,11 @@
 #include <cstring>
 
 #include "common/number_format.h"
-#include "platform/linux/read_file.h"
+#include "platform/linux/file_root.h"
 #include "platform/linux/temporary_files.h"
 
 namespace profiler {
 namespace {
-
-PlatformError fromErrno(int error) {
-  ErrorKind kind = ErrorKind::Failed;
-  if (error == EACCES || error == EPERM || error == EROFS) kind = ErrorKind::Denied;
-  if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
-  return failure(kind, std::strerror(error));
-}
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -60,7 +53,7 @@ class PosixOutputFile final : public OutputTextFile {
     if (error == 0 && ::rename(temporary_.path.c_str(), finalPath_.c_str()) != 0) error = errno;
     if (error != 0) {
       discard();
-      return fromErrno(error);
+      return errnoError(error);
     }
     forgetTemporaryFile(temporary_.slot);
     temporary_.slot = -1;
@@ -83,21 +76,6 @@ class PosixOutputFile final : public OutputTextFile {
   std::string buffer_;
 };
 
-Expected<std::string> readRegularFile(int fd, const std::string& path, std::size_t limit) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return fromErrno(errno);
-  if (S_ISDIR(status.st_mode)) {
-    return failure(ErrorKind::Failed, path + " is a folder, not a regular file");
-  }
-  if (!S_ISREG(status.st_mode)) return failure(ErrorKind::Failed, path + " is not a regular file");
-  // The size tells at once what reading would find out only at the limit.
-  if (static_cast<std::uint64_t>(status.st_size) > limit) {
-    return failure(ErrorKind::Failed, path + " is larger than " +
-                                          decimal(static_cast<std::uint64_t>(limit)) + " bytes");
-  }
-  return readWholeDescriptor(fd, path, limit, static_cast<std::size_t>(status.st_size));
-}
-
 }  // namespace
 
 Expected<std::unique_ptr<OutputTextFile>> PosixTextFiles::createReplacing(const std::string& path) {
@@ -117,13 +95,8 @@ FileNameLimit PosixTextFiles::fileNameLimit(const std::string& folder) {
 }
 
 Expected<std::string> PosixTextFiles::readWhole(const std::string& path, std::size_t limit) {
-  // A pipe, a terminal or a device could keep a read waiting for ever (a FIFO without a writer
-  // even blocks opening it): opening never waits, and only a regular file is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return fromErrno(errno);
-  Expected<std::string> content = readRegularFile(fd, path, limit);
-  ::close(fd);
-  return content;
+  // Only a regular file is read, and opening never waits: see readWholeFile.
+  return readWholeFile(path, limit);
 }
 
 Status PosixTextFiles::removeIfPresent(const std::string& path) {

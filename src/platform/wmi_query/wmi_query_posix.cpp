@@ -1,10 +1,5 @@
 #include "platform/wmi_query/wmi_query_posix.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/linux/smbios_table.h"
@@ -13,30 +8,19 @@ namespace profiler {
 namespace {
 
 // The raw SMBIOS table is at most 64 KiB for 2.x; 3.x allows more, and no real one comes near.
-constexpr size_t kMaxFileSize = 1 << 20;
+constexpr size_t kMaxTableSize = 1 << 20;
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0 || content.size() + static_cast<size_t>(got) > kMaxFileSize) break;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return content;
+// The file's bytes; nothing when it cannot be read (the raw tables are root-only) or is larger
+// than any real table, which would be no table at all.
+std::optional<std::string> readTable(const FileRoot& root, std::string_view inside) {
+  Expected<std::string> content = root.read(inside, kMaxTableSize);
+  if (!content) return std::nullopt;
+  return std::move(*content);
 }
 
 // A sysfs attribute without its closing newline; nothing when it cannot be read (root-only).
-std::optional<std::string> readAttribute(const std::filesystem::path& path) {
-  auto text = readWholeFile(path);
+std::optional<std::string> readAttribute(const FileRoot& root, std::string_view inside) {
+  auto text = readTable(root, inside);
   if (!text) return std::nullopt;
   while (!text->empty() && (text->back() == '\n' || text->back() == '\0')) text->pop_back();
   return text;
@@ -86,35 +70,35 @@ std::optional<std::string> acpiBiosVersion(std::string_view header) {
   return oemId + " - " + hex;
 }
 
-PosixWmiQuery::PosixWmiQuery(std::string root) : root_(std::move(root)) {}
+PosixWmiQuery::PosixWmiQuery(FileRoot root) : root_(std::move(root)) {}
 
 Expected<std::vector<WmiInstance>> PosixWmiQuery::instancesOf(std::string_view className) {
   if (className != "Win32_BIOS") {
     return failure(ErrorKind::NotSupported,
                    "no Linux source for the class " + std::string(className));
   }
-  const std::filesystem::path root(root_);
-  const std::filesystem::path dmi = root / "sys/class/dmi/id";
   std::vector<WmiInstance> instances;
   std::error_code error;
-  if (!std::filesystem::is_directory(dmi, error)) return instances;  // no DMI: no instance
+  if (!std::filesystem::is_directory(root_.path("sys/class/dmi/id"), error)) {
+    return instances;  // no DMI: no instance
+  }
 
-  const auto vendor = readAttribute(dmi / "bios_vendor");
-  const auto version = readAttribute(dmi / "bios_version");
-  const auto date = readAttribute(dmi / "bios_date");
+  const auto vendor = readAttribute(root_, "sys/class/dmi/id/bios_vendor");
+  const auto version = readAttribute(root_, "sys/class/dmi/id/bios_version");
+  const auto date = readAttribute(root_, "sys/class/dmi/id/bios_date");
 
   // Root-only sources: the raw tables and the ACPI root table.
   std::optional<std::string> acpiVersion;
-  auto acpiTable = readWholeFile(root / "sys/firmware/acpi/tables/XSDT");
-  if (!acpiTable) acpiTable = readWholeFile(root / "sys/firmware/acpi/tables/RSDT");
+  auto acpiTable = readTable(root_, "sys/firmware/acpi/tables/XSDT");
+  if (!acpiTable) acpiTable = readTable(root_, "sys/firmware/acpi/tables/RSDT");
   if (acpiTable) acpiVersion = acpiBiosVersion(*acpiTable);
 
   std::optional<SmbiosVersion> smbiosVersion;
-  if (auto ep = readWholeFile(root / "sys/firmware/dmi/tables/smbios_entry_point")) {
+  if (auto ep = readTable(root_, "sys/firmware/dmi/tables/smbios_entry_point")) {
     smbiosVersion = parseSmbiosEntryPoint(*ep);
   }
   std::optional<SmbiosFacts> tables;
-  if (auto table = readWholeFile(root / "sys/firmware/dmi/tables/DMI")) {
+  if (auto table = readTable(root_, "sys/firmware/dmi/tables/DMI")) {
     tables = parseSmbiosTable(*table);
   }
 
@@ -132,7 +116,7 @@ Expected<std::vector<WmiInstance>> PosixWmiQuery::instancesOf(std::string_view c
   bios["Manufacturer"] = textOrNone(vendor);
   bios["ReleaseDate"] = textOrNone(date ? wmiDateFromBiosDate(*date) : std::nullopt);
 
-  std::optional<std::string> serial = readAttribute(dmi / "product_serial");
+  std::optional<std::string> serial = readAttribute(root_, "sys/class/dmi/id/product_serial");
   if (!serial && tables) serial = tables->systemSerialNumber;
   bios["SerialNumber"] = textOrNone(serial);
   if (smbiosVersion) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/file_root.h"
 #include "platform/wmi_query/wmi_query.h"
 
 namespace profiler {
@@ -21,11 +22,11 @@ std::optional<std::string> acpiBiosVersion(std::string_view tableHeader);
 /// instance. Other classes are not supported.
 class PosixWmiQuery final : public WmiQuery {
  public:
-  explicit PosixWmiQuery(std::string root = "/");
+  explicit PosixWmiQuery(FileRoot root = {});
   Expected<std::vector<WmiInstance>> instancesOf(std::string_view className) override;
 
  private:
-  std::string root_;
+  FileRoot root_;
 };
 
 }  // namespace profiler

@@ -96,7 +96,8 @@ class TableProbe final : public MountProbe {
 };
 
 TEST(PosixDriveInfo, ListsTheFixedDisksOfADockerDesktop) {
-  PosixDriveInfo info(PROFILER_FIXTURES "/linux/drives-docker", std::make_unique<TableProbe>());
+  PosixDriveInfo info(FileRoot::fixture(PROFILER_FIXTURES "/linux/drives-docker"),
+                      std::make_unique<TableProbe>());
   auto drives = info.fixedDrives();
   ASSERT_TRUE(drives.ok()) << drives.error().message;
   struct Row {
@@ -127,7 +128,8 @@ TEST(PosixDriveInfo, ListsTheFixedDisksOfADockerDesktop) {
 }
 
 TEST(PosixDriveInfo, NoMountTableIsAFailure) {
-  PosixDriveInfo info(PROFILER_FIXTURES "/linux/no-dmi", std::make_unique<TableProbe>());
+  PosixDriveInfo info(FileRoot::fixture(PROFILER_FIXTURES "/linux/no-dmi"),
+                      std::make_unique<TableProbe>());
   EXPECT_FALSE(info.fixedDrives().ok());
 }
 

@@ -123,7 +123,7 @@ TEST(CupsServerCouldAnswer, AsksTheWayCupsClientsFindTheirServer) {
     };
     CupsProbe probe;
     probe.port = c.portListens ? listener.port() : static_cast<std::uint16_t>(refused.port());
-    EXPECT_EQ(cupsServerCouldAnswer(lookup, root.string(), probe), c.expected);
+    EXPECT_EQ(cupsServerCouldAnswer(lookup, FileRoot::fixture(root.string()), probe), c.expected);
   }
 }
 

@@ -136,10 +136,10 @@ TEST(DefaultPrinterByHand, FollowsCupsOrder) {
       if (it == c.environment.end()) return std::nullopt;
       return it->second;
     };
-    EXPECT_EQ(defaultPrinterByHand(lookup, root), c.expected);
+    EXPECT_EQ(defaultPrinterByHand(lookup, FileRoot::fixture(root)), c.expected);
   }
   EXPECT_EQ(defaultPrinterByHand([](const char*) { return std::optional<std::string>(); },
-                                 kFixtures + "xeon-vm"),
+                                 FileRoot::fixture(kFixtures + "xeon-vm")),
             std::nullopt);
 }
 
@@ -151,7 +151,7 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
   const Case cases[] = {{"xeon-vm", "Intel(R) Xeon(R) Processor"}, {"arm64-box", "ARM Cortex-A72"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
-    PosixRegistry registry(kFixtures + c.machine, false);
+    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
     Expected<RegistryData> name = registry.read(
         "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
         "ProcessorNameString");
@@ -160,7 +160,7 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
     EXPECT_FALSE(registry.read("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version"));
     EXPECT_FALSE(registry.read("HKEY_CURRENT_USER\\SessionInformation\\ProgramCount"));
   }
-  PosixRegistry empty(kFixtures + "no-such-machine", false);
+  PosixRegistry empty(FileRoot::fixture(kFixtures + "no-such-machine"));
   EXPECT_FALSE(
       empty.read("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
                  "Processornamestring"));
@@ -183,7 +183,7 @@ TEST(PosixRegistry, SaysWhyAValueIsMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PosixRegistry registry(kFixtures + c.machine, false);
+    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
     Expected<RegistryData> answer = registry.read(c.path);
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error().kind, c.kind);
@@ -193,7 +193,7 @@ TEST(PosixRegistry, SaysWhyAValueIsMissing) {
 }
 
 TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
-  PosixSystemMetrics metrics(kFixtures + "xeon-vm");
+  PosixSystemMetrics metrics(FileRoot::fixture(kFixtures + "xeon-vm"));
   Expected<MemoryStatus> memory = metrics.memory();
   ASSERT_TRUE(memory.ok());
   EXPECT_EQ(memory->totalPageFile, 24683536ULL * 1024);
@@ -203,7 +203,7 @@ TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
   EXPECT_EQ(version->platform, OsPlatform::Linux);
   EXPECT_EQ(version->description.rfind("Debian GNU/Linux 12 (bookworm), Linux ", 0), 0u);
 
-  PosixSystemMetrics missing(kFixtures + "no-such-machine");
+  PosixSystemMetrics missing(FileRoot::fixture(kFixtures + "no-such-machine"));
   EXPECT_FALSE(missing.memory().ok());
   ASSERT_TRUE(missing.osVersion().ok());
   EXPECT_EQ(missing.osVersion()->description.rfind("Linux, Linux ", 0), 0u);

@@ -128,7 +128,7 @@ TEST(SmbiosTable, CutOffOrEmptyTablesGiveNoFacts) {
 }
 
 std::vector<WmiInstance> biosOf(const std::string& machine) {
-  PosixWmiQuery wmi(std::string(PROFILER_FIXTURES "/linux/") + machine);
+  PosixWmiQuery wmi(FileRoot::fixture(std::string(PROFILER_FIXTURES "/linux/") + machine));
   auto instances = wmi.instancesOf("Win32_BIOS");
   EXPECT_TRUE(instances.ok());
   return instances.ok() ? *instances : std::vector<WmiInstance>{};
@@ -186,7 +186,7 @@ TEST(PosixWmiQuery, WithoutRootTheRootOnlyFieldsHaveNoValue) {
 
 TEST(PosixWmiQuery, NoDmiMeansNoInstanceAndOtherClassesAreNotSupported) {
   EXPECT_TRUE(biosOf("no-dmi").empty());
-  PosixWmiQuery wmi(PROFILER_FIXTURES "/linux/bios-root");
+  PosixWmiQuery wmi(FileRoot::fixture(PROFILER_FIXTURES "/linux/bios-root"));
   auto other = wmi.instancesOf("Win32_Processor");
   ASSERT_FALSE(other.ok());
   EXPECT_EQ(other.error().kind, ErrorKind::NotSupported);
