@@ -1,8 +1,11 @@
 #include "app/form_layout.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/number_format.h"
+#include "sysinfo/system_info_rows.h"
 
 namespace profiler {
 namespace {
@@ -73,34 +76,20 @@ FormLayout buildLayout() {
   list1.background = kLightYellow;
   c.push_back(list1);
 
-  // Tab 1: fourteen caption labels, each with its value label on the same row.
-  struct InfoRow {
-    int top;
-    const char* caption;
-    const char* valueName;
-    const char* initial;
-  };
-  const InfoRow rows[] = {
-      {1350, "Processor :", "processorlbl", ""},
-      {1710, "Number of processors :", "numberofprocessorslbl", ""},
-      {2070, "System Drive :", "systemdrivelbl", ""},
-      {2430, "Wan Ip Address :", "wanIPADDRESSlbl", kWanLabelInitialText},
-      {2790, "Network Ip Address :", "networkipaddresslBl", ""},
-      {3150, "Screen Resolution :", "ScreenResolutionLBL", ""},
-      {3480, "Operating System :", "WinOSlbl", ""},
-      {3870, "Total Physical Memory (RAM) :", "ramlbl", ""},
-      {4230, "Free Physical Memory (RAM) :", "ramfreelbl", ""},
-      {4590, "Total Paging File :", "totalpagingfilelbl", ""},
-      {4950, "Free Paging File :", "freepagingfilelbl", ""},
-      {5310, "Number of running programs :", "runningprogramslbl", ""},
-      {5670, "Printer :", "printerlbl", ""},
-      {6030, "DirectX Version :", "DXVERSIONlbl", ""},
-  };
-  int captionIndex = 0;
-  for (const InfoRow& row : rows) {
-    c.push_back(infoLabel("InfoCaption" + decimal(captionIndex++), kTabSystemInfo, 600, row.top,
-                          row.caption, false));
-    c.push_back(infoLabel(row.valueName, kTabSystemInfo, 4080, row.top, row.initial, true));
+  // Tab 1: a caption label and a value label on one row for each System Info value.
+  constexpr int kInfoRowTops[] = {1350, 1710, 2070, 2430, 2790, 3150, 3480,
+                                  3870, 4230, 4590, 4950, 5310, 5670, 6030};
+  std::vector<const SystemInfoRow*> shown;  // top to bottom, as the controls are made
+  for (const SystemInfoRow& row : systemInfoRows()) shown.push_back(&row);
+  std::sort(shown.begin(), shown.end(),
+            [](const SystemInfoRow* a, const SystemInfoRow* b) { return a->tabRow < b->tabRow; });
+  for (const SystemInfoRow* info : shown) {
+    const SystemInfoRow& row = *info;
+    const int top = kInfoRowTops[row.tabRow];
+    c.push_back(infoLabel("InfoCaption" + decimal(static_cast<std::uint64_t>(row.tabRow)),
+                          kTabSystemInfo, 600, top, std::string(row.caption), false));
+    c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, 4080, top,
+                          std::string(row.initial), true));
   }
 
   // Tabs 2 to 4: the inventory list views.

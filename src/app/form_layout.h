@@ -20,7 +20,6 @@ enum Form1Tab {
 
 inline constexpr const char* kBaseCaption =
     "Veldmark Dedovidazu Computer Profiler for Troubleshooting";
-inline constexpr const char* kWanLabelInitialText = "Info can't get your Wan Ip Address.";
 
 /// The main window: every control with its name, tab, place in twips, text, font and colour.
 const FormLayout& form1Layout();

@@ -425,21 +425,6 @@ void Form1::WriteComputerProfile() {
 
 void Form1::WriteSystemInfo() {
   PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kSystemInfo)));
-  Toolkit& t = toolkit_;
-  SystemInfoLabels labels{t.label("processorlbl"),
-                          t.label("numberofprocessorslbl"),
-                          t.label("systemdrivelbl"),
-                          t.label("wanIPADDRESSlbl"),
-                          t.label("networkipaddresslBl"),
-                          t.label("ScreenResolutionLBL"),
-                          t.label("WinOSlbl"),
-                          t.label("ramlbl"),
-                          t.label("ramfreelbl"),
-                          t.label("totalpagingfilelbl"),
-                          t.label("freepagingfilelbl"),
-                          t.label("runningprogramslbl"),
-                          t.label("DXVERSIONlbl"),
-                          t.label("printerlbl")};
   ShowMessage showMessage = [this](const std::string& text) {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
@@ -451,7 +436,7 @@ void Form1::WriteSystemInfo() {
                             [this, showMessage] { return *hiddenToo(lanAddress(showMessage)); },
                             [this] { return GetDirectXVersion(); },
                             userNumberSeparators(platform_)};
-  WriteSystemInfoValues(labels, sources, reportLineSink(), options_.log);
+  WriteSystemInfoValues(toolkit_, sources, reportLineSink(), options_.log);
 }
 
 std::optional<std::string> Form1::takeWanAddress() {

@@ -46,4 +46,20 @@ inline constexpr std::string_view kCharacteristic = "Characteristic";
 inline constexpr std::array<std::string_view, 3> kBiosListLabels = {
     kBiosVersionStrings, kAvailableLanguage, kCharacteristic};
 
+// The System Info lines, in the order the report writes them.
+inline constexpr std::string_view kProcessor = "Processor:";
+inline constexpr std::string_view kNumberOfProcessors = "Number of Processors:";
+inline constexpr std::string_view kSystemDrive = "System Drive:";
+inline constexpr std::string_view kWanAddress = "WAN IP Address:";
+inline constexpr std::string_view kLanAddress = "LAN IP Address:";
+inline constexpr std::string_view kScreenResolution = "Screen Resolution:";
+inline constexpr std::string_view kOperatingSystem = "Operating System:";
+inline constexpr std::string_view kTotalRam = "Total RAM:";
+inline constexpr std::string_view kFreeRam = "Free RAM:";
+inline constexpr std::string_view kTotalPagingFile = "Total Paging File Size:";
+inline constexpr std::string_view kFreePagingFile = "Free Paging File Size:";
+inline constexpr std::string_view kRunningPrograms = "Number of Running Programs:";
+inline constexpr std::string_view kDirectXVersion = "DirectX Version:";
+inline constexpr std::string_view kPrinter = "Printer:";
+
 }  // namespace profiler::label

@@ -30,17 +30,6 @@ std::string colourName(std::uint32_t bitsPerPixel) {
   }
 }
 
-// The values below come from the machine: each shows its control characters, never writes them.
-std::string registryText(Registry& registry, std::string_view path, const DebugLog& log) {
-  return visibleText(ReadRegValue(registry, path, log));
-}
-
-std::string environmentText(Environment& environment, std::string_view name, const DebugLog& log) {
-  Expected<std::string> value = environment.get(name);
-  if (!value && log) log(std::string(name) + ": " + value.error().message);
-  return visibleText(value.valueOr(""));
-}
-
 }  // namespace
 
 std::string screenResolutionText(const DisplayMode& mode) {
@@ -76,108 +65,22 @@ std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separato
   return formatGrouped(roundedKilobytes(bytes), separators.thousandsSeparator) + " Kbyte";
 }
 
-void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSources& sources,
+void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
                            const ReportLineSink& printReportLine, const DebugLog& log) {
-  const SystemInfoLabels& l = labels;
-  // Each value is worked out in one step and written in another, so that a value that fails
-  // still gets its line, carrying the label's previous text.
-  auto write = [&](std::string_view lineLabel, const Label& label,
-                   LineKind kind = LineKind::Fixed) {
-    runStep(log, lineLabel, [&] {
+  for (const SystemInfoRow& row : systemInfoRows()) {
+    Label& label = toolkit.label(row.control);
+    // The value is worked out in one step and written in another, so that a value that fails
+    // still gets its line, carrying the label's previous text.
+    runStep(log, row.step, [&] {
+      if (std::optional<std::string> value = row.fetch(sources, log)) label.setCaption(*value);
+    });
+    runStep(log, row.reportLabel, [&] {
       std::string value = label.caption();
       // The fixed text of a failed WAN fetch names no address.
-      if (value == kWanFailureText) kind = LineKind::Fixed;
-      printReportLine({std::string(lineLabel) + "\t", std::move(value), kind});
+      const LineKind kind = value == kWanFailureText ? LineKind::Fixed : row.kind;
+      printReportLine({std::string(row.reportLabel) + "\t", std::move(value), kind});
     });
-  };
-
-  runStep(log, "processor",
-          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath, log)); });
-  write("Processor:", l.processorlbl);
-
-  runStep(log, "number of processors", [&] {
-    l.numberofprocessorslbl.setCaption(
-        environmentText(sources.environment, "Number_Of_Processors", log));
-  });
-  write("Number of Processors:", l.numberofprocessorslbl);
-
-  runStep(log, "system drive", [&] {
-    l.systemdrivelbl.setCaption(environmentText(sources.environment, "SystemDrive", log));
-  });
-  write("System Drive:", l.systemdrivelbl, LineKind::FreeText);
-
-  runStep(log, "WAN address", [&] {
-    // Without a text the label keeps what it showed.
-    if (std::optional<std::string> wan = sources.fetchWanAddress()) {
-      l.wanIPADDRESSlbl.setCaption(*wan);
-    } else if (log) {
-      log("WAN address: the saved page could not be read");
-    }
-  });
-  write("WAN IP Address:", l.wanIPADDRESSlbl, LineKind::Identifier);
-
-  runStep(log, "LAN address", [&] { l.networkipaddresslBl.setCaption(sources.fetchLanAddress()); });
-  write("LAN IP Address:", l.networkipaddresslBl, LineKind::Identifier);
-
-  runStep(log, "screen resolution", [&] {
-    std::optional<DisplayMode> mode;
-    if (Expected<DisplayMode> asked = sources.display.currentMode()) {
-      mode = *asked;
-    } else if (log) {
-      log("screen resolution: " + asked.error().message);
-    }
-    l.ScreenResolutionLBL.setCaption(mode ? screenResolutionText(*mode)
-                                          : std::string(kScreenResolutionError));
-  });
-  write("Screen Resolution:", l.ScreenResolutionLBL);
-
-  runStep(log, "operating system", [&] {
-    Expected<OsVersion> version = sources.systemMetrics.osVersion();
-    if (!version) {
-      if (log) log("operating system: " + version.error().message);
-      return;
-    }
-    if (std::optional<std::string> text = operatingSystemText(*version)) {
-      l.WinOSlbl.setCaption(*text);
-    }
-  });
-  write("Operating System:", l.WinOSlbl);
-
-  runStep(log, "physical memory", [&] {
-    Expected<MemoryStatus> memory = sources.systemMetrics.memory();
-    if (!memory) {
-      if (log) log("physical memory: " + memory.error().message);
-      return;
-    }
-    l.ramlbl.setCaption(memoryText(memory->totalPhys, sources.separators));
-    l.ramfreelbl.setCaption(memoryText(memory->availPhys, sources.separators));
-  });
-  write("Total RAM:", l.ramlbl);
-  write("Free RAM:", l.ramfreelbl);
-
-  runStep(log, "paging file", [&] {
-    Expected<MemoryStatus> memory = sources.systemMetrics.memory();
-    if (!memory) {
-      if (log) log("paging file: " + memory.error().message);
-      return;
-    }
-    l.totalpagingfilelbl.setCaption(pagingFileText(memory->totalPageFile, sources.separators));
-    l.freepagingfilelbl.setCaption(pagingFileText(memory->availPageFile, sources.separators));
-  });
-  write("Total Paging File Size:", l.totalpagingfilelbl);
-  write("Free Paging File Size:", l.freepagingfilelbl);
-
-  runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
-
-  runStep(log, "printer",
-          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath, log)); });
-  runStep(log, "running programs", [&] {
-    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath, log));
-  });
-
-  write("Number of Running Programs:", l.runningprogramslbl);
-  write("DirectX Version:", l.DXVERSIONlbl);
-  write("Printer:", l.printerlbl, LineKind::FreeText);
+  }
 }
 
 }  // namespace profiler

@@ -1,6 +1,6 @@
 #pragma once
-// The fourteen System Info values: worked out, shown in their labels and written as report
-// lines, in a fixed order.
+// The System Info values: how each is written, and the run that works them out, shows them in
+// their labels and writes them as report lines.
 
 #include <functional>
 #include <optional>
@@ -10,47 +10,16 @@
 #include "common/number_separators.h"
 #include "common/run_step.h"
 #include "report/report_line.h"
+#include "sysinfo/system_info_rows.h"
 
 namespace profiler {
 
-class Label;
-class Environment;
-class Registry;
-class SystemMetrics;
-class Display;
+class Toolkit;
 struct DisplayMode;
 struct OsVersion;
 
 inline constexpr std::string_view kScreenResolutionError =
     "Error evaluating the current screen resolution!";
-
-struct SystemInfoLabels {
-  Label& processorlbl;
-  Label& numberofprocessorslbl;
-  Label& systemdrivelbl;
-  Label& wanIPADDRESSlbl;
-  Label& networkipaddresslBl;
-  Label& ScreenResolutionLBL;
-  Label& WinOSlbl;
-  Label& ramlbl;
-  Label& ramfreelbl;
-  Label& totalpagingfilelbl;
-  Label& freepagingfilelbl;
-  Label& runningprogramslbl;
-  Label& DXVERSIONlbl;
-  Label& printerlbl;
-};
-
-struct SystemInfoSources {
-  Environment& environment;
-  Registry& registry;
-  SystemMetrics& systemMetrics;
-  Display& display;
-  std::function<std::optional<std::string>()> fetchWanAddress;
-  std::function<std::string()> fetchLanAddress;
-  std::function<std::string()> directXVersion;
-  NumberSeparators separators;
-};
 
 /// The screen label's text: width "@@@@", " x ", height "@@@@", two blanks, the colour name
 /// "@@@@@@@@@@@@@  ", the refresh rate "@@@ Hz".
@@ -65,9 +34,9 @@ std::string memoryText(std::uint64_t bytes, const NumberSeparators& separators);
 /// Bytes ÷ 1024, rounded and grouped, then " Kbyte" (" Kbyte" alone for nothing).
 std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separators);
 
-/// Works out every value in order; a value that fails leaves its label as it was and the next
-/// value still runs.
-void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSources& sources,
+/// Works out every value of systemInfoRows() in order, shows it in its label and writes its
+/// report line; a value that fails leaves its label as it was and the next value still runs.
+void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
                            const ReportLineSink& printReportLine, const DebugLog& log = {});
 
 }  // namespace profiler

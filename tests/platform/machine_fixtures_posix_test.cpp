@@ -74,21 +74,6 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
 
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
-  Toolkit& t = toolkit;
-  SystemInfoLabels labels{t.label("processorlbl"),
-                          t.label("numberofprocessorslbl"),
-                          t.label("systemdrivelbl"),
-                          t.label("wanIPADDRESSlbl"),
-                          t.label("networkipaddresslBl"),
-                          t.label("ScreenResolutionLBL"),
-                          t.label("WinOSlbl"),
-                          t.label("ramlbl"),
-                          t.label("ramfreelbl"),
-                          t.label("totalpagingfilelbl"),
-                          t.label("freepagingfilelbl"),
-                          t.label("runningprogramslbl"),
-                          t.label("DXVERSIONlbl"),
-                          t.label("printerlbl")};
   fakes::FakeEnvironment environment;
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
@@ -100,7 +85,7 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
                             [] { return std::string(); },
                             NumberSeparators{}};
   std::vector<ReportLine> lines;
-  WriteSystemInfoValues(labels, sources, [&](const ReportLine& line) { lines.push_back(line); });
+  WriteSystemInfoValues(toolkit, sources, [&](const ReportLine& line) { lines.push_back(line); });
 
   std::vector<std::string> kept =
       withLabels(lines, {"Processor:\t", "Operating System:\t", "Total RAM:\t", "Free RAM:\t",

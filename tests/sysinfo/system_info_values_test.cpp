@@ -8,6 +8,7 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
+#include "sysinfo/system_info_rows.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -138,23 +139,8 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   fakes::FakePlatform fake;
-  Label& wan = toolkit.label("wanIPADDRESSlbl");
   Label& os = toolkit.label("WinOSlbl");
   os.setCaption("earlier");
-  SystemInfoLabels labels{toolkit.label("processorlbl"),
-                          toolkit.label("numberofprocessorslbl"),
-                          toolkit.label("systemdrivelbl"),
-                          wan,
-                          toolkit.label("networkipaddresslBl"),
-                          toolkit.label("ScreenResolutionLBL"),
-                          os,
-                          toolkit.label("ramlbl"),
-                          toolkit.label("ramfreelbl"),
-                          toolkit.label("totalpagingfilelbl"),
-                          toolkit.label("freepagingfilelbl"),
-                          toolkit.label("runningprogramslbl"),
-                          toolkit.label("DXVERSIONlbl"),
-                          toolkit.label("printerlbl")};
   fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
@@ -168,7 +154,7 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   std::vector<std::string> lines;
   std::vector<std::string> skipped;
   WriteSystemInfoValues(
-      labels, sources, [&](const ReportLine& line) { lines.push_back(line.text()); },
+      toolkit, sources, [&](const ReportLine& line) { lines.push_back(line.text()); },
       [&](std::string_view text) { skipped.emplace_back(text); });
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[3], "WAN IP Address:\tInfo can't get your Wan Ip Address.");
@@ -186,6 +172,46 @@ TEST(SystemInfoValues, SocketMessagesCarryTheApplicationTitle) {
   ASSERT_EQ(m.toolkit.messages().size(), 1u);
   EXPECT_EQ(m.toolkit.messages()[0].text, "Socket error occurred in Cleanup.");
   EXPECT_EQ(m.toolkit.messages()[0].title, Settings{}.applicationTitle);
+}
+
+// The table is the one place a value is added: its row must land on the tab as a caption and a
+// value label side by side, on a line of its own, and in the report as exactly one line.
+TEST(SystemInfoRows, EachRowIsOneCaptionAndValueOnItsOwnTabLineAndOneReportLine) {
+  const FormLayout& layout = form1Layout();
+  auto find = [&](std::string_view name) -> const ControlLayout* {
+    for (const ControlLayout& c : layout.controls)
+      if (c.name == name) return &c;
+    return nullptr;
+  };
+  std::vector<int> tops;
+  for (const SystemInfoRow& row : systemInfoRows()) {
+    SCOPED_TRACE(std::string(row.control));
+    const ControlLayout* value = find(row.control);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->tab, kTabSystemInfo);
+    EXPECT_EQ(value->text, row.initial);
+    // Its caption stands on the same line, to its left.
+    const auto caption = std::find_if(layout.controls.begin(), layout.controls.end(), [&](auto& c) {
+      return c.tab == kTabSystemInfo && c.text == row.caption;
+    });
+    ASSERT_NE(caption, layout.controls.end());
+    EXPECT_EQ(caption->top, value->top);
+    EXPECT_LT(caption->left, value->left);
+    tops.push_back(value->top);
+  }
+  std::sort(tops.begin(), tops.end());
+  EXPECT_EQ(std::adjacent_find(tops.begin(), tops.end()), tops.end()) << "two rows share a line";
+
+  Machine m;
+  const std::string section = m.run() + "\r\n";
+  std::size_t at = 0;
+  for (const SystemInfoRow& row : systemInfoRows()) {
+    const std::string line =
+        std::string(row.reportLabel) + "\t" + m.toolkit.label(row.control).caption() + "\r\n";
+    EXPECT_EQ(section.compare(at, line.size(), line), 0) << "wanted " << line;
+    at += line.size();
+  }
+  EXPECT_EQ(at, section.size()) << "lines no row wrote";
 }
 
 }  // namespace

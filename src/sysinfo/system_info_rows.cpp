@@ -1,0 +1,146 @@
+#include "sysinfo/system_info_rows.h"
+
+#include <array>
+
+#include "common/visible_text.h"
+#include "platform/display/display.h"
+#include "platform/environment/environment.h"
+#include "platform/registry/registry.h"
+#include "platform/system_metrics/system_metrics.h"
+#include "report/report_labels.h"
+#include "sysinfo/reg_edit.h"
+#include "sysinfo/system_info_values.h"
+
+namespace profiler {
+namespace {
+
+using Sources = SystemInfoSources;
+
+// The values below come from the machine: each shows its control characters, never writes them.
+std::optional<std::string> registryText(Registry& registry, std::string_view path,
+                                        const DebugLog& log) {
+  return visibleText(ReadRegValue(registry, path, log));
+}
+
+std::optional<std::string> environmentText(Environment& environment, std::string_view name,
+                                           const DebugLog& log) {
+  Expected<std::string> value = environment.get(name);
+  if (!value && log) log(std::string(name) + ": " + value.error().message);
+  return visibleText(value.valueOr(""));
+}
+
+std::optional<std::string> processor(const Sources& s, const DebugLog& log) {
+  return registryText(s.registry, kProcessorPath, log);
+}
+
+std::optional<std::string> processorCount(const Sources& s, const DebugLog& log) {
+  return environmentText(s.environment, "Number_Of_Processors", log);
+}
+
+std::optional<std::string> systemDrive(const Sources& s, const DebugLog& log) {
+  return environmentText(s.environment, "SystemDrive", log);
+}
+
+std::optional<std::string> wanAddress(const Sources& s, const DebugLog& log) {
+  std::optional<std::string> wan = s.fetchWanAddress();
+  if (!wan && log) log("WAN address: the saved page could not be read");
+  return wan;
+}
+
+std::optional<std::string> lanAddress(const Sources& s, const DebugLog&) {
+  return s.fetchLanAddress();
+}
+
+std::optional<std::string> screenResolution(const Sources& s, const DebugLog& log) {
+  Expected<DisplayMode> mode = s.display.currentMode();
+  if (mode) return screenResolutionText(*mode);
+  if (log) log("screen resolution: " + mode.error().message);
+  return std::string(kScreenResolutionError);
+}
+
+std::optional<std::string> operatingSystem(const Sources& s, const DebugLog& log) {
+  Expected<OsVersion> version = s.systemMetrics.osVersion();
+  if (version) return operatingSystemText(*version);
+  if (log) log("operating system: " + version.error().message);
+  return std::nullopt;
+}
+
+// One memory figure as `text` writes it; nothing when the memory status cannot be read.
+template <std::uint64_t MemoryStatus::*Figure>
+std::optional<std::string> memoryFigure(const Sources& s, const DebugLog& log,
+                                        std::string_view what,
+                                        std::string (*text)(std::uint64_t,
+                                                            const NumberSeparators&)) {
+  Expected<MemoryStatus> memory = s.systemMetrics.memory();
+  if (memory) return text((*memory).*Figure, s.separators);
+  if (log) log(std::string(what) + ": " + memory.error().message);
+  return std::nullopt;
+}
+
+template <std::uint64_t MemoryStatus::*Figure>
+std::optional<std::string> physicalMemory(const Sources& s, const DebugLog& log) {
+  return memoryFigure<Figure>(s, log, "physical memory", memoryText);
+}
+
+template <std::uint64_t MemoryStatus::*Figure>
+std::optional<std::string> pagingFile(const Sources& s, const DebugLog& log) {
+  return memoryFigure<Figure>(s, log, "paging file", pagingFileText);
+}
+
+std::optional<std::string> runningPrograms(const Sources& s, const DebugLog& log) {
+  return registryText(s.registry, kProgramCountPath, log);
+}
+
+std::optional<std::string> directX(const Sources& s, const DebugLog&) { return s.directXVersion(); }
+
+std::optional<std::string> printer(const Sources& s, const DebugLog& log) {
+  return registryText(s.registry, kPrinterPath, log);
+}
+
+constexpr LineKind kFixed = LineKind::Fixed, kFreeText = LineKind::FreeText,
+                   kIdentifier = LineKind::Identifier;
+
+// clang-format off
+constexpr std::array<SystemInfoRow, 14> kRows = {{
+  // control               caption on the tab               row  initial text
+  //   step                  report label                 kind         fetch
+  {"processorlbl",          "Processor :",                    0, "",
+     "processor",            label::kProcessor,            kFixed,      processor},
+  {"numberofprocessorslbl", "Number of processors :",         1, "",
+     "number of processors", label::kNumberOfProcessors,   kFixed,      processorCount},
+  {"systemdrivelbl",        "System Drive :",                 2, "",
+     "system drive",         label::kSystemDrive,          kFreeText,   systemDrive},
+  {"wanIPADDRESSlbl",       "Wan Ip Address :",               3, kWanLabelInitialText,
+     "WAN address",          label::kWanAddress,           kIdentifier, wanAddress},
+  {"networkipaddresslBl",   "Network Ip Address :",           4, "",
+     "LAN address",          label::kLanAddress,           kIdentifier, lanAddress},
+  {"ScreenResolutionLBL",   "Screen Resolution :",            5, "",
+     "screen resolution",    label::kScreenResolution,     kFixed,      screenResolution},
+  {"WinOSlbl",              "Operating System :",             6, "",
+     "operating system",     label::kOperatingSystem,      kFixed,      operatingSystem},
+  {"ramlbl",                "Total Physical Memory (RAM) :",  7, "",
+     "physical memory",      label::kTotalRam,             kFixed,
+     physicalMemory<&MemoryStatus::totalPhys>},
+  {"ramfreelbl",            "Free Physical Memory (RAM) :",   8, "",
+     "physical memory",      label::kFreeRam,              kFixed,
+     physicalMemory<&MemoryStatus::availPhys>},
+  {"totalpagingfilelbl",    "Total Paging File :",            9, "",
+     "paging file",          label::kTotalPagingFile,      kFixed,
+     pagingFile<&MemoryStatus::totalPageFile>},
+  {"freepagingfilelbl",     "Free Paging File :",            10, "",
+     "paging file",          label::kFreePagingFile,       kFixed,
+     pagingFile<&MemoryStatus::availPageFile>},
+  {"runningprogramslbl",    "Number of running programs :",  11, "",
+     "running programs",     label::kRunningPrograms,      kFixed,      runningPrograms},
+  {"DXVERSIONlbl",          "DirectX Version :",             13, "",
+     "DirectX version",      label::kDirectXVersion,       kFixed,      directX},
+  {"printerlbl",            "Printer :",                     12, "",
+     "printer",              label::kPrinter,              kFreeText,   printer},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const SystemInfoRow> systemInfoRows() { return kRows; }
+
+}  // namespace profiler
