@@ -1,0 +1,112 @@
+// Each section goes the whole way: its collector writes it from a fake machine, the report holds
+// it as text, and reading that text back gives the values the machine had. A label that a writer
+// and the reader spell differently fails here.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../audio/win_mixer_fixture.h"
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "fakes/fake_platform.h"
+#include "report/report_json.h"
+#include "sysinfo/system_info_rows.h"
+#include "toolkit/memory_toolkit.h"
+
+namespace profiler {
+namespace {
+
+using namespace mixer_fixture;  // NOLINT: the fake mixer's builders
+
+constexpr const char* kReportPath = "C:\\Program Files\\Profiler\\090305_Jane_Trouble.txt";
+
+struct RoundTrip {
+  RoundTrip() {
+    fake.settingsStore.applications["Quellar II"]["Settings"] = {{"SoundCardName", "SB Live"},
+                                                                 {"Latency", "12"}};
+    fake.settingsStore.applications["Quellar II"]["SB Live"] = {{"Input", "Line In"}};
+    fake.multimedia.devices[device_kind::kMixer] = {"Mixer"};
+    fake.multimedia.mixers.push_back({destination(line("Speakers", 4, 2, {mute(true)}), 1)});
+    fake.multimedia.mixerOfDevice[{device_kind::kMixer, 0}] = 0;
+    fake.processes.processes = {{"explorer.exe", 4}, {"my tool (1).exe", 8}};
+    fake.wmi.instances = {
+        {{"Manufacturer", std::string("Acme")},
+         {"SerialNumber", std::string("SN-1")},
+         {"BiosCharacteristics", std::vector<WmiScalar>{std::int64_t{7}, std::int64_t{9}}},
+         {"ListOfLanguages", std::vector<WmiScalar>{std::string("en|US")}}}};
+    toolkit.build(form1Layout());
+    Form1 form(toolkit, fake.services(), Settings{});
+    form.Load();
+    toolkit.textBox("txtName").setText("Jane");
+    toolkit.textBox("txtProblem").setText("It stops.\r\nThen it goes.");
+    toolkit.textBox("txtTriggers").setText("Saving");
+    form.cmdCreate_Click();
+    const ReportJson read = reportTextToJson(fake.files.written[kReportPath]);
+    EXPECT_EQ(read.error, "");
+    EXPECT_TRUE(read.skipped.empty()) << read.skipped.front();
+    json = nlohmann::json::parse(read.json.value_or("null"));
+  }
+  fakes::FakePlatform fake;
+  MemoryToolkit toolkit;
+  nlohmann::json json;
+};
+
+struct Expected {
+  const char* section;
+  const char* pointer;  ///< a JSON pointer into the section
+  const char* json;     ///< the value read back
+};
+
+TEST(ReportRoundTrip, EachSectionReadsBackWhatTheMachineHad) {
+  RoundTrip r;
+  const Expected table[] = {
+      {"Veldmark Problem Report", "/Name", R"("Jane")"},
+      {"Veldmark Problem Report", "/Description", R"("It stops.\nThen it goes.")"},
+      {"Veldmark Problem Report", "/Triggers", R"("Saving")"},
+      {"Quellar II Settings", "", R"({"SoundCardName": "SB Live", "Latency": 12})"},
+      {"Quellar II Sound Card Settings", "", R"({"Input": "Line In"})"},
+      {"Quellar 1.x Settings", "", R"("Not present.")"},
+      {"Sound Card Mixer Settings", "/Destinations/0/Destination", R"("Speakers")"},
+      {"Sound Card Mixer Settings", "/Destinations/0/Typ", "4"},
+      {"Sound Card Mixer Settings", "/Destinations/0/Muted", "true"},
+      {"Sound Card Mixer Settings", "/Destinations/0/Sources/0/Source", R"("Source 0")"},
+      {"Computer Profile", "/Computer Name", R"("WORKSTATION")"},
+      {"Computer Profile", "/Win\\System Dir", R"("C:\\WINDOWS\\system32")"},
+      {"System Info", "/LAN IP Address", R"("10.0.0.5")"},
+      {"System Info", "/Operating System", R"("Windows NT 6.1")"},
+      {"Running Processes", "", R"({"Processes": ["explorer.exe", "my tool (1).exe"],
+                                   "Total Processes": 2})"},
+      {"BIOS", "/Manufacturer", R"("Acme")"},
+      {"BIOS", "/Serial Number", R"("SN-1")"},
+      {"BIOS", "/Characteristic", R"(["PCI supported", "Plug and Play supported"])"},
+      {"BIOS", "/Available Language", R"(["en|US"])"},
+  };
+  for (const Expected& row : table) {
+    SCOPED_TRACE(std::string(row.section) + row.pointer);
+    ASSERT_TRUE(r.json.contains(row.section));
+    const nlohmann::json& section = r.json[row.section];
+    const nlohmann::json::json_pointer at(row.pointer);
+    ASSERT_TRUE(section.contains(at));
+    EXPECT_EQ(section[at], nlohmann::json::parse(row.json));
+  }
+}
+
+// Every System Info row's report label is a member of the section as read back, so a label the
+// writer changes and the reader does not know shows here.
+TEST(ReportRoundTrip, EverySystemInfoRowIsReadBackUnderItsLabel) {
+  RoundTrip r;
+  const nlohmann::json& section = r.json["System Info"];
+  for (const SystemInfoRow& row : systemInfoRows()) {
+    std::string label(row.reportLabel);
+    label.pop_back();  // the caption's colon is no part of the member's name
+    SCOPED_TRACE(label);
+    ASSERT_TRUE(section.contains(label));
+    EXPECT_EQ(section[label], r.toolkit.label(row.control).caption());
+  }
+  EXPECT_EQ(section.size(), systemInfoRows().size());
+}
+
+}  // namespace
+}  // namespace profiler
