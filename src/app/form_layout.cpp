@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_names.h"
 #include "common/number_format.h"
 #include "sysinfo/system_info_rows.h"
 
@@ -70,8 +71,8 @@ FormLayout buildLayout() {
   auto& c = form.controls;
 
   // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
-  ControlLayout list1 =
-      control(ControlKind::ListBox, "List1", kTabComputerProfile, 330, 1200, 8895, 5310);
+  ControlLayout list1 = control(ControlKind::ListBox, control::kComputerProfileList,
+                                kTabComputerProfile, 330, 1200, 8895, 5310);
   list1.font = FontChoice{"Courier New", 9.75, false};
   list1.background = kLightYellow;
   c.push_back(list1);
@@ -93,25 +94,29 @@ FormLayout buildLayout() {
   }
 
   // Tabs 2 to 4: the inventory list views.
-  c.push_back(control(ControlKind::ListView, "lvwHD", kTabDrivesSpace, 330, 1200, 9855, 5160));
-  c.push_back(control(ControlKind::ListView, "LvW", kTabProcesses, 330, 1200, 9855, 4560));
+  c.push_back(
+      control(ControlKind::ListView, control::kDrivesView, kTabDrivesSpace, 330, 1200, 9855, 5160));
+  c.push_back(control(ControlKind::ListView, control::kProcessesView, kTabProcesses, 330, 1200,
+                      9855, 4560));
   c.push_back(infoLabel("LabelProcesses", kTabProcesses, 600, 6000, "Total Processes :", false));
-  c.push_back(infoLabel("Processeslbl", kTabProcesses, 2880, 6000, "", true));
-  c.push_back(control(ControlKind::ListView, "ListView1", kTabBiosInfo, 330, 1200, 9855, 5160));
+  c.push_back(infoLabel(control::kProcessCount, kTabProcesses, 2880, 6000, "", true));
+  c.push_back(
+      control(ControlKind::ListView, control::kBiosView, kTabBiosInfo, 330, 1200, 9855, 5160));
 
   // Tab 5: the mixer panel.
   ControlLayout devMode =
-      control(ControlKind::ComboBox, "cboDevMode", kTabMixer, 3000, 1530, 1215, 315);
+      control(ControlKind::ComboBox, control::kDeviceKinds, kTabMixer, 3000, 1530, 1215, 315);
   devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
   c.push_back(devMode);
-  c.push_back(control(ControlKind::ComboBox, "cboDev", kTabMixer, 4290, 1530, 4065, 315));
-  c.push_back(control(ControlKind::ListBox, "ListM", kTabMixer, 2970, 1950, 5340, 3960));
+  c.push_back(control(ControlKind::ComboBox, control::kDevices, kTabMixer, 4290, 1530, 4065, 315));
+  c.push_back(
+      control(ControlKind::ListBox, control::kMixerList, kTabMixer, 2970, 1950, 5340, 3960));
 
   // Tabs 6 and 7: the companion product's stored settings.
-  c.push_back(
-      control(ControlKind::ListBox, "ListSP1", kTabQuellar1Registry, 330, 1200, 9855, 5160));
-  c.push_back(
-      control(ControlKind::ListBox, "ListSP2", kTabQuellar2Registry, 330, 1200, 9855, 5160));
+  c.push_back(control(ControlKind::ListBox, control::kRelease1Settings, kTabQuellar1Registry, 330,
+                      1200, 9855, 5160));
+  c.push_back(control(ControlKind::ListBox, control::kReleaseIISettings, kTabQuellar2Registry, 330,
+                      1200, 9855, 5160));
 
   // Tab 8: About.
   ControlLayout about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
@@ -126,26 +131,27 @@ FormLayout buildLayout() {
   // Tab 9: Report Trouble.
   c.push_back(
       control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
-  c.push_back(control(ControlKind::TextBox, "txtName", kTabReportTrouble, 1620, 750, 3015, 315));
+  c.push_back(
+      control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315));
   c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
                       "Describe the problem symptoms as fully as possible."));
-  c.push_back(multiLineTextBox("txtProblem", 1080, 1470, 8415, 1155));
+  c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155));
   c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
                       "What actions seem to trigger the problem?  What mode is the program in? "));
-  c.push_back(multiLineTextBox("txtTriggers", 1080, 3090, 8505, 1305));
-  ControlLayout create = control(ControlKind::Button, "cmdCreate", kTabReportTrouble, 1050, 4620,
-                                 3555, 435, "Create Problem File");
+  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 8505, 1305));
+  ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
+                                 4620, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   c.push_back(create);
-  c.push_back(control(ControlKind::CheckBox, "chkPrivate", kTabReportTrouble, 4800, 4710, 3600, 255,
-                      "Hide personal details"));
+  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4710, 3600,
+                      255, "Hide personal details"));
   ControlLayout problemFile =
-      control(ControlKind::Label, "LBLProblemFile", kTabReportTrouble, 1050, 5250, 8475, 1065);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);
   // Enabled by Form1 once a report is written.
-  c.push_back(control(ControlKind::Button, "cmdEmail", kTabReportTrouble, 1050, 6330, 3555, 315,
-                      "E-mail to Support"));
+  c.push_back(control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6330, 3555,
+                      315, "E-mail to Support"));
   return form;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -253,11 +254,11 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   }
   Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment), options);
   form.Load();
-  toolkit.textBox("txtName").setText(*parsed.name);
-  toolkit.textBox("txtProblem").setText(asTextBoxLines(*parsed.problem));
-  toolkit.textBox("txtTriggers").setText(asTextBoxLines(parsed.triggers));
-  toolkit.checkBox("chkPrivate").setChecked(parsed.hidePersonalDetails);
-  toolkit.button("cmdCreate").click();
+  toolkit.textBox(control::kName).setText(*parsed.name);
+  toolkit.textBox(control::kProblem).setText(asTextBoxLines(*parsed.problem));
+  toolkit.textBox(control::kTriggers).setText(asTextBoxLines(parsed.triggers));
+  toolkit.checkBox(control::kPrivate).setChecked(parsed.hidePersonalDetails);
+  toolkit.button(control::kCreate).click();
 
   switch (form.outcome()) {
     case ReportOutcome::Written: {

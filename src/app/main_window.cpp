@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/panel_masking.h"
@@ -33,20 +34,20 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       platform_(platform),
       settings_(std::move(settings)),
       options_(std::move(options)),
-      txtName_(toolkit.textBox("txtName")),
-      txtProblem_(toolkit.textBox("txtProblem")),
-      txtTriggers_(toolkit.textBox("txtTriggers")),
-      cmdCreate_(toolkit.button("cmdCreate")),
-      chkPrivate_(toolkit.checkBox("chkPrivate")),
-      LBLProblemFile_(toolkit.label("LBLProblemFile")),
-      cmdEmail_(toolkit.button("cmdEmail")),
-      List1_(toolkit.listBox("List1")),
-      ListM_(toolkit.listBox("ListM")),
-      ListSP2_(toolkit.listBox("ListSP2")),
-      ListSP1_(toolkit.listBox("ListSP1")),
-      cboDevMode_(toolkit.comboBox("cboDevMode")),
-      cboDev_(toolkit.comboBox("cboDev")),
-      ListView1_(toolkit.listView("ListView1")),
+      txtName_(toolkit.textBox(control::kName)),
+      txtProblem_(toolkit.textBox(control::kProblem)),
+      txtTriggers_(toolkit.textBox(control::kTriggers)),
+      cmdCreate_(toolkit.button(control::kCreate)),
+      chkPrivate_(toolkit.checkBox(control::kPrivate)),
+      LBLProblemFile_(toolkit.label(control::kProblemFile)),
+      cmdEmail_(toolkit.button(control::kEmail)),
+      List1_(toolkit.listBox(control::kComputerProfileList)),
+      ListM_(toolkit.listBox(control::kMixerList)),
+      ListSP2_(toolkit.listBox(control::kReleaseIISettings)),
+      ListSP1_(toolkit.listBox(control::kRelease1Settings)),
+      cboDevMode_(toolkit.comboBox(control::kDeviceKinds)),
+      cboDev_(toolkit.comboBox(control::kDevices)),
+      ListView1_(toolkit.listView(control::kBiosView)),
       processes_(platform.processes) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);
@@ -462,13 +463,13 @@ std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) 
 }
 
 void Form1::FillListview() {
-  profiler::FillListview(toolkit_.listView("lvwHD"), platform_.drives,
+  profiler::FillListview(toolkit_.listView(control::kDrivesView), platform_.drives,
                          userNumberSeparators(platform_));
 }
 
 void Form1::ProcessesListing() {
-  profiler::ProcessesListing(toolkit_.listView("LvW"), toolkit_.label("Processeslbl"), processes_,
-                             reportLineSink());
+  profiler::ProcessesListing(toolkit_.listView(control::kProcessesView),
+                             toolkit_.label(control::kProcessCount), processes_, reportLineSink());
 }
 
 void Form1::BiosListing() { profiler::BiosListing(ListView1_, platform_.wmi, reportLineSink()); }

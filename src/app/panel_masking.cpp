@@ -4,26 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/control_names.h"
 #include "audio/mixer_panel.h"
 #include "report/report_line.h"
 #include "sysinfo/computer_profile.h"
+#include "sysinfo/system_info_rows.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {
-
-struct LabelRule {
-  std::string_view name;
-  LineKind kind;
-};
-
-// The labels whose captions come from the machine and are not fixed texts.
-constexpr LabelRule kLabels[] = {
-    {"wanIPADDRESSlbl", LineKind::Identifier},
-    {"networkipaddresslBl", LineKind::Identifier},
-    {"systemdrivelbl", LineKind::FreeText},
-    {"printerlbl", LineKind::FreeText},
-};
 
 using ItemKind = ReportLine (*)(std::string_view item);
 
@@ -36,19 +25,19 @@ struct ListRule {
 
 // The lists, each read the way the report reads the same lines.
 constexpr ListRule kLists[] = {
-    {"List1", profileReportLine},
-    {"ListM", mixerReportLine},
-    {"ListSP2", wholeFreeText},
-    {"ListSP1", wholeFreeText},
+    {control::kComputerProfileList, profileReportLine},
+    {control::kMixerList, mixerReportLine},
+    {control::kReleaseIISettings, wholeFreeText},
+    {control::kRelease1Settings, wholeFreeText},
 };
 
 // The list views whose first column holds the machine's names (programs, mount points); their
 // other columns are numbers.
-constexpr std::string_view kNameColumnViews[] = {"LvW", "lvwHD"};
+constexpr std::string_view kNameColumnViews[] = {control::kProcessesView, control::kDrivesView};
 
 // The BIOS list view: the property's row text is fixed, the serial number's value names the
 // machine, the other values are the firmware's fixed texts.
-constexpr std::string_view kBiosView = "ListView1";
+constexpr std::string_view kBiosView = control::kBiosView;
 constexpr std::string_view kSerialNumberRow = "SerialNumber";
 
 std::string masked(const ReportLine& line, const IdentifierMask& hidden) {
@@ -81,10 +70,12 @@ void setIfChanged(ListView& view, int row, int cell, const std::string& before,
 }  // namespace
 
 void maskPanels(Toolkit& toolkit, const IdentifierMask& hidden) {
-  for (const LabelRule& rule : kLabels) {
-    Label& label = toolkit.label(rule.name);
+  // The System Info labels are masked as their report lines are.
+  for (const SystemInfoRow& row : systemInfoRows()) {
+    if (row.kind == LineKind::Fixed) continue;
+    Label& label = toolkit.label(row.control);
     const std::string caption = label.caption();
-    std::string after = masked({{}, caption, rule.kind}, hidden);
+    std::string after = masked({{}, caption, row.kind}, hidden);
     if (after != caption) label.setCaption(after);
   }
   for (const ListRule& rule : kLists) maskList(toolkit.listBox(rule.name), rule.kind, hidden);
