@@ -8,6 +8,10 @@ namespace {
 
 std::string word(bool value) { return value ? "True" : "False"; }
 
+std::string detail(std::string_view indent, std::string_view label) {
+  return std::string(indent) + std::string(label);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> deviceKindOfMode(int index) {
@@ -60,25 +64,29 @@ ReportLine mixerReportLine(std::string_view item) {
 }
 
 void MixerListing(ListBox& ListM, clsWinMixer& mixer) {
+  using label::kChannels, label::kMuted, label::kSelected, label::kVolume;
+  using label::kDestinationDetailIndent, label::kSourceDetailIndent, label::kSourceIndent;
   ListM.clear();
   const std::int32_t destinations = mixer.DestinationCount();
   for (std::int32_t d = 0; d < destinations; ++d) {
     ListM.addItem(std::string(label::kDestination) + mixer.DestinationName(d) +
                   std::string(label::kTypeOpen) + decimal(mixer.DestinationType(d)) +
                   std::string(label::kTypeClose));
-    ListM.addItem("  Volume: " + decimal(mixer.DestinationVolume(d, -1)));
-    ListM.addItem("  Muted: " + word(mixer.DestinationMute(d)));
-    ListM.addItem("  Channels: " + decimal(mixer.DestinationChannels(d)));
+    ListM.addItem(detail(kDestinationDetailIndent, kVolume) +
+                  decimal(mixer.DestinationVolume(d, -1)));
+    ListM.addItem(detail(kDestinationDetailIndent, kMuted) + word(mixer.DestinationMute(d)));
+    ListM.addItem(detail(kDestinationDetailIndent, kChannels) +
+                  decimal(mixer.DestinationChannels(d)));
     ListM.addItem("");
     const std::int32_t sources = mixer.SourceCount(d);
     for (std::int32_t s = 0; s < sources; ++s) {
-      ListM.addItem("   " + std::string(label::kSource) + mixer.SourceName(d, s) +
-                    std::string(label::kTypeOpen) + decimal(mixer.SourceType(d, s)) +
-                    std::string(label::kTypeClose));
-      ListM.addItem("       Volume: " + decimal(mixer.SourceVolume(d, s, -1)));
-      ListM.addItem("       Muted: " + word(mixer.SourceMute(d, s)));
-      ListM.addItem("       Selected: " + word(mixer.SourceSelected(d, s)));
-      ListM.addItem("       Channels: " + decimal(mixer.SourceChannels(d, s)));
+      ListM.addItem(std::string(kSourceIndent) + std::string(label::kSource) +
+                    mixer.SourceName(d, s) + std::string(label::kTypeOpen) +
+                    decimal(mixer.SourceType(d, s)) + std::string(label::kTypeClose));
+      ListM.addItem(detail(kSourceDetailIndent, kVolume) + decimal(mixer.SourceVolume(d, s, -1)));
+      ListM.addItem(detail(kSourceDetailIndent, kMuted) + word(mixer.SourceMute(d, s)));
+      ListM.addItem(detail(kSourceDetailIndent, kSelected) + word(mixer.SourceSelected(d, s)));
+      ListM.addItem(detail(kSourceDetailIndent, kChannels) + decimal(mixer.SourceChannels(d, s)));
     }
     ListM.addItem("");
   }

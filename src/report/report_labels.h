@@ -37,6 +37,14 @@ inline constexpr std::string_view kTypeClose = ")";
 inline constexpr std::string_view kType = "Typ";
 /// What ends a detail's label ("  Volume: 100").
 inline constexpr std::string_view kDetailSeparator = ": ";
+inline constexpr std::string_view kVolume = "Volume: ";
+inline constexpr std::string_view kMuted = "Muted: ";
+inline constexpr std::string_view kChannels = "Channels: ";
+inline constexpr std::string_view kSelected = "Selected: ";
+/// How deep a destination's details, a source's line and a source's details are indented.
+inline constexpr std::string_view kDestinationDetailIndent = "  ";
+inline constexpr std::string_view kSourceIndent = "   ";
+inline constexpr std::string_view kSourceDetailIndent = "       ";
 
 // The BIOS labels written once per element of an array property, so a reader keeps them as an
 // array even when there is one.

@@ -6,14 +6,17 @@
 #include "common/number_format.h"
 #include "common/visible_text.h"
 #include "platform/system_facts/system_facts.h"
+#include "report/computer_profile_labels.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
 namespace {
 
+namespace profile = label::profile;
+
 constexpr std::size_t kLabelNameWidth = 26;
 constexpr std::size_t kComputerNameBuffer = 16;
-constexpr std::string_view kSeparatorLine = "----------------";
+constexpr std::string_view kSeparatorLine = profile::kSeparatorLine;
 
 using Member = std::string (GetInfomation::*)() const;
 
@@ -25,71 +28,71 @@ struct ProviderLine {
 
 // Lines 3 to 63, in the order they are appended and the provider is asked.
 constexpr ProviderLine kProviderLines[] = {
-    {"Current Username", &GetInfomation::GetUSERNAME, LineKind::Identifier},
-    {"Country", &GetInfomation::GetCountry},
-    {"Language", &GetInfomation::GetLanguage},
-    {"System Drive", &GetInfomation::GetSystemDrive, LineKind::FreeText},
-    {"Win Dir", &GetInfomation::GetWinDir, LineKind::FreeText},
-    {"Windows Temp Dir", &GetInfomation::TempDir, LineKind::FreeText},
-    {"Win\\System Dir", &GetInfomation::SystemDir, LineKind::FreeText},
+    {profile::kCurrentUsername, &GetInfomation::GetUSERNAME, LineKind::Identifier},
+    {profile::kCountry, &GetInfomation::GetCountry},
+    {profile::kLanguage, &GetInfomation::GetLanguage},
+    {profile::kSystemDrive, &GetInfomation::GetSystemDrive, LineKind::FreeText},
+    {profile::kWinDir, &GetInfomation::GetWinDir, LineKind::FreeText},
+    {profile::kWindowsTempDir, &GetInfomation::TempDir, LineKind::FreeText},
+    {profile::kWinSystemDir, &GetInfomation::SystemDir, LineKind::FreeText},
     {kSeparatorLine, nullptr},
-    {"Currency", &GetInfomation::GetCurrencySymbol},
-    {"Date Separator", &GetInfomation::GetDateSeparator},
-    {"Decimal Separator", &GetInfomation::GetDecimalSeparator},
-    {"Digit Grouping", &GetInfomation::GetDigitGrouping},
-    {"Leading Zeros For Decimal", &GetInfomation::GetLeadingZerosForDecimal},
-    {"Long Date Format", &GetInfomation::GetLongDateFormat},
-    {"Long Month 1", &GetInfomation::GetLongMonthName1},
-    {"Long Month 2", &GetInfomation::GetLongMonthName2},
-    {"Long Month 3", &GetInfomation::GetLongMonthName3},
-    {"Long Month 4", &GetInfomation::GetLongMonthName4},
-    {"Long Month 5", &GetInfomation::GetLongMonthName5},
-    {"Long Month 6", &GetInfomation::GetLongMonthName6},
-    {"Long Month 7", &GetInfomation::GetLongMonthName7},
-    {"Long Month 8", &GetInfomation::GetLongMonthName8},
-    {"Long Month 9", &GetInfomation::GetLongMonthName9},
-    {"Long Month 10", &GetInfomation::GetLongMonthName10},
-    {"Long Month 11", &GetInfomation::GetLongMonthName11},
-    {"Long Month 12", &GetInfomation::GetLongMonthName12},
-    {"Long Day 1", &GetInfomation::GetLongNameDay1},
-    {"Long Day 2", &GetInfomation::GetLongNameDay2},
-    {"Long Day 3", &GetInfomation::GetLongNameDay3},
-    {"Long Day 4", &GetInfomation::GetLongNameDay4},
-    {"Long Day 5", &GetInfomation::GetLongNameDay5},
-    {"Long Day 6", &GetInfomation::GetLongNameDay6},
-    {"Long Day 7", &GetInfomation::GetLongNameDay7},
-    {"Negative Sign", &GetInfomation::GetNegativeSign},
-    {"Negative Sign Position", &GetInfomation::GetNegativeSignPosition},
-    {"Number Fractional Digits", &GetInfomation::GetNumberOfFractionalDigits},
-    {"Positive Sign", &GetInfomation::GetPositiveSign},
-    {"Positive Sign Position", &GetInfomation::GetPositiveSignPosition},
-    {"Short Date Format", &GetInfomation::GetShortDateFormat},
-    {"Short Month 1", &GetInfomation::GetShortMonthName1},
-    {"Short Month 2", &GetInfomation::GetShortMonthName2},
-    {"Short Month 3", &GetInfomation::GetShortMonthName3},
-    {"Short Month 4", &GetInfomation::GetShortMonthName4},
-    {"Short Month 5", &GetInfomation::GetShortMonthName5},
-    {"Short Month 6", &GetInfomation::GetShortMonthName6},
-    {"Short Month 7", &GetInfomation::GetShortMonthName7},
-    {"Short Month 8", &GetInfomation::GetShortMonthName8},
-    {"Short Month 9", &GetInfomation::GetShortMonthName9},
-    {"Short Month 10", &GetInfomation::GetShortMonthName10},
-    {"Short Month 11", &GetInfomation::GetShortMonthName11},
-    {"Short Month 12", &GetInfomation::GetShortMonthName12},
-    {"Short Day 1", &GetInfomation::GetShortNameDay1},
-    {"Short Day 2", &GetInfomation::GetShortNameDay2},
-    {"Short Day 3", &GetInfomation::GetShortNameDay3},
-    {"Short Day 4", &GetInfomation::GetShortNameDay4},
-    {"Short Day 5", &GetInfomation::GetShortNameDay5},
-    {"Short Day 6", &GetInfomation::GetShortNameDay6},
-    {"Short Day 7", &GetInfomation::GetShortNameDay7},
-    {"Thousand Separator", &GetInfomation::GetThousandSeparator},
-    {"Time Format", &GetInfomation::GetTimeFormat},
-    {"Time Separator", &GetInfomation::GetTimeSeparator},
+    {profile::kCurrency, &GetInfomation::GetCurrencySymbol},
+    {profile::kDateSeparator, &GetInfomation::GetDateSeparator},
+    {profile::kDecimalSeparator, &GetInfomation::GetDecimalSeparator},
+    {profile::kDigitGrouping, &GetInfomation::GetDigitGrouping},
+    {profile::kLeadingZerosForDecimal, &GetInfomation::GetLeadingZerosForDecimal},
+    {profile::kLongDateFormat, &GetInfomation::GetLongDateFormat},
+    {profile::kLongMonth1, &GetInfomation::GetLongMonthName1},
+    {profile::kLongMonth2, &GetInfomation::GetLongMonthName2},
+    {profile::kLongMonth3, &GetInfomation::GetLongMonthName3},
+    {profile::kLongMonth4, &GetInfomation::GetLongMonthName4},
+    {profile::kLongMonth5, &GetInfomation::GetLongMonthName5},
+    {profile::kLongMonth6, &GetInfomation::GetLongMonthName6},
+    {profile::kLongMonth7, &GetInfomation::GetLongMonthName7},
+    {profile::kLongMonth8, &GetInfomation::GetLongMonthName8},
+    {profile::kLongMonth9, &GetInfomation::GetLongMonthName9},
+    {profile::kLongMonth10, &GetInfomation::GetLongMonthName10},
+    {profile::kLongMonth11, &GetInfomation::GetLongMonthName11},
+    {profile::kLongMonth12, &GetInfomation::GetLongMonthName12},
+    {profile::kLongDay1, &GetInfomation::GetLongNameDay1},
+    {profile::kLongDay2, &GetInfomation::GetLongNameDay2},
+    {profile::kLongDay3, &GetInfomation::GetLongNameDay3},
+    {profile::kLongDay4, &GetInfomation::GetLongNameDay4},
+    {profile::kLongDay5, &GetInfomation::GetLongNameDay5},
+    {profile::kLongDay6, &GetInfomation::GetLongNameDay6},
+    {profile::kLongDay7, &GetInfomation::GetLongNameDay7},
+    {profile::kNegativeSign, &GetInfomation::GetNegativeSign},
+    {profile::kNegativeSignPosition, &GetInfomation::GetNegativeSignPosition},
+    {profile::kNumberFractionalDigits, &GetInfomation::GetNumberOfFractionalDigits},
+    {profile::kPositiveSign, &GetInfomation::GetPositiveSign},
+    {profile::kPositiveSignPosition, &GetInfomation::GetPositiveSignPosition},
+    {profile::kShortDateFormat, &GetInfomation::GetShortDateFormat},
+    {profile::kShortMonth1, &GetInfomation::GetShortMonthName1},
+    {profile::kShortMonth2, &GetInfomation::GetShortMonthName2},
+    {profile::kShortMonth3, &GetInfomation::GetShortMonthName3},
+    {profile::kShortMonth4, &GetInfomation::GetShortMonthName4},
+    {profile::kShortMonth5, &GetInfomation::GetShortMonthName5},
+    {profile::kShortMonth6, &GetInfomation::GetShortMonthName6},
+    {profile::kShortMonth7, &GetInfomation::GetShortMonthName7},
+    {profile::kShortMonth8, &GetInfomation::GetShortMonthName8},
+    {profile::kShortMonth9, &GetInfomation::GetShortMonthName9},
+    {profile::kShortMonth10, &GetInfomation::GetShortMonthName10},
+    {profile::kShortMonth11, &GetInfomation::GetShortMonthName11},
+    {profile::kShortMonth12, &GetInfomation::GetShortMonthName12},
+    {profile::kShortDay1, &GetInfomation::GetShortNameDay1},
+    {profile::kShortDay2, &GetInfomation::GetShortNameDay2},
+    {profile::kShortDay3, &GetInfomation::GetShortNameDay3},
+    {profile::kShortDay4, &GetInfomation::GetShortNameDay4},
+    {profile::kShortDay5, &GetInfomation::GetShortNameDay5},
+    {profile::kShortDay6, &GetInfomation::GetShortNameDay6},
+    {profile::kShortDay7, &GetInfomation::GetShortNameDay7},
+    {profile::kThousandSeparator, &GetInfomation::GetThousandSeparator},
+    {profile::kTimeFormat, &GetInfomation::GetTimeFormat},
+    {profile::kTimeSeparator, &GetInfomation::GetTimeSeparator},
 };
 
-constexpr std::string_view kUpTimeName = "Computer Up-Time";
-constexpr std::string_view kComputerName = "Computer Name";
+constexpr std::string_view kUpTimeName = profile::kComputerUpTime;
+constexpr std::string_view kComputerName = profile::kComputerName;
 
 double roundHalfToEven(double value) {
   double whole = std::floor(value);
