@@ -62,24 +62,15 @@ void makeTextBox(ControlSet& set, LazyPage& page, const ControlLayout& control, 
   });
 }
 
-void makeButton(ControlSet& set, LazyPage& page, const ControlLayout& control, double,
-                PlaceWidget place) {
-  auto& wrapper = set.add(control.name, std::make_unique<QtButton>(page));
+// A button or check box: its caption is the layout's text.
+template <class Wrapper, class Widget>
+void makeCaptioned(ControlSet& set, LazyPage& page, const ControlLayout& control, double,
+                   PlaceWidget place) {
+  auto& wrapper = set.add(control.name, std::make_unique<Wrapper>(page));
   page.add([&wrapper, control, place](QWidget& parent) {
-    auto* button = new QPushButton(toQt(control.text), &parent);
-    wrapper.attach(button);
-    place(button);
-  });
-}
-
-void makeCheckBox(ControlSet& set, LazyPage& page, const ControlLayout& control, double,
-                  PlaceWidget place) {
-  auto& wrapper = set.add(control.name, std::make_unique<QtCheckBox>(page));
-  page.add([&wrapper, control, place](QWidget& parent) {
-    auto* box = new QCheckBox(toQt(control.text), &parent);
-    box->setChecked(false);
-    wrapper.attach(box);
-    place(box);
+    auto* widget = new Widget(toQt(control.text), &parent);
+    wrapper.attach(widget);
+    place(widget);
   });
 }
 
@@ -127,9 +118,12 @@ struct KindMaker {
 };
 
 constexpr KindMaker kMakers[] = {
-    {ControlKind::Label, &makeLabel},       {ControlKind::TextBox, &makeTextBox},
-    {ControlKind::Button, &makeButton},     {ControlKind::CheckBox, &makeCheckBox},
-    {ControlKind::ListBox, &makeListBox},   {ControlKind::ComboBox, &makeComboBox},
+    {ControlKind::Label, &makeLabel},
+    {ControlKind::TextBox, &makeTextBox},
+    {ControlKind::Button, &makeCaptioned<QtButton, QPushButton>},
+    {ControlKind::CheckBox, &makeCaptioned<QtCheckBox, QCheckBox>},
+    {ControlKind::ListBox, &makeListBox},
+    {ControlKind::ComboBox, &makeComboBox},
     {ControlKind::ListView, &makeListView},
 };
 
