@@ -1,28 +1,24 @@
-// The Win32 window, shown under a display (Xvfb under Wine): the same Form1 behind native
-// controls, driven and read back with the controls' own messages.
+// The toolkit contract on the Win32 window, shown under a display (Xvfb under Wine): read back and
+// driven with the controls' own messages and the system's input queue.
 
-#include <gtest/gtest.h>
 #include <windows.h>
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <sstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/form_layout.h"
-#include "app/main_window.h"
 #include "faces/win32/win32_toolkit.h"
-#include "platform/platform.h"
 #include "platform/win32/text.h"
-#include "support/refused_port.h"
-#include "support/temp_folder.h"
+#include "toolkit/face_probe.h"
+#include "toolkit/toolkit_contract.h"
 
-namespace profiler {
+namespace profiler::test {
 namespace {
 
 std::string textOf(HWND hwnd) {
@@ -30,8 +26,6 @@ std::string textOf(HWND hwnd) {
   GetWindowTextW(hwnd, buffer, 1024);
   return win32::utf8FromWide(buffer);
 }
-
-void type(HWND edit, const std::wstring& text) { SetWindowTextW(edit, text.c_str()); }
 
 std::string tabCaption(HWND tab, int index) {
   wchar_t text[128] = {};
@@ -55,7 +49,7 @@ std::string listViewText(HWND view, int row, int column) {
 
 // Keys as a user types them, through the system's input queue; each is pressed and released
 // in order, with the modifiers held around them.
-void press(std::initializer_list<WORD> modifiers, WORD key) {
+void typeKeys(std::initializer_list<WORD> modifiers, WORD key) {
   std::vector<INPUT> inputs;
   auto add = [&](WORD vk, bool up) {
     INPUT input{};
@@ -84,7 +78,7 @@ std::string clipboardText() {
   return text;
 }
 
-void clearClipboard() {
+void emptyClipboard() {
   if (OpenClipboard(nullptr)) {
     EmptyClipboard();
     CloseClipboard();
@@ -144,33 +138,60 @@ class ScreenTurn {
   HANDLE mutex_;
 };
 
-class Win32FaceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    temp_ = std::make_unique<test::TempFolder>("profiler-win32-face");
-    folder_ = temp_->path();
-    host_ = makeHostPlatform();
+std::string className(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return win32::utf8FromWide(name);
+}
+
+std::vector<std::string> listBoxLines(HWND list) {
+  std::vector<std::string> lines;
+  const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    std::wstring line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+    line.resize(static_cast<size_t>(
+        SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(line.data()))));
+    lines.push_back(win32::utf8FromWide(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> listViewLines(HWND view) {
+  std::vector<std::string> lines;
+  const int columns = Header_GetItemCount(ListView_GetHeader(view));
+  for (int row = 0; row < ListView_GetItemCount(view); ++row) {
+    std::string line;
+    for (int column = 0; column < columns; ++column)
+      line += (column > 0 ? "\t" : "") + listViewText(view, row, column);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> dropDownItems(HWND combo) {
+  std::vector<std::string> items;
+  const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(win32::utf8FromWide(text));
+  }
+  return items;
+}
+
+class Win32Probe final : public FaceProbe {
+ public:
+  Win32Probe() {
     toolkit_.build(form1Layout());
     toolkit_.setMessageBoxHook([this](const MessageBoxRequest& r) { messages_.push_back(r); });
-    Form1Options options;
-    options.outputFolder = folder_.string();
-    options.openViewer = false;
-    // The public-IP page is asked of a loopback port that refuses: no name lookup, no wait.
-    Settings settings;
-    settings.publicIpHost = refused_.host();
-    form_ = std::make_unique<Form1>(toolkit_, host_->services(), settings, options);
-    form_->Load();
     ShowWindow(toolkit_.window(), SW_SHOWNORMAL);
     UpdateWindow(toolkit_.window());
   }
-  void TearDown() override {
-    form_.reset();
-    temp_.reset();
-  }
-  // Dispatches what is queued, as the window's message loop does, until the condition holds
-  // (at most about five seconds).
-  template <class Condition>
-  bool pumpUntil(Condition condition) {
+
+  Toolkit& toolkit() override { return toolkit_; }
+  std::vector<MessageBoxRequest> messages() override { return messages_; }
+  // Dispatches what is queued, as the window's message loop does.
+  bool settle(const std::function<bool()>& condition) override {
     for (int i = 0; i < 500; ++i) {
       MSG message;
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) toolkit_.dispatch(message);
@@ -179,294 +200,152 @@ class Win32FaceTest : public ::testing::Test {
     }
     return false;
   }
-  void focus(HWND control) {
-    SetForegroundWindow(toolkit_.window());
-    SetFocus(control);
-    pumpUntil([] { return true; });
+
+  std::string windowTitle() override { return textOf(toolkit_.window()); }
+  std::vector<std::string> tabCaptions() override {
+    HWND tab = toolkit_.tabControl();
+    std::vector<std::string> captions;
+    const int count = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) captions.push_back(tabCaption(tab, i));
+    return captions;
   }
-  void clickCreate() { SendMessageW(toolkit_.control("cmdCreate"), BM_CLICK, 0, 0); }
-  std::vector<std::filesystem::path> files() {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-      found.push_back(entry.path());
-    return found;
+  int shownTab() override {
+    return static_cast<int>(SendMessageW(toolkit_.tabControl(), TCM_GETCURSEL, 0, 0));
+  }
+  std::string shownText(std::string_view control) override {
+    return textOf(toolkit_.control(control));
+  }
+  std::vector<std::string> shownRows(std::string_view control) override {
+    HWND hwnd = toolkit_.control(control);
+    const std::string kind = className(hwnd);
+    if (kind == "SysListView32") return listViewLines(hwnd);
+    if (kind == "ComboBox") return dropDownItems(hwnd);
+    return listBoxLines(hwnd);
+  }
+  int shownChoice(std::string_view control) override {
+    return static_cast<int>(SendMessageW(toolkit_.control(control), CB_GETCURSEL, 0, 0));
+  }
+  bool enabled(std::string_view control) override {
+    return IsWindowEnabled(toolkit_.control(control)) != FALSE;
+  }
+  bool checked(std::string_view control) override {
+    return SendMessageW(toolkit_.control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  double shownColumnTwips(std::string_view listView, int column) override {
+    const auto width = SendMessageW(toolkit_.control(listView), LVM_GETCOLUMNWIDTH, column, 0);
+    return pixelsToTwips(static_cast<int>(width), toolkit_.dpi());
+  }
+  double textTwips(std::string_view control, const std::string& text) override {
+    HWND hwnd = toolkit_.control(control);
+    const std::wstring wide = win32::wideFromUtf8(text);
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return pixelsToTwips(size.cx, toolkit_.dpi());
   }
 
+  void type(std::string_view textBox, const std::string& text) override {
+    std::wstring typed;
+    for (wchar_t c : win32::wideFromUtf8(text)) {
+      if (c == L'\n') typed += L'\r';  // Enter in an edit control ends a line with CR LF
+      typed += c;
+    }
+    SetWindowTextW(toolkit_.control(textBox), typed.c_str());
+  }
+  void press(std::string_view button) override {
+    SendMessageW(toolkit_.control(button), BM_CLICK, 0, 0);
+  }
+  void chooseTab(int index) override {
+    // As a user's click does: the tab changes, then the control notifies its parent.
+    HWND tab = toolkit_.tabControl();
+    SendMessageW(tab, TCM_SETCURSEL, index, 0);
+    NMHDR header{tab, static_cast<UINT_PTR>(GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(toolkit_.window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
+
+  bool shown(std::string_view control) override {
+    return IsWindowVisible(toolkit_.control(control)) != FALSE;
+  }
+  double widthTwips(std::string_view control) override {
+    RECT rect;
+    GetWindowRect(toolkit_.control(control), &rect);
+    return pixelsToTwips(rect.right - rect.left, toolkit_.dpi());
+  }
+  std::vector<int> inkEnds(std::string_view control) override {
+    return rowEnds(toolkit_.control(control));
+  }
+  ScrollBars scrollBars(std::string_view listView) override {
+    HWND hwnd = toolkit_.control(listView);
+    UpdateWindow(hwnd);
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    return {(style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0};
+  }
+
+  void focus(std::string_view control) override {
+    SetForegroundWindow(toolkit_.window());
+    SetFocus(toolkit_.control(control));
+    settle([] { return true; });
+  }
+  std::string focused() override {
+    HWND focus = GetFocus();
+    for (const ControlLayout& control : form1Layout().controls) {
+      if (toolkit_.control(control.name) == focus) return control.name;
+    }
+    return {};
+  }
+  void press(Key key) override {
+    switch (key) {
+      case Key::Tab:
+        return typeKeys({}, VK_TAB);
+      case Key::ShiftTab:
+        return typeKeys({VK_SHIFT}, VK_TAB);
+      case Key::CtrlTab:
+        return typeKeys({VK_CONTROL}, VK_TAB);
+      case Key::CtrlShiftTab:
+        return typeKeys({VK_CONTROL, VK_SHIFT}, VK_TAB);
+      case Key::Space:
+        return typeKeys({}, VK_SPACE);
+      case Key::CtrlA:
+        return typeKeys({VK_CONTROL}, 'A');
+      case Key::CtrlC:
+        return typeKeys({VK_CONTROL}, 'C');
+    }
+  }
+
+  std::string clipboard() override { return clipboardText(); }
+  void clearClipboard() override { emptyClipboard(); }
+  void selectOnly(std::string_view control, int row) override {
+    HWND hwnd = toolkit_.control(control);
+    if (className(hwnd) == "SysListView32") {
+      ListView_SetItemState(hwnd, -1, 0, LVIS_SELECTED);
+      ListView_SetItemState(hwnd, row, LVIS_SELECTED, LVIS_SELECTED);
+    } else {
+      SendMessageW(hwnd, LB_SETSEL, FALSE, -1);
+      SendMessageW(hwnd, LB_SETSEL, TRUE, row);
+    }
+  }
+  void copyFromMenu(std::string_view control, bool all) override {
+    // The entry's access key, queued before the menu opens, chooses it while the menu is open.
+    typeKeys({}, all ? 'A' : 'C');
+    HWND hwnd = toolkit_.control(control);
+    SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+  }
+  std::string lineBreak() override { return "\r\n"; }
+
+ private:
   ScreenTurn turn_;  // first: held until the window is gone
-  std::unique_ptr<test::TempFolder> temp_;
-  std::filesystem::path folder_;
-  test::RefusedLoopbackPort refused_;
-  std::unique_ptr<HostPlatform> host_;
   Win32Toolkit toolkit_;
-  std::unique_ptr<Form1> form_;
   std::vector<MessageBoxRequest> messages_;
 };
 
-TEST_F(Win32FaceTest, CaptionTabsAndTheReportTroublePage) {
-  EXPECT_EQ(textOf(toolkit_.window()),
-            "Veldmark Dedovidazu Computer Profiler for Troubleshooting  1.0.2");
-  HWND tab = toolkit_.tabControl();
-  ASSERT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 10);
-  EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), kTabReportTrouble);
-  const std::vector<std::string>& captions = form1Layout().tabCaptions;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(tabCaption(tab, i), captions[static_cast<size_t>(i)]);
-  EXPECT_EQ(tabCaption(tab, kTabReportTrouble), "Report Trouble");
-
-  // Only the selected tab's controls are shown.
-  EXPECT_TRUE(IsWindowVisible(toolkit_.control("txtName")));
-  EXPECT_FALSE(IsWindowVisible(toolkit_.control("List1")));
-  EXPECT_EQ(textOf(toolkit_.control("cmdCreate")), "Create Problem File");
-  EXPECT_EQ(textOf(toolkit_.control("Label17")),
-            "Describe the problem symptoms as fully as possible.");
-}
-
-TEST_F(Win32FaceTest, ChoosingATabShowsItsPageAndRunsTheClickHandler) {
-  int clicks = 0;
-  toolkit_.tabs().onClick([&] { ++clicks; });
-  HWND tab = toolkit_.tabControl();
-  // As a user's click does: the tab changes, then the control notifies its parent.
-  SendMessageW(tab, TCM_SETCURSEL, kTabSystemInfo, 0);
-  NMHDR header{tab, static_cast<UINT_PTR>(GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageW(toolkit_.window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-  EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(IsWindowVisible(toolkit_.control("wanIPADDRESSlbl")));
-  EXPECT_FALSE(IsWindowVisible(toolkit_.control("txtName")));
-  EXPECT_EQ(textOf(toolkit_.control("wanIPADDRESSlbl")), "Info can't get your Wan Ip Address.");
-
-  toolkit_.tabs().selectTab(kTabComputerProfile);
-  EXPECT_EQ(clicks, 2);
-  EXPECT_TRUE(IsWindowVisible(toolkit_.control("List1")));
-  EXPECT_FALSE(IsWindowVisible(toolkit_.control("wanIPADDRESSlbl")));
-}
-
-TEST_F(Win32FaceTest, TypedTextBecomesAReportAndTheButtonIsDisabled) {
-  type(toolkit_.control("txtName"), L"Jane Q Doe");
-  type(toolkit_.control("txtProblem"), L"Crashes\r\noften");
-  type(toolkit_.control("txtTriggers"), L"Start");
-  clickCreate();
-
-  ASSERT_EQ(form_->outcome(), ReportOutcome::Written) << form_->failureReason();
-  EXPECT_TRUE(messages_.empty());
-  std::ifstream in(std::filesystem::u8path(form_->reportPath()), std::ios::binary);
-  std::stringstream report;
-  report << in.rdbuf();
-  EXPECT_EQ(
-      report.str().rfind("***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane Q Doe\r\n"
-                         "Description:\tCrashes\r\noften\r\nTriggers:\tStart\r\n",
-                         0),
-      0u);
-  EXPECT_FALSE(IsWindowEnabled(toolkit_.control("cmdCreate")));
-  EXPECT_EQ(textOf(toolkit_.control("LBLProblemFile"))
-                .rfind(form_->reportPath() + " has been created.", 0),
-            0u);
-
-  // A disabled button raises no second run.
-  clickCreate();
-  toolkit_.button("cmdCreate").click();
-  EXPECT_TRUE(messages_.empty());
-}
-
-TEST_F(Win32FaceTest, EmptyNameOrDescriptionIsAskedForAndNoReportIsWritten) {
-  struct Case {
-    const wchar_t* name;
-    const wchar_t* problem;
-    const char* message;
-  };
-  const Case cases[] = {
-      {L"", L"Crashes", "Please enter a name."},
-      {L"Jane", L"", "Please enter a problem description."},
-      {L"   ", L"Crashes", "You must Enter a name."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    messages_.clear();
-    type(toolkit_.control("txtName"), c.name);
-    type(toolkit_.control("txtProblem"), c.problem);
-    clickCreate();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, c.message);
-    EXPECT_EQ(messages_[0].title, Settings{}.applicationTitle);
-    EXPECT_TRUE(files().empty());
-    EXPECT_TRUE(IsWindowEnabled(toolkit_.control("cmdCreate")));
-  }
-}
-
-TEST_F(Win32FaceTest, DropDownSelectionFromCodeRunsTheHandlerEveryTime) {
-  ComboBox& combo = toolkit_.comboBox("cboDevMode");
-  HWND hwnd = toolkit_.control("cboDevMode");
-  EXPECT_EQ(combo.selectedIndex(), -1);
-  EXPECT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 5);
-  int clicks = 0;
-  combo.onClick([&] { ++clicks; });
-  combo.setSelectedIndex(4);
-  combo.setSelectedIndex(4);
-  EXPECT_EQ(clicks, 2);
-  EXPECT_EQ(SendMessageW(hwnd, CB_GETCURSEL, 0, 0), 4);
-  wchar_t text[32] = {};
-  SendMessageW(hwnd, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(text));
-  EXPECT_EQ(win32::utf8FromWide(text), "Mixer");
-  EXPECT_THROW(combo.setSelectedIndex(5), std::out_of_range);
-  EXPECT_EQ(clicks, 2);
-}
-
-TEST_F(Win32FaceTest, PanelsReadBackThroughTheControls) {
-  ListBox& list = toolkit_.listBox("List1");
-  list.addItem("Computer Name      : JANE-PC");
-  list.addItem("User Name          : Zo\xC3\xAB");
-  HWND listHwnd = toolkit_.control("List1");
-  ASSERT_EQ(SendMessageW(listHwnd, LB_GETCOUNT, 0, 0), 2);
-  wchar_t line[128] = {};
-  SendMessageW(listHwnd, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
-  EXPECT_EQ(win32::utf8FromWide(line), "User Name          : Zo\xC3\xAB");
-
-  ListView& view = toolkit_.listView("ListView1");
-  view.addColumn({"", "WMI Property", std::nullopt});
-  view.addColumn({"", "Value(s)", std::nullopt});
-  int row = view.addRow("bios", "SMBIOSBIOSVersion");
-  view.setSubItem(row, 1, "A very long BIOS version text that is wider than one inch");
-  HWND viewHwnd = toolkit_.control("ListView1");
-  EXPECT_EQ(listViewText(viewHwnd, 0, 0), "SMBIOSBIOSVersion");
-  EXPECT_EQ(listViewText(viewHwnd, 0, 1),
-            "A very long BIOS version text that is wider than one inch");
-  EXPECT_EQ(view.findRow("bios"), std::optional<int>(0));
-  EXPECT_THROW(view.addRow("bios", "again"), std::invalid_argument);
-
-  const int before = static_cast<int>(SendMessageW(viewHwnd, LVM_GETCOLUMNWIDTH, 0, 0));
-  EXPECT_EQ(before, twipsToPixels(1440, toolkit_.dpi()));
-  view.autoSizeColumn(0);
-  const int header = static_cast<int>(SendMessageW(viewHwnd, LVM_GETSTRINGWIDTHW, 0,
-                                                   reinterpret_cast<LPARAM>(L"SMBIOSBIOSVersion")));
-  const int after = static_cast<int>(SendMessageW(viewHwnd, LVM_GETCOLUMNWIDTH, 0, 0));
-  EXPECT_GE(after, header);
-  EXPECT_NEAR(*view.column(0).widthTwips, pixelsToTwips(after, toolkit_.dpi()), 0.01);
-
-  Label& value = toolkit_.label("processorlbl");
-  value.setCaption("Intel(R) Core(TM) i7 CPU");
-  EXPECT_EQ(textOf(toolkit_.control("processorlbl")), "Intel(R) Core(TM) i7 CPU");
-  RECT rect;
-  GetWindowRect(toolkit_.control("processorlbl"), &rect);
-  EXPECT_GT(rect.right - rect.left, 50);  // sized to its text
-}
-
-TEST_F(Win32FaceTest, SettingsValuesStartInOneColumn) {
-  ListBox& list = toolkit_.listBox("ListSP1");
-  // Equal values end at the same column only when they start at the same one.
-  list.addItem("Skin\tClassic");
-  list.addItem("Language directory and much more\tClassic");
-  list.addItem("Lg\tClassic");
-  EXPECT_EQ(list.item(1), "Language directory and much more\tClassic");
-  toolkit_.tabs().selectTab(kTabQuellar1Registry);
-  const std::vector<int> ends = rowEnds(toolkit_.control("ListSP1"));
-  ASSERT_EQ(ends.size(), 3u);
-  ASSERT_GT(ends[0], 0);
-  EXPECT_EQ(ends[1], ends[0]);
-  EXPECT_EQ(ends[2], ends[0]);
-}
-
-TEST_F(Win32FaceTest, TabLeavesTheDescriptionBoxAndCtrlTabSwitchesTabs) {
-  HWND problem = toolkit_.control("txtProblem");
-  HWND triggers = toolkit_.control("txtTriggers");
-  focus(problem);
-  ASSERT_EQ(GetFocus(), problem);
-  press({}, VK_TAB);
-  EXPECT_TRUE(pumpUntil([&] { return GetFocus() == triggers; }));
-  EXPECT_EQ(textOf(triggers), "");  // the Tab moved on, it typed nothing
-  press({VK_SHIFT}, VK_TAB);
-  EXPECT_TRUE(pumpUntil([&] { return GetFocus() == problem; }));
-  EXPECT_EQ(textOf(problem), "");
-
-  press({VK_CONTROL}, VK_TAB);
-  EXPECT_TRUE(pumpUntil([&] { return toolkit_.tabs().selectedTab() == 0; }));
-  EXPECT_TRUE(IsWindowVisible(toolkit_.control("List1")));
-  press({VK_CONTROL, VK_SHIFT}, VK_TAB);
-  EXPECT_TRUE(pumpUntil([&] { return toolkit_.tabs().selectedTab() == kTabReportTrouble; }));
-  EXPECT_TRUE(IsWindowVisible(problem));
-}
-
-TEST_F(Win32FaceTest, TheCheckBoxFollowsTheButtonInTheTabOrderAndSpaceTicksIt) {
-  HWND button = toolkit_.control("cmdCreate");
-  HWND box = toolkit_.control("chkPrivate");
-  EXPECT_EQ(textOf(box), "Hide personal details");
-  EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-  CheckBox& chkPrivate = toolkit_.checkBox("chkPrivate");
-  EXPECT_FALSE(chkPrivate.checked());
-  focus(button);
-  ASSERT_EQ(GetFocus(), button);
-  press({}, VK_TAB);
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == box; }));
-  press({}, VK_SPACE);
-  EXPECT_TRUE(pumpUntil([&] { return chkPrivate.checked(); }));
-  chkPrivate.setChecked(false);
-  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-}
-
-TEST_F(Win32FaceTest, ListsAndListViewsCopyTheirSelectionOrEverything) {
-  ListBox& list = toolkit_.listBox("ListSP2");
-  list.addItem("Skin\tClassic");
-  list.addItem("Volume\t80");
-  list.addItem("Mode\t");
-  ListView& view = toolkit_.listView("lvwHD");
-  view.addColumn({"", "Name", std::nullopt});
-  view.addColumn({"", "Type", std::nullopt});
-  for (const char* drive : {"C:\\", "D:\\", "E:\\"}) {
-    int row = view.addRow(drive, drive);
-    view.setSubItem(row, 1, "Fixed");
-  }
-  struct Case {
-    const char* name;
-    int tab;
-    const char* all;
-    const char* second;
-  };
-  const Case cases[] = {
-      {"ListSP2", kTabQuellar2Registry, "Skin\tClassic\r\nVolume\t80\r\nMode\t", "Volume\t80"},
-      {"lvwHD", kTabDrivesSpace, "C:\\\tFixed\r\nD:\\\tFixed\r\nE:\\\tFixed", "D:\\\tFixed"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    toolkit_.tabs().selectTab(c.tab);
-    HWND hwnd = toolkit_.control(c.name);
-    focus(hwnd);
-    clearClipboard();
-    press({VK_CONTROL}, 'A');
-    press({VK_CONTROL}, 'C');
-    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.all; })) << clipboardText();
-
-    // Only the second line selected.
-    if (std::string(c.name) == "lvwHD") {
-      ListView_SetItemState(hwnd, -1, 0, LVIS_SELECTED);
-      ListView_SetItemState(hwnd, 1, LVIS_SELECTED, LVIS_SELECTED);
-    } else {
-      SendMessageW(hwnd, LB_SETSEL, FALSE, -1);
-      SendMessageW(hwnd, LB_SETSEL, TRUE, 1);
-    }
-    press({VK_CONTROL}, 'C');
-    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.second; })) << clipboardText();
-
-    // The context menu's "Copy &All", chosen by its access key while the menu is open.
-    press({}, 'A');
-    SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
-    EXPECT_TRUE(pumpUntil([&] { return clipboardText() == c.all; })) << clipboardText();
-  }
-}
-
-TEST_F(Win32FaceTest, ProcessColumnsLeaveRoomForTheVerticalScrollBar) {
-  ListView& view = toolkit_.listView("LvW");
-  // As the process list lays out its two columns: three quarters and the rest of the width.
-  const double width = view.widthTwips();
-  view.addColumn({"first", "Processes", width / 4 * 3});
-  view.addColumn({"second", "ID", width - width / 4 * 3});
-  for (int i = 0; i < 300; ++i) {
-    const std::string id = std::to_string(i + 1);
-    view.setSubItem(view.addRow("k" + id, "process-" + id), 1, id);
-  }
-  toolkit_.tabs().selectTab(kTabProcesses);
-  HWND hwnd = toolkit_.control("LvW");
-  UpdateWindow(hwnd);
-  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-  EXPECT_NE(style & WS_VSCROLL, 0);
-  EXPECT_EQ(style & WS_HSCROLL, 0);
-}
+const bool registered = [] {
+  registerToolkitContract("Win32", kReachScreen | kReachKeyboard | kReachClipboard,
+                          [] { return std::make_unique<Win32Probe>(); });
+  return true;
+}();
 
 }  // namespace
-}  // namespace profiler
+}  // namespace profiler::test
