@@ -93,10 +93,7 @@ class MemoryProbe final : public FaceProbe {
   MemoryToolkit toolkit_;
 };
 
-const bool registered = [] {
-  registerToolkitContract("Memory", 0, [] { return std::make_unique<MemoryProbe>(); });
-  return true;
-}();
+const bool registered = registerToolkitContractFor<MemoryProbe>("Memory", 0);
 
 }  // namespace
 }  // namespace profiler::test

@@ -235,11 +235,8 @@ class QtProbe final : public FaceProbe {
   std::vector<MessageBoxRequest> messages_;
 };
 
-const bool registered = [] {
-  registerToolkitContract("Qt", kReachScreen | kReachKeyboard | kReachClipboard,
-                          [] { return std::make_unique<QtProbe>(); });
-  return true;
-}();
+const bool registered =
+    registerToolkitContractFor<QtProbe>("Qt", kReachScreen | kReachKeyboard | kReachClipboard);
 
 }  // namespace
 }  // namespace profiler::test

@@ -341,11 +341,8 @@ class Win32Probe final : public FaceProbe {
   std::vector<MessageBoxRequest> messages_;
 };
 
-const bool registered = [] {
-  registerToolkitContract("Win32", kReachScreen | kReachKeyboard | kReachClipboard,
-                          [] { return std::make_unique<Win32Probe>(); });
-  return true;
-}();
+const bool registered = registerToolkitContractFor<Win32Probe>(
+    "Win32", kReachScreen | kReachKeyboard | kReachClipboard);
 
 }  // namespace
 }  // namespace profiler::test
