@@ -1,6 +1,6 @@
-// computer-profiler: picks the face. With --report or --read (or --help, --version) it runs
-// headless and never loads Qt; otherwise it hands over to the window program (beside it, or in
-// libexec/).
+// computer-profiler on Linux: the launcher of both faces. It takes the face the command line asks
+// for (faces/face_choice.h): the headless run, --help and --version run here and never load Qt;
+// the window is the Qt window program, which it hands over to (beside it, or in libexec/).
 
 #include <fcntl.h>
 #include <signal.h>
