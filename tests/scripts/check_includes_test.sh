@@ -17,9 +17,10 @@ diff -u expected.txt "$work/out" || { echo "fixture tree: other lines than expec
 grep -q 'allow-lists' "$work/err" || { echo "fixture tree: no summary on stderr"; cat "$work/err"; exit 1; }
 
 # A tree whose includes are all allowed passes silently.
-mkdir -p "$work/clean/src/common" "$work/clean/src/faces"
+mkdir -p "$work/clean/src/common" "$work/clean/src/faces/qt"
 printf '#pragma once\n#include <string>\n#include "common/b.h"\n' >"$work/clean/src/common/a.h"
-printf '#include <QWidget>\n#include <windows.h>\n' >"$work/clean/src/faces/main.cpp"
+printf '#include <QWidget>\n#include <windows.h>\n' >"$work/clean/src/faces/qt/main.cpp"
+printf '#include "app/form.h"\n#include "faces/choice.h"\n' >"$work/clean/src/faces/choice.cpp"
 status=0
 "$script" "$work/clean/src" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] && [ ! -s "$work/out" ] || { echo "clean tree: status $status"; cat "$work/out"; exit 1; }

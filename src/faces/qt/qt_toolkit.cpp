@@ -1,32 +1,23 @@
 #include "faces/qt/qt_toolkit.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "faces/qt/after_first_paint.h"
-#include "faces/qt/copyable_lines.h"
+#include "faces/qt/control_makers.h"
 #include "faces/qt/layout_font.h"
 #include "faces/qt/lazy_page.h"
 #include "faces/qt/qt_controls.h"
@@ -131,6 +122,21 @@ void applyLayout(QWidget& widget, const ControlLayout& control, double dpi, int 
   }
 }
 
+std::unique_ptr<QWidget> makeWindow(const FormLayout& layout, double dpi) {
+  auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
+  // The client area holds the tab control with the same margin on every side.
+  const int width = px(2 * layout.tabLeft + layout.tabWidth);
+  const int height = px(2 * layout.tabTop + layout.tabHeight);
+  // The backing store (four bytes a pixel) and a megabyte for the widgets.
+  warmHeap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + (1 << 20));
+
+  auto window = std::make_unique<QWidget>();
+  window->setWindowTitle(toQt(layout.caption));
+  window->setFont(fontFor(FontChoice{}));
+  window->setFixedSize(width, height);
+  return window;
+}
+
 }  // namespace
 
 struct QtToolkit::Controls {
@@ -153,130 +159,18 @@ QtToolkit::~QtToolkit() {
 void QtToolkit::build(const FormLayout& layout) {
   QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
-
-  // The client area holds the tab control with the same margin on every side.
-  const int width = px(2 * layout.tabLeft + layout.tabWidth);
-  const int height = px(2 * layout.tabTop + layout.tabHeight);
-  // The backing store (four bytes a pixel) and a megabyte for the widgets.
-  warmHeap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + (1 << 20));
-
-  auto window = std::make_unique<QWidget>();
-  window->setWindowTitle(toQt(layout.caption));
-  window->setFont(fontFor(FontChoice{}));
-  window->setFixedSize(width, height);
-
-  auto* tabWidget = new RaisedTabWidget(window.get());
-  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
-                         px(layout.tabHeight));
-  for (const std::string& caption : layout.tabCaptions) {
-    auto* page = new QWidget;
-    tabWidget->addTab(page, toQt(caption));
-    controls_->pages.push_back(std::make_unique<LazyPage>(*page));
-  }
-  fitTabCaptions(*tabWidget);
-  addTabSwitchKeys(*window, tabWidget);
+  std::unique_ptr<QWidget> window = makeWindow(layout, dpi);
+  QTabWidget* tabWidget = makeTabs(*window, layout, dpi);
   const int stripHeight = tabWidget->tabBar()->sizeHint().height();
 
   for (const ControlLayout& control : layout.controls) {
     LazyPage& page = *controls_->pages.at(static_cast<size_t>(control.tab));
     controls_->pageOf.add(control.name, &page);
-    // Each maker makes the widget, hands it to its wrapper and gives it the layout's looks.
-    auto place = [this, control, dpi, stripHeight](QWidget* widget) {
-      applyLayout(*widget, control, dpi, stripHeight);
-      controls_->widgets.add(control.name, widget);
-    };
-    switch (control.kind) {
-      case ControlKind::Label: {
-        auto& wrapper =
-            controls_->set.add(control.name, std::make_unique<QtLabel>(page, control.autoSize));
-        page.add([&wrapper, control, place](QWidget& parent) {
-          auto* label = new QLabel(&parent);
-          label->setTextFormat(Qt::PlainText);
-          label->setWordWrap(control.multiLine);
-          label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-          wrapper.attach(label);
-          wrapper.setCaption(control.text);
-          place(label);
-        });
-        break;
-      }
-      case ControlKind::TextBox:
-        if (control.multiLine) {
-          auto& wrapper = controls_->set.add(control.name, std::make_unique<QtMultiLineEdit>(page));
-          page.add([&wrapper, place](QWidget& parent) {
-            auto* edit = new QPlainTextEdit(&parent);
-            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            edit->setTabChangesFocus(true);
-            wrapper.attach(edit);
-            place(edit);
-          });
-        } else {
-          auto& wrapper = controls_->set.add(control.name, std::make_unique<QtLineEdit>(page));
-          page.add([&wrapper, place](QWidget& parent) {
-            auto* edit = new QLineEdit(&parent);
-            wrapper.attach(edit);
-            place(edit);
-          });
-        }
-        break;
-      case ControlKind::Button: {
-        auto& wrapper = controls_->set.add(control.name, std::make_unique<QtButton>(page));
-        page.add([&wrapper, control, place](QWidget& parent) {
-          auto* button = new QPushButton(toQt(control.text), &parent);
-          wrapper.attach(button);
-          place(button);
-        });
-        break;
-      }
-      case ControlKind::CheckBox: {
-        auto& wrapper = controls_->set.add(control.name, std::make_unique<QtCheckBox>(page));
-        page.add([&wrapper, control, place](QWidget& parent) {
-          auto* box = new QCheckBox(toQt(control.text), &parent);
-          box->setChecked(false);
-          wrapper.attach(box);
-          place(box);
-        });
-        break;
-      }
-      case ControlKind::ListBox: {
-        auto& wrapper = controls_->set.add(control.name, std::make_unique<QtListBox>(page));
-        page.add([&wrapper, place](QWidget& parent) {
-          auto* list = new QListWidget(&parent);
-          new CopyableLines(list);
-          wrapper.attach(list);
-          place(list);
-        });
-        break;
-      }
-      case ControlKind::ComboBox: {
-        auto& wrapper = controls_->set.add(control.name, std::make_unique<QtComboBox>(page));
-        page.add([&wrapper, control, place](QWidget& parent) {
-          auto* combo = new QComboBox(&parent);
-          combo->setEditable(false);
-          wrapper.attach(combo);
-          for (const std::string& item : control.items) wrapper.addItem(item);
-          place(combo);
-        });
-        break;
-      }
-      case ControlKind::ListView: {
-        auto& wrapper = controls_->set.add(control.name, std::make_unique<QtListView>(page, dpi));
-        page.add([&wrapper, place](QWidget& parent) {
-          auto* tree = new QTreeWidget(&parent);
-          tree->setRootIsDecorated(false);
-          tree->setUniformRowHeights(true);
-          tree->setColumnCount(0);
-          tree->header()->setStretchLastSection(false);
-          new CopyableLines(tree);
-          wrapper.attach(tree);
-          place(tree);
-        });
-        break;
-      }
-    }
+    makeControl(controls_->set, page, control, dpi,
+                [this, control, dpi, stripHeight](QWidget* widget) {
+                  applyLayout(*widget, control, dpi, stripHeight);
+                  controls_->widgets.add(control.name, widget);
+                });
   }
 
   tabWidget->setCurrentIndex(layout.selectedTab);
@@ -296,6 +190,21 @@ void QtToolkit::build(const FormLayout& layout) {
       },
       window.get()));
   controls_->window = std::move(window);
+}
+
+QTabWidget* QtToolkit::makeTabs(QWidget& window, const FormLayout& layout, double dpi) {
+  auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
+  auto* tabWidget = new RaisedTabWidget(&window);
+  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
+                         px(layout.tabHeight));
+  for (const std::string& caption : layout.tabCaptions) {
+    auto* page = new QWidget;
+    tabWidget->addTab(page, toQt(caption));
+    controls_->pages.push_back(std::make_unique<LazyPage>(*page));
+  }
+  fitTabCaptions(*tabWidget);
+  addTabSwitchKeys(window, tabWidget);
+  return tabWidget;
 }
 
 void QtToolkit::setWindowCaption(const std::string& caption) {

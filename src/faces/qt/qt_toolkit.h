@@ -6,6 +6,7 @@
 
 #include "toolkit/toolkit.h"
 
+class QTabWidget;
 class QWidget;
 
 namespace profiler {
@@ -29,6 +30,8 @@ class QtToolkit final : public Toolkit {
   ControlSet& controls() override;
 
  private:
+  /// The tab control with an empty, lazily made page for each tab.
+  QTabWidget* makeTabs(QWidget& window, const FormLayout& layout, double dpi);
   struct Controls;
   std::unique_ptr<Controls> controls_;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -38,10 +39,10 @@ void reportTiming(Clock::time_point start, bool press, bool quitAfterPaint,
     if (quitAfterPaint) QCoreApplication::quit();
     return;
   }
-  toolkit.textBox("txtName").setText("Bench Mark");
-  toolkit.textBox("txtProblem").setText("Timing");
+  toolkit.textBox(profiler::control::kName).setText("Bench Mark");
+  toolkit.textBox(profiler::control::kProblem).setText("Timing");
   Clock::time_point pressed = Clock::now();
-  toolkit.button("cmdCreate").click();
+  toolkit.button(profiler::control::kCreate).click();
   std::fprintf(stderr, "report written: %.2f ms\n", millisecondsSince(pressed));
   std::fflush(stderr);
   QCoreApplication::quit();

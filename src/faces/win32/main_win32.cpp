@@ -15,6 +15,7 @@
 #include "app/headless_report.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "faces/face_choice.h"
 #include "faces/win32/win32_toolkit.h"
 #include "platform/environment/environment.h"
 #include "platform/platform.h"
@@ -77,30 +78,16 @@ int runWindow(profiler::Platform& platform, int showCommand) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   std::vector<std::string> args = argumentsAfterProgram();
-  if (args.empty()) {
+  const profiler::FaceChoice choice =
+      profiler::chooseFace(args, profiler::CommandLineStyle::Windows);
+  if (choice.action == profiler::FaceAction::Window) {
     auto host = profiler::makeHostPlatform();
     return runWindow(host->services(), showCommand);
   }
 
   connectToParentConsole();
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h" || arg == "/?") {
-      std::cout << profiler::usageText() << std::flush;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << profiler::versionText() << std::flush;
-      return 0;
-    }
-  }
-  bool headless = false;
-  for (const std::string& arg : args)
-    headless = headless || arg == "--report" || arg == "--read" || arg.rfind("--read=", 0) == 0;
-  if (!headless) {
-    std::cerr << "computer-profiler: unknown argument: " << args.front() << "\n\n"
-              << profiler::usageText() << std::flush;
-    return profiler::kExitUsage;
-  }
+  if (choice.action != profiler::FaceAction::Headless)
+    return profiler::answerWithText(choice, std::cout, std::cerr);
   auto host = profiler::makeHostPlatform();
   int code = profiler::runHeadlessReport(args, host->services(),
                                          {std::cin, std::cout, std::cerr, inputIsConsole()});

@@ -1,6 +1,6 @@
-// computer-profiler: picks the face. With --report or --read (or --help, --version) it runs
-// headless and never loads Qt; otherwise it hands over to the window program (beside it, or in
-// libexec/).
+// computer-profiler on Linux: the launcher of both faces. It takes the face the command line asks
+// for (faces/face_choice.h): the headless run, --help and --version run here and never load Qt;
+// the window is the Qt window program, which it hands over to (beside it, or in libexec/).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/headless_report.h"
+#include "faces/face_choice.h"
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/platform.h"
 
@@ -40,47 +41,18 @@ void keepStandardDescriptorsTaken() {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  keepStandardDescriptorsTaken();
-  // A reader that goes away early (| head) must not change the exit status: writing then fails
-  // quietly, and the status still says whether the report was written.
-  signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::cout << profiler::usageText();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << profiler::versionText();
-      return 0;
-    }
-  }
-
-  auto host = profiler::makeHostPlatform();
-  bool headless = false;
-  for (const std::string& arg : args)
-    headless = headless || arg == "--report" || arg == "--read" || arg.rfind("--read=", 0) == 0;
-  if (headless) {
-    return profiler::runHeadlessReport(args, host->services(),
-                                       {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0});
-  }
-  if (!args.empty()) {
-    std::cerr << "computer-profiler: unknown argument: " << args.front() << "\n\n"
-              << profiler::usageText();
-    return profiler::kExitUsage;
-  }
+// Hands over to the window program: beside this program in the build folder, in libexec/ once
+// installed (bin/ is for commands). Returns only when it cannot be started.
+int startWindowProgram(char** argv) {
   if (!hasDisplay()) {
     std::cerr << "computer-profiler: no display is available for the window.\n"
                  "Run 'computer-profiler --report' to create the problem report in this "
                  "terminal.\n";
     return profiler::kExitUsage;
   }
+  auto host = profiler::makeHostPlatform();
   auto folder = host->services().runtime.executableFolder();
   signal(SIGPIPE, SIG_DFL);  // the window and what it starts get the usual disposition
-  // Beside this program in the build folder; in libexec/ once installed (bin/ is for commands).
   std::string window;
   for (const char* place : {"/", "/../libexec/computer-profiler/"}) {
     window = (folder ? *folder : std::string(".")) + place + "computer-profiler-window";
@@ -89,4 +61,26 @@ int main(int argc, char** argv) {
   }
   std::cerr << "computer-profiler: cannot start " << window << ": " << std::strerror(errno) << "\n";
   return profiler::kExitNotWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  keepStandardDescriptorsTaken();
+  // A reader that goes away early (| head) must not change the exit status: writing then fails
+  // quietly, and the status still says whether the report was written.
+  signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const profiler::FaceChoice choice = profiler::chooseFace(args, profiler::CommandLineStyle::Posix);
+  switch (choice.action) {
+    case profiler::FaceAction::Window:
+      return startWindowProgram(argv);
+    case profiler::FaceAction::Headless: {
+      auto host = profiler::makeHostPlatform();
+      return profiler::runHeadlessReport(
+          args, host->services(), {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0});
+    }
+    default:
+      return profiler::answerWithText(choice, std::cout, std::cerr);
+  }
 }

@@ -1,0 +1,143 @@
+#include "faces/win32/control_makers.h"
+
+// Needs the types of windows.h above.
+#include <commctrl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "faces/win32/copyable_lines.h"
+#include "faces/win32/tabbing_edit.h"
+#include "faces/win32/win32_list_view.h"
+#include "faces/win32/window_text.h"
+#include "platform/win32/text.h"
+
+namespace profiler {
+namespace {
+
+using Impl = Win32Toolkit::Impl;
+
+// The open list of a drop-down list, below its edit part.
+constexpr int kDropDownListHeight = 200;
+
+// The window class, styles and first text a kind of control is created with.
+struct Native {
+  DWORD exStyle = 0;
+  const wchar_t* windowClass = L"";
+  DWORD style = 0;
+  std::wstring text;
+  int extraHeight = 0;  // pixels
+};
+
+struct Maker {
+  ControlKind kind;
+  Native (*native)(const ControlLayout& control, const Impl& window);
+  /// Wraps the created control for the toolkit and keeps the wrapper.
+  void (*wrap)(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font);
+};
+
+Native labelNative(const ControlLayout& control, const Impl&) {
+  DWORD style = SS_LEFT | SS_NOPREFIX;
+  if (!control.multiLine && !control.autoSize) style |= SS_LEFTNOWORDWRAP;
+  return {0, L"STATIC", style, L"", 0};
+}
+void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
+  auto wrapper = std::make_unique<Win32Label>(hwnd, font, control.autoSize);
+  wrapper->setCaption(control.text);
+  window.set.add(control.name, std::move(wrapper));
+}
+
+Native textBoxNative(const ControlLayout& control, const Impl&) {
+  DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
+  if (control.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (control.scrollBars) style |= WS_HSCROLL | WS_VSCROLL;
+  return {WS_EX_CLIENTEDGE, L"EDIT", style, withCrLf(control.text), 0};
+}
+void wrapTextBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
+  if (control.multiLine) letTabLeave(hwnd);
+  window.set.add(control.name, std::make_unique<Win32TextBox>(hwnd));
+}
+
+Native buttonNative(const ControlLayout& control, const Impl&) {
+  return {0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, win32::wideFromUtf8(control.text), 0};
+}
+void wrapButton(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
+  window.buttonsByHandle[hwnd] = &window.set.add(control.name, std::make_unique<Win32Button>(hwnd));
+}
+
+Native checkBoxNative(const ControlLayout& control, const Impl&) {
+  return {0, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, win32::wideFromUtf8(control.text), 0};
+}
+void wrapCheckBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
+  window.set.add(control.name, std::make_unique<Win32CheckBox>(hwnd));
+}
+
+Native listBoxNative(const ControlLayout&, const Impl&) {
+  return {WS_EX_CLIENTEDGE, L"LISTBOX",
+          WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
+              LBS_USETABSTOPS | LBS_EXTENDEDSEL,
+          L"", 0};
+}
+void wrapListBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
+  makeLinesCopyable(hwnd);
+  window.set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font));
+}
+
+Native comboBoxNative(const ControlLayout&, const Impl& window) {
+  return {0, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, L"",
+          window.pixels(kDropDownListHeight * kTwipsPerInch / 96.0)};
+}
+void wrapComboBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
+  auto wrapper = std::make_unique<Win32ComboBox>(hwnd);
+  for (const std::string& item : control.items) wrapper->addItem(item);
+  window.combosByHandle[hwnd] = &window.set.add(control.name, std::move(wrapper));
+}
+
+Native listViewNative(const ControlLayout&, const Impl&) {
+  return {WS_EX_CLIENTEDGE, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, L"", 0};
+}
+void wrapListView(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
+  makeLinesCopyable(hwnd);
+  ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT);
+  window.set.add(control.name, std::make_unique<Win32ListView>(hwnd, window.dpi));
+}
+
+constexpr Maker kMakers[] = {
+    {ControlKind::Label, &labelNative, &wrapLabel},
+    {ControlKind::TextBox, &textBoxNative, &wrapTextBox},
+    {ControlKind::Button, &buttonNative, &wrapButton},
+    {ControlKind::CheckBox, &checkBoxNative, &wrapCheckBox},
+    {ControlKind::ListBox, &listBoxNative, &wrapListBox},
+    {ControlKind::ComboBox, &comboBoxNative, &wrapComboBox},
+    {ControlKind::ListView, &listViewNative, &wrapListView},
+};
+
+const Maker& makerOf(ControlKind kind) {
+  for (const Maker& maker : kMakers) {
+    if (maker.kind == kind) return maker;
+  }
+  throw std::logic_error("no maker for a kind of control");
+}
+
+}  // namespace
+
+void makeControl(Impl& window, const ControlLayout& control, int id) {
+  const Maker& maker = makerOf(control.kind);
+  const Native native = maker.native(control, window);
+  // Positions are given inside the tab control, tab strip included, as the controls' parent.
+  HWND hwnd = CreateWindowExW(
+      native.exStyle, native.windowClass, native.text.c_str(), WS_CHILD | native.style,
+      window.pixels(control.left), window.pixels(control.top), window.pixels(control.width),
+      window.pixels(control.height) + native.extraHeight, window.tab,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), window.instance, nullptr);
+  if (hwnd == nullptr) throw std::runtime_error("control " + control.name + " cannot be created");
+  HFONT font = window.font(control.font);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  maker.wrap(window, control, hwnd, font);
+  window.placed.push_back({hwnd, control.tab, control.foreground, control.background,
+                           control.kind == ControlKind::Label});
+  window.handles.add(control.name, hwnd);
+}
+
+}  // namespace profiler

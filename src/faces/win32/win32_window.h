@@ -1,0 +1,69 @@
+#pragma once
+// The window behind Win32Toolkit: the top-level window, the tab control that is the controls'
+// parent, the messages the controls send it, and what the toolkit keeps of each control.
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "faces/win32/win32_controls.h"
+#include "faces/win32/win32_toolkit.h"
+#include "toolkit/control_set.h"
+
+namespace profiler {
+
+struct Win32Toolkit::Impl {
+  HWND window = nullptr;
+  HWND tab = nullptr;
+  HINSTANCE instance = nullptr;
+  double dpi = 96.0;
+  bool running = false;
+  std::vector<HFONT> fonts;
+  HBRUSH listBrush = nullptr;
+  HFONT windowFont = nullptr;
+  MessageBoxHook hook;
+
+  /// What the window's painting and page switching need of each control.
+  struct Placed {
+    HWND hwnd;
+    int tab;
+    std::optional<Rgb> foreground;
+    std::optional<Rgb> background;
+    bool label;
+  };
+  std::vector<Placed> placed;
+  NamedControls<HWND> handles;
+  ControlSet set;
+  Win32Tabs* tabs = nullptr;  // in the set
+  std::map<HWND, Win32Button*> buttonsByHandle;
+  std::map<HWND, Win32ComboBox*> combosByHandle;
+
+  ~Impl();
+
+  /// The top-level window sized to hold the tab control with the same margin on every side.
+  void createWindow(const FormLayout& layout);
+  /// The tab control with the layout's tabs; the controls' parent.
+  void createTabControl(const FormLayout& layout);
+  /// Destroys the window while the control wrappers still exist, so that no message reaches a
+  /// destroyed wrapper.
+  void destroyWindow();
+
+  /// A font kept until the toolkit goes.
+  HFONT font(const FontChoice& choice);
+  int pixels(double twips) const { return twipsToPixels(twips, dpi); }
+  /// Shows the controls of the selected tab's page and hides the others.
+  void showSelectedPage();
+
+ private:
+  const Placed* find(HWND hwnd) const;
+  bool controlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool colourLabel(HDC dc, HWND label, LRESULT& result);
+  bool colourList(HDC dc, HWND list, LRESULT& result);
+  static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data);
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+}  // namespace profiler
