@@ -130,7 +130,7 @@ void Form1::CreateProblemFile() {
     hidden_.emplace();
     runStep(log, "personal details", [&] {
       hidden_ = collectPersonalIdentifiers(
-          {platform_.system, platform_.sockets, platform_.wmi, platform_.environment});
+          {platform_.system, platform_.sockets, platform_.firmware, platform_.environment});
     });
   }
 
@@ -414,7 +414,7 @@ void Form1::NameOfTheComputer(std::string& MachineName) {
 }
 
 std::string Form1::GetDirectXVersion() {
-  return profiler::GetDirectXVersion(platform_.registry, options_.log);
+  return profiler::GetDirectXVersion(platform_.setup, options_.log);
 }
 
 void Form1::WriteComputerProfile() {
@@ -444,7 +444,7 @@ void Form1::WriteSystemInfo() {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
   SystemInfoSources sources{platform_.environment,
-                            platform_.registry,
+                            platform_.setup,
                             platform_.systemMetrics,
                             platform_.display,
                             [this] { return hiddenToo(takeWanAddress()); },
@@ -486,6 +486,8 @@ void Form1::ProcessesListing() {
                              reportLineSink());
 }
 
-void Form1::BiosListing() { profiler::BiosListing(ListView1_, platform_.wmi, reportLineSink()); }
+void Form1::BiosListing() {
+  profiler::BiosListing(ListView1_, platform_.firmware, reportLineSink());
+}
 
 }  // namespace profiler

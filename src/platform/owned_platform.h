@@ -9,9 +9,9 @@ namespace profiler {
 /// Owns one implementation per service, public so a test can set what a fake answers. Each type
 /// must derive from the interface of the Platform member in the same place.
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
-          class RegistryImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
+          class SetupImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
           class DownloadImpl, class SocketsImpl, class SystemMetricsImpl, class DisplayImpl,
-          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl,
+          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class FirmwareImpl,
           class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
@@ -26,7 +26,7 @@ class OwnedPlatform : public HostPlatform {
   FilesImpl files;
   ViewerImpl viewer;
   EnvironmentImpl environment;
-  RegistryImpl registry;
+  SetupImpl setup;
   LocaleImpl locale;
   SystemImpl system;
   SettingsStoreImpl settingsStore;
@@ -37,14 +37,14 @@ class OwnedPlatform : public HostPlatform {
   MultimediaImpl multimedia;
   DrivesImpl drives;
   ProcessesImpl processes;
-  WmiImpl wmi;
+  FirmwareImpl firmware;
   MailImpl mail;
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,    environment, registry,      locale,
+    return Platform{runtime,    files,         viewer,    environment, setup,         locale,
                     system,     settingsStore, download,  sockets,     systemMetrics, display,
-                    multimedia, drives,        processes, wmi,         mail};
+                    multimedia, drives,        processes, firmware,    mail};
   }
 
   Platform platform_;  // last: made when every implementation is

@@ -10,7 +10,7 @@ class AppRuntime;
 class TextFiles;
 class Viewer;
 class Environment;
-class Registry;
+class MachineSetup;
 class LocaleInfo;
 class SystemFacts;
 class SettingsStore;
@@ -21,7 +21,7 @@ class Display;
 class Multimedia;
 class DriveInfo;
 class ProcessSnapshot;
-class WmiQuery;
+class Firmware;
 class MailClient;
 
 /// One service of each kind, always there: only an owner of the implementations makes one (see
@@ -31,7 +31,7 @@ struct Platform {
   TextFiles& files;
   Viewer& viewer;
   Environment& environment;
-  Registry& registry;
+  MachineSetup& setup;
   LocaleInfo& locale;
   SystemFacts& system;
   SettingsStore& settingsStore;
@@ -42,7 +42,7 @@ struct Platform {
   Multimedia& multimedia;
   DriveInfo& drives;
   ProcessSnapshot& processes;
-  WmiQuery& wmi;
+  Firmware& firmware;
   MailClient& mail;
 };
 

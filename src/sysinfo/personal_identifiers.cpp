@@ -7,9 +7,9 @@
 #include "common/ascii_case.h"
 #include "common/text_trim.h"
 #include "platform/environment/environment.h"
+#include "platform/firmware/firmware.h"
 #include "platform/sockets/sockets.h"
 #include "platform/system_facts/system_facts.h"
-#include "platform/wmi_query/wmi_query.h"
 
 namespace profiler {
 namespace {
@@ -87,12 +87,10 @@ IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sourc
   for (const std::string& address : sources.system.networkAddresses()) {
     mask.add(address, IdentifierShape::Address);
   }
-  if (auto instances = sources.wmi.instancesOf("Win32_BIOS")) {
-    for (const WmiInstance& bios : *instances) {
-      auto serial = bios.find("SerialNumber");
-      if (serial == bios.end()) continue;
-      const auto* text = std::get_if<std::string>(&serial->second);
-      if (text != nullptr && !namesNoMachine(*text)) mask.add(*text, IdentifierShape::Name);
+  if (auto bioses = sources.firmware.bioses()) {
+    for (const BiosFacts& bios : *bioses) {
+      const std::optional<std::string>& serial = bios.serialNumber;
+      if (serial && !namesNoMachine(*serial)) mask.add(*serial, IdentifierShape::Name);
     }
   }
   return mask;

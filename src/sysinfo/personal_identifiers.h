@@ -9,12 +9,12 @@ namespace profiler {
 class Environment;
 class SystemFacts;
 class Sockets;
-class WmiQuery;
+class Firmware;
 
 struct PersonalIdentifierSources {
   SystemFacts& system;
   Sockets& sockets;
-  WmiQuery& wmi;
+  Firmware& firmware;
   Environment& environment;
 };
 

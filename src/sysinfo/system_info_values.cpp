@@ -5,10 +5,9 @@
 #include "common/visible_text.h"
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
-#include "platform/registry/registry.h"
+#include "platform/machine_setup/machine_setup.h"
 #include "platform/system_metrics/system_metrics.h"
 #include "sysinfo/network_addresses.h"
-#include "sysinfo/reg_edit.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
@@ -31,8 +30,16 @@ std::string colourName(std::uint32_t bitsPerPixel) {
 }
 
 // The values below come from the machine: each shows its control characters, never writes them.
-std::string registryText(Registry& registry, std::string_view path, const DebugLog& log) {
-  return visibleText(ReadRegValue(registry, path, log));
+std::string machineText(const Expected<std::string>& value, std::string_view what,
+                        const DebugLog& log) {
+  if (!value && log) log(std::string(what) + ": " + value.error().message);
+  return visibleText(value.valueOr(""));
+}
+
+std::string machineCount(const Expected<std::uint64_t>& value, std::string_view what,
+                         const DebugLog& log) {
+  if (!value && log) log(std::string(what) + ": " + value.error().message);
+  return value ? decimal(*value) : std::string();
 }
 
 std::string environmentText(Environment& environment, std::string_view name, const DebugLog& log) {
@@ -91,8 +98,9 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
     });
   };
 
-  runStep(log, "processor",
-          [&] { l.processorlbl.setCaption(registryText(sources.registry, kProcessorPath, log)); });
+  runStep(log, "processor", [&] {
+    l.processorlbl.setCaption(machineText(sources.setup.processorName(), "processor", log));
+  });
   write("Processor:", l.processorlbl);
 
   runStep(log, "number of processors", [&] {
@@ -169,10 +177,12 @@ void WriteSystemInfoValues(const SystemInfoLabels& labels, const SystemInfoSourc
 
   runStep(log, "DirectX version", [&] { l.DXVERSIONlbl.setCaption(sources.directXVersion()); });
 
-  runStep(log, "printer",
-          [&] { l.printerlbl.setCaption(registryText(sources.registry, kPrinterPath, log)); });
+  runStep(log, "printer", [&] {
+    l.printerlbl.setCaption(machineText(sources.setup.defaultPrinter(), "printer", log));
+  });
   runStep(log, "running programs", [&] {
-    l.runningprogramslbl.setCaption(registryText(sources.registry, kProgramCountPath, log));
+    l.runningprogramslbl.setCaption(
+        machineCount(sources.setup.runningProgramCount(), "running programs", log));
   });
 
   write("Number of Running Programs:", l.runningprogramslbl);

@@ -15,7 +15,7 @@ namespace profiler {
 
 class Label;
 class Environment;
-class Registry;
+class MachineSetup;
 class SystemMetrics;
 class Display;
 struct DisplayMode;
@@ -43,7 +43,7 @@ struct SystemInfoLabels {
 
 struct SystemInfoSources {
   Environment& environment;
-  Registry& registry;
+  MachineSetup& setup;
   SystemMetrics& systemMetrics;
   Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;

@@ -181,9 +181,9 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
     Platform services{runtime,         fake.files,   fake.viewer,        fake.environment,
-                      fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
+                      fake.setup,      fake.locale,  fake.system,        fake.settingsStore,
                       download,        fake.sockets, fake.systemMetrics, fake.display,
-                      fake.multimedia, fake.drives,  fake.processes,     fake.wmi,
+                      fake.multimedia, fake.drives,  fake.processes,     fake.firmware,
                       fake.mail};
     std::vector<std::string> log;
     Form1Options options;
@@ -254,9 +254,9 @@ TEST(CreateProblemFile, TakesTheProcessListWhileThePageIsAwaited) {
   CountedProcesses processes(fake.processes);
   PageAfterTheProcesses download(fake.download, processes.taken);
   Platform services{fake.runtime,    fake.files,   fake.viewer,        fake.environment,
-                    fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
+                    fake.setup,      fake.locale,  fake.system,        fake.settingsStore,
                     download,        fake.sockets, fake.systemMetrics, fake.display,
-                    fake.multimedia, fake.drives,  processes,          fake.wmi,
+                    fake.multimedia, fake.drives,  processes,          fake.firmware,
                     fake.mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());

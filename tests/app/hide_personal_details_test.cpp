@@ -49,8 +49,7 @@ struct PrivateRun {
     fake.environment.variables["HOME"] = "/home/jdoe";
     fake.runtime.separator = '/';
     fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
-    fake.wmi.instances = {WmiInstance{{"SerialNumber", std::string("SN-4242-XYZ")},
-                                      {"Manufacturer", std::string("Acme Works")}}};
+    fake.firmware.listed = {fakes::biosFacts("Acme Works", "SN-4242-XYZ")};
     fake.processes.processes = {{"jdoe-agent", 4}, {"init", 1}};
     arrange(fake);
     toolkit.build(form1Layout());
@@ -187,9 +186,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
        {},
        {"Operating System:\tDebian GNU/Linux 12", "Box\t(hidden)"}},
       {"a short serial number leaves the months",
-       [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("12")}}};
-       },
+       [](fakes::FakePlatform& f) { f.firmware.listed = {fakes::biosFacts(std::nullopt, "12")}; },
        {},
        {"Serial Number\t(hidden)", "Long Month 12             = "}},
   };

@@ -92,7 +92,7 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
   fakes::FakeEnvironment environment;
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
-                            *services.registry,
+                            *services.setup,
                             *services.systemMetrics,
                             display,
                             [] { return std::optional<std::string>(); },
@@ -119,7 +119,7 @@ std::vector<std::string> biosSection(const fs::path& root) {
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   std::vector<std::string> lines;
-  BiosListing(toolkit.listView("ListView1"), *services.wmi,
+  BiosListing(toolkit.listView("ListView1"), *services.firmware,
               [&](const ReportLine& line) { lines.push_back(line.text()); });
   return lines;
 }

@@ -11,7 +11,7 @@ namespace {
 
 IdentifierMask collected(fakes::FakePlatform& fake) {
   Platform& p = fake.services();
-  return collectPersonalIdentifiers({p.system, p.sockets, p.wmi, p.environment});
+  return collectPersonalIdentifiers({p.system, p.sockets, p.firmware, p.environment});
 }
 
 TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
@@ -61,12 +61,12 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        "192.168.1.20 fd00::20 192.168.1.201", "(hidden) (hidden) 192.168.1.201"},
       {"a BIOS serial number",
        [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("SN-77X")}}};
+         f.firmware.listed = {fakes::biosFacts(std::nullopt, "SN-77X")};
        },
        "sn-77x", "(hidden)"},
       {"a serial number that names no machine",
        [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("To be filled by O.E.M.")}}};
+         f.firmware.listed = {fakes::biosFacts(std::nullopt, "To be filled by O.E.M.")};
        },
        "To be filled by O.E.M.", "To be filled by O.E.M."},
   };
@@ -88,7 +88,7 @@ TEST(PersonalIdentifiers, ServicesThatKnowNothingLeaveNothingToHide) {
   silent.system.name.reset();
   silent.sockets.host.reset();
   silent.system.addresses.clear();
-  silent.wmi.failWith = "no WMI";
+  silent.firmware.failWith = "no WMI";
   EXPECT_TRUE(collected(silent).empty());
 }
 

@@ -25,9 +25,9 @@ std::string sectionAfter(const std::string& report, const std::string& banner,
 
 struct Machine {
   Machine() {
-    fake.registry.values[std::string(kProcessorPath)] = std::string("Intel(R) Xeon(R) Processor");
-    fake.registry.values[std::string(kPrinterPath)] = std::string("HP LaserJet,winspool,LPT1:");
-    fake.registry.values[std::string(kProgramCountPath)] = std::uint64_t{7};
+    fake.setup.processor = "Intel(R) Xeon(R) Processor";
+    fake.setup.printer = "HP LaserJet,winspool,LPT1:";
+    fake.setup.programCount = 7;
     fake.environment.variables["Number_Of_Processors"] = "4";
     fake.environment.variables["SystemDrive"] = "C:";
     fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
@@ -77,7 +77,7 @@ TEST(SystemInfoValues, WritesTheFourteenLinesInOrderAndShowsThem) {
 
 TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
   Machine m;
-  m.fake.registry.values.clear();
+  m.fake.setup = {};
   m.fake.environment.variables.clear();
   m.fake.download.pages.clear();
   m.fake.display.mode.reset();
@@ -105,8 +105,8 @@ TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
   Machine quiet;
   Machine verbose;
   for (Machine* m : {&quiet, &verbose}) {
-    m->fake.registry.values.clear();
-    m->fake.registry.missingReason = "Access is denied.";
+    m->fake.setup = {};
+    m->fake.setup.missingReason = "Access is denied.";
     m->fake.environment.variables.erase("SystemDrive");
   }
   std::vector<std::string> log;
@@ -118,11 +118,11 @@ TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
   EXPECT_NE(section.find("Processor:\t\r\nNumber of Processors:\t4\r\nSystem Drive:\t\r\n"),
             std::string::npos);
   const std::string expected[] = {
-      std::string(kProcessorPath) + ": Access is denied.",
+      "processor: Access is denied.",
       "SystemDrive: SystemDrive not set",
-      std::string(kProgramCountPath) + ": Access is denied.",
-      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version: Access is denied.",
-      std::string(kPrinterPath) + ": Access is denied.",
+      "running programs: Access is denied.",
+      "DirectX version: Access is denied.",
+      "printer: Access is denied.",
       "windir: windir not set",  // asked by the Computer Profile list
   };
   for (const std::string& line : expected) {
@@ -158,7 +158,7 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
-                            fake.registry,
+                            fake.setup,
                             fake.systemMetrics,
                             fake.display,
                             [] { return std::optional<std::string>(); },

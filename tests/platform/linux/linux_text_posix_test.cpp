@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/linux/default_printer.h"
 #include "platform/linux/linux_text.h"
-#include "platform/registry/registry_posix.h"
+#include "platform/machine_setup/machine_setup_posix.h"
 #include "platform/system_metrics/system_metrics_posix.h"
 
 namespace profiler {
@@ -143,7 +144,7 @@ TEST(DefaultPrinterByHand, FollowsCupsOrder) {
             std::nullopt);
 }
 
-TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
+TEST(PosixMachineSetup, NamesTheProcessorFromTheFixtureTree) {
   struct Case {
     const char* machine;
     const char* expected;
@@ -151,44 +152,39 @@ TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
   const Case cases[] = {{"xeon-vm", "Intel(R) Xeon(R) Processor"}, {"arm64-box", "ARM Cortex-A72"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
-    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
-    Expected<RegistryData> name = registry.read(
-        "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-        "ProcessorNameString");
+    PosixMachineSetup setup(FileRoot::fixture(kFixtures + c.machine));
+    Expected<std::string> name = setup.processorName();
     ASSERT_TRUE(name.ok());
-    EXPECT_EQ(std::get<std::string>(*name), c.expected);
-    EXPECT_FALSE(registry.read("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version"));
-    EXPECT_FALSE(registry.read("HKEY_CURRENT_USER\\SessionInformation\\ProgramCount"));
+    EXPECT_EQ(*name, c.expected);
   }
-  PosixRegistry empty(FileRoot::fixture(kFixtures + "no-such-machine"));
-  EXPECT_FALSE(
-      empty.read("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-                 "Processornamestring"));
 }
 
-TEST(PosixRegistry, SaysWhyAValueIsMissing) {
+TEST(PosixMachineSetup, SaysWhyAFactIsMissing) {
   struct Case {
     const char* name;
     const char* machine;
-    std::string_view path;
+    std::function<PlatformError(PosixMachineSetup&)> ask;
     ErrorKind kind;
     const char* reasonNames;  ///< a part of the reason
   };
+  auto errorOf = [](auto answer) {
+    EXPECT_FALSE(answer);
+    return answer ? PlatformError{} : answer.error();
+  };
   const Case cases[] = {
-      {"no cpuinfo", "no-such-machine", kProcessorPath, ErrorKind::NotFound, "proc/cpuinfo"},
-      {"taskbar of a fixture", "xeon-vm", kProgramCountPath, ErrorKind::NotSupported, "live"},
-      {"a path with no Linux source", "xeon-vm",
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version", ErrorKind::NotSupported,
-       "no source"},
+      {"no cpuinfo", "no-such-machine", [&](auto& s) { return errorOf(s.processorName()); },
+       ErrorKind::NotFound, "proc/cpuinfo"},
+      {"taskbar of a fixture", "xeon-vm", [&](auto& s) { return errorOf(s.runningProgramCount()); },
+       ErrorKind::NotSupported, "live"},
+      {"DirectX", "xeon-vm", [&](auto& s) { return errorOf(s.directXVersion()); },
+       ErrorKind::NotSupported, "DirectX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
-    Expected<RegistryData> answer = registry.read(c.path);
-    ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error().kind, c.kind);
-    EXPECT_NE(answer.error().message.find(c.reasonNames), std::string::npos)
-        << answer.error().message;
+    PosixMachineSetup setup(FileRoot::fixture(kFixtures + c.machine));
+    PlatformError error = c.ask(setup);
+    EXPECT_EQ(error.kind, c.kind);
+    EXPECT_NE(error.message.find(c.reasonNames), std::string::npos) << error.message;
   }
 }
 

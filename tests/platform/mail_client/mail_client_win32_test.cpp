@@ -105,7 +105,7 @@ TEST(Win32MailClient, TheButtonGoesThroughSimpleMapiAndFallsBackByHand) {
                     services.files,
                     services.viewer,
                     services.environment,
-                    services.registry,
+                    services.setup,
                     services.locale,
                     services.system,
                     services.settingsStore,
@@ -116,7 +116,7 @@ TEST(Win32MailClient, TheButtonGoesThroughSimpleMapiAndFallsBackByHand) {
                     services.multimedia,
                     services.drives,
                     services.processes,
-                    services.wmi,
+                    services.firmware,
                     mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());

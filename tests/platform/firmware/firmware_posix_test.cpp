@@ -1,4 +1,4 @@
-#include "platform/wmi_query/wmi_query_posix.h"
+#include "platform/firmware/firmware_posix.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 namespace profiler {
 namespace {
 
-TEST(WmiDateFromBiosDate, ConvertsDmiDatesToTheWmiForm) {
+TEST(BiosDateFromDmi, ReadsMonthDayYear) {
   struct Case {
     std::string date;
-    std::optional<std::string> wmi;
+    std::optional<BiosDate> parsed;
   };
   const Case cases[] = {
-      {"03/14/2019", "20190314000000.000000+000"},
-      {"12/31/99", "19991231000000.000000+000"},  // SMBIOS: two digits mean 19YY
+      {"03/14/2019", BiosDate{2019, 3, 14}},
+      {"12/31/99", BiosDate{1999, 12, 31}},  // SMBIOS: two digits mean 19YY
       {"2019-03-14", std::nullopt},
       {"3/14/2019", std::nullopt},
       {"ab/cd/efgh", std::nullopt},
@@ -24,7 +24,7 @@ TEST(WmiDateFromBiosDate, ConvertsDmiDatesToTheWmiForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
-    EXPECT_EQ(wmiDateFromBiosDate(c.date), c.wmi);
+    EXPECT_EQ(biosDateFromDmi(c.date), c.parsed);
   }
 }
 
@@ -127,70 +127,60 @@ TEST(SmbiosTable, CutOffOrEmptyTablesGiveNoFacts) {
   EXPECT_FALSE(parseSmbiosTable(std::string("\x00\x02\x00\x00\x00\x00", 6)).hasBiosInformation);
 }
 
-std::vector<WmiInstance> biosOf(const std::string& machine) {
-  PosixWmiQuery wmi(FileRoot::fixture(std::string(PROFILER_FIXTURES "/linux/") + machine));
-  auto instances = wmi.instancesOf("Win32_BIOS");
-  EXPECT_TRUE(instances.ok());
-  return instances.ok() ? *instances : std::vector<WmiInstance>{};
+std::vector<BiosFacts> biosOf(const std::string& machine) {
+  PosixFirmware firmware(FileRoot::fixture(std::string(PROFILER_FIXTURES "/linux/") + machine));
+  auto bioses = firmware.bioses();
+  EXPECT_TRUE(bioses.ok());
+  return bioses.ok() ? *bioses : std::vector<BiosFacts>{};
 }
 
-std::vector<WmiScalar> texts(std::initializer_list<const char*> items) {
-  std::vector<WmiScalar> v;
-  for (const char* item : items) v.emplace_back(std::string(item));
-  return v;
-}
+using Texts = std::vector<std::string>;
 
-TEST(PosixWmiQuery, AnswersWin32BiosAsRootSeesIt) {
-  auto instances = biosOf("bios-root");
-  ASSERT_EQ(instances.size(), 1u);
-  WmiInstance& bios = instances[0];
-  EXPECT_EQ(bios["PrimaryBIOS"], WmiValue(true));
-  EXPECT_EQ(bios["Status"], WmiValue(std::string("OK")));
-  EXPECT_EQ(bios["BIOSVersion"], WmiValue(texts({"ALASKA - 1072009", "0401"})));
-  for (const char* name :
-       {"Caption", "Description", "Name", "SMBIOSBIOSVersion", "SoftwareElementID"}) {
-    EXPECT_EQ(bios[name], WmiValue(std::string("0401"))) << name;
+TEST(PosixFirmware, DescribesTheBiosAsRootSeesIt) {
+  auto bioses = biosOf("bios-root");
+  ASSERT_EQ(bioses.size(), 1u);
+  const BiosFacts& bios = bioses[0];
+  EXPECT_EQ(bios.primary, true);
+  EXPECT_EQ(bios.status, BiosStatus::Ok);
+  EXPECT_EQ(bios.versionStrings, (Texts{"ALASKA - 1072009", "0401"}));
+  for (const auto* text : {&bios.caption, &bios.description, &bios.name, &bios.smbiosBiosVersion,
+                           &bios.softwareElementId}) {
+    EXPECT_EQ(*text, "0401");
   }
-  EXPECT_EQ(bios["Manufacturer"], WmiValue(std::string("American Megatrends Inc.")));
-  EXPECT_EQ(bios["ReleaseDate"], WmiValue(std::string("20190314000000.000000+000")));
-  EXPECT_EQ(bios["SerialNumber"], WmiValue(std::string("System Serial Number")));
-  EXPECT_EQ(bios["SMBIOSMajorVersion"], WmiValue(std::int64_t{3}));
-  EXPECT_EQ(bios["SMBIOSMinorVersion"], WmiValue(std::int64_t{2}));
-  EXPECT_EQ(bios["SMBIOSPresent"], WmiValue(true));
-  EXPECT_EQ(bios["SoftwareElementState"], WmiValue(std::int64_t{3}));
-  EXPECT_EQ(bios["Version"], WmiValue(std::string("ALASKA - 1072009")));
-  EXPECT_EQ(bios["InstallableLanguages"], WmiValue(std::int64_t{2}));
-  EXPECT_EQ(bios["CurrentLanguage"], WmiValue(std::string("en|US|iso8859-1")));
-  EXPECT_EQ(bios["ListOfLanguages"], WmiValue(texts({"en|US|iso8859-1", "fr|FR|iso8859-1"})));
-  std::vector<WmiScalar> characteristics;
-  for (int v : {7, 10, 11, 12, 15, 16, 17, 19, 23, 24, 25, 26, 27, 28, 29, 32, 33, 40, 42, 43}) {
-    characteristics.emplace_back(std::int64_t{v});
-  }
-  EXPECT_EQ(bios["BiosCharacteristics"], WmiValue(characteristics));
+  EXPECT_EQ(bios.manufacturer, "American Megatrends Inc.");
+  EXPECT_EQ(bios.releaseDate, (BiosDate{2019, 3, 14}));
+  EXPECT_EQ(bios.serialNumber, "System Serial Number");
+  EXPECT_EQ(bios.smbiosMajorVersion, 3);
+  EXPECT_EQ(bios.smbiosMinorVersion, 2);
+  EXPECT_EQ(bios.smbiosPresent, true);
+  EXPECT_EQ(bios.softwareElementState, SoftwareElementState::Running);
+  EXPECT_EQ(bios.version, "ALASKA - 1072009");
+  EXPECT_EQ(bios.installableLanguages, 2);
+  EXPECT_EQ(bios.currentLanguage, "en|US|iso8859-1");
+  EXPECT_EQ(bios.languages, (Texts{"en|US|iso8859-1", "fr|FR|iso8859-1"}));
+  EXPECT_EQ(bios.characteristics,
+            (std::vector<std::int64_t>{7,  10, 11, 12, 15, 16, 17, 19, 23, 24,
+                                       25, 26, 27, 28, 29, 32, 33, 40, 42, 43}));
 }
 
-TEST(PosixWmiQuery, WithoutRootTheRootOnlyFieldsHaveNoValue) {
-  auto instances = biosOf("bios-user");
-  ASSERT_EQ(instances.size(), 1u);
-  WmiInstance& bios = instances[0];
-  EXPECT_EQ(bios["BIOSVersion"], WmiValue(texts({"0401"})));
-  EXPECT_EQ(bios["ReleaseDate"], WmiValue(std::string("19190314000000.000000+000")));
-  for (const char* name : {"SerialNumber", "SMBIOSMajorVersion", "SMBIOSMinorVersion", "Version",
-                           "InstallableLanguages", "CurrentLanguage"}) {
-    EXPECT_EQ(bios[name], WmiValue(std::monostate{})) << name;
-  }
-  EXPECT_EQ(bios.count("ListOfLanguages"), 0u);
-  EXPECT_EQ(bios.count("BiosCharacteristics"), 0u);
-  EXPECT_EQ(bios["Manufacturer"], WmiValue(std::string("American Megatrends Inc.")));
+TEST(PosixFirmware, WithoutRootTheRootOnlyFactsAreUnknown) {
+  auto bioses = biosOf("bios-user");
+  ASSERT_EQ(bioses.size(), 1u);
+  const BiosFacts& bios = bioses[0];
+  EXPECT_EQ(bios.versionStrings, (Texts{"0401"}));
+  EXPECT_EQ(bios.releaseDate, (BiosDate{1919, 3, 14}));
+  EXPECT_EQ(bios.serialNumber, std::nullopt);
+  EXPECT_EQ(bios.smbiosMajorVersion, std::nullopt);
+  EXPECT_EQ(bios.smbiosMinorVersion, std::nullopt);
+  EXPECT_EQ(bios.version, std::nullopt);
+  EXPECT_EQ(bios.installableLanguages, std::nullopt);
+  EXPECT_EQ(bios.currentLanguage, std::nullopt);
+  EXPECT_TRUE(bios.languages.empty());
+  EXPECT_TRUE(bios.characteristics.empty());
+  EXPECT_EQ(bios.manufacturer, "American Megatrends Inc.");
 }
 
-TEST(PosixWmiQuery, NoDmiMeansNoInstanceAndOtherClassesAreNotSupported) {
-  EXPECT_TRUE(biosOf("no-dmi").empty());
-  PosixWmiQuery wmi(FileRoot::fixture(PROFILER_FIXTURES "/linux/bios-root"));
-  auto other = wmi.instancesOf("Win32_Processor");
-  ASSERT_FALSE(other.ok());
-  EXPECT_EQ(other.error().kind, ErrorKind::NotSupported);
-}
+TEST(PosixFirmware, NoDmiMeansNoBios) { EXPECT_TRUE(biosOf("no-dmi").empty()); }
 
 }  // namespace
 }  // namespace profiler

@@ -1,4 +1,4 @@
-#include "platform/registry/registry_win32.h"
+#include "platform/win32/reg_edit.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 #include "platform/win32/registry_key.h"
 #include "platform/win32/text.h"
 
-namespace profiler {
+namespace profiler::win32 {
 namespace {
 
 /// The root key named by the path's first part, in full or abbreviated as the script host allows.
@@ -40,7 +40,7 @@ Expected<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const std::st
   DWORD type = 0;
   DWORD size = 0;
   LONG asked = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
-  if (asked != ERROR_SUCCESS) return win32::errorFromCode(static_cast<std::uint32_t>(asked));
+  if (asked != ERROR_SUCCESS) return errorFromCode(static_cast<std::uint32_t>(asked));
   // The value may grow between the two calls: ask again with the new size a few times.
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::vector<BYTE> data(size + 2, 0);
@@ -50,10 +50,10 @@ Expected<std::pair<DWORD, std::vector<BYTE>>> queryValue(HKEY key, const std::st
       data.resize(got);
       return std::make_pair(type, std::move(data));
     }
-    if (result != ERROR_MORE_DATA) return win32::errorFromCode(static_cast<std::uint32_t>(result));
+    if (result != ERROR_MORE_DATA) return errorFromCode(static_cast<std::uint32_t>(result));
     size = got;
   }
-  return win32::errorFromCode(ERROR_MORE_DATA);
+  return errorFromCode(ERROR_MORE_DATA);
 }
 
 PlatformError noTextForm() {
@@ -62,7 +62,7 @@ PlatformError noTextForm() {
 
 }  // namespace
 
-Expected<RegistryData> Win32Registry::read(std::string_view fullPath) {
+Expected<RegistryData> ReadRegValue(std::string_view fullPath) {
   size_t firstSeparator = fullPath.find('\\');
   size_t lastSeparator = fullPath.rfind('\\');
   if (firstSeparator == std::string_view::npos) {
@@ -76,16 +76,15 @@ Expected<RegistryData> Win32Registry::read(std::string_view fullPath) {
       lastSeparator > firstSeparator
           ? fullPath.substr(firstSeparator + 1, lastSeparator - firstSeparator - 1)
           : std::string_view{};
-  std::optional<std::string> subkey = win32::ansiNameFromUtf8(subkeyPath);
-  std::optional<std::string> valueName =
-      win32::ansiNameFromUtf8(fullPath.substr(lastSeparator + 1));
+  std::optional<std::string> subkey = ansiNameFromUtf8(subkeyPath);
+  std::optional<std::string> valueName = ansiNameFromUtf8(fullPath.substr(lastSeparator + 1));
   if (!subkey || !valueName) {
     return failure(ErrorKind::NotFound, "the path has no form in the ANSI code page");
   }
 
-  win32::RegistryKey key(root, *subkey);
+  RegistryKey key(root, *subkey);
   if (key.get() == nullptr) {
-    return win32::errorFromCode(static_cast<std::uint32_t>(key.openResult()));
+    return errorFromCode(static_cast<std::uint32_t>(key.openResult()));
   }
   auto value = queryValue(key.get(), *valueName);
   if (!value) return value.error();
@@ -94,7 +93,7 @@ Expected<RegistryData> Win32Registry::read(std::string_view fullPath) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
       const char* text = reinterpret_cast<const char*>(data.data());
-      return RegistryData(win32::utf8FromAnsiField(text, data.size()));
+      return RegistryData(utf8FromAnsiField(text, data.size()));
     }
     case REG_DWORD: {
       if (data.size() < sizeof(std::uint32_t)) return noTextForm();
@@ -114,4 +113,4 @@ Expected<RegistryData> Win32Registry::read(std::string_view fullPath) {
   }
 }
 
-}  // namespace profiler
+}  // namespace profiler::win32

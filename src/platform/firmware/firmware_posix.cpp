@@ -1,4 +1,4 @@
-#include "platform/wmi_query/wmi_query_posix.h"
+#include "platform/firmware/firmware_posix.h"
 
 #include <filesystem>
 
@@ -34,21 +34,22 @@ bool allDigits(std::string_view text) {
   return true;
 }
 
-WmiValue textOrNone(const std::optional<std::string>& text) {
-  if (!text) return std::monostate{};
-  return *text;
+int number(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
 }
 
 }  // namespace
 
-std::optional<std::string> wmiDateFromBiosDate(std::string_view date) {
+std::optional<BiosDate> biosDateFromDmi(std::string_view date) {
   if (date.size() != 10 && date.size() != 8) return std::nullopt;
   if (date[2] != '/' || date[5] != '/') return std::nullopt;
   std::string_view month = date.substr(0, 2), day = date.substr(3, 2), year = date.substr(6);
   if (!allDigits(month) || !allDigits(day) || !allDigits(year)) return std::nullopt;
   // SMBIOS: a two-digit year means 19YY.
-  std::string fullYear = year.size() == 2 ? "19" + std::string(year) : std::string(year);
-  return fullYear + std::string(month) + std::string(day) + "000000.000000+000";
+  int fullYear = year.size() == 2 ? 1900 + number(year) : number(year);
+  return BiosDate{fullYear, number(month), number(day)};
 }
 
 std::optional<std::string> acpiBiosVersion(std::string_view header) {
@@ -70,17 +71,13 @@ std::optional<std::string> acpiBiosVersion(std::string_view header) {
   return oemId + " - " + hex;
 }
 
-PosixWmiQuery::PosixWmiQuery(FileRoot root) : root_(std::move(root)) {}
+PosixFirmware::PosixFirmware(FileRoot root) : root_(std::move(root)) {}
 
-Expected<std::vector<WmiInstance>> PosixWmiQuery::instancesOf(std::string_view className) {
-  if (className != "Win32_BIOS") {
-    return failure(ErrorKind::NotSupported,
-                   "no Linux source for the class " + std::string(className));
-  }
-  std::vector<WmiInstance> instances;
+Expected<std::vector<BiosFacts>> PosixFirmware::bioses() {
+  std::vector<BiosFacts> found;
   std::error_code error;
   if (!std::filesystem::is_directory(root_.path("sys/class/dmi/id"), error)) {
-    return instances;  // no DMI: no instance
+    return found;  // no DMI: no BIOS to describe
   }
 
   const auto vendor = readAttribute(root_, "sys/class/dmi/id/bios_vendor");
@@ -102,49 +99,41 @@ Expected<std::vector<WmiInstance>> PosixWmiQuery::instancesOf(std::string_view c
     tables = parseSmbiosTable(*table);
   }
 
-  WmiInstance bios;
-  bios["PrimaryBIOS"] = true;
-  bios["Status"] = std::string("OK");
-  std::vector<WmiScalar> versions;
-  if (acpiVersion) versions.emplace_back(*acpiVersion);
-  if (version) versions.emplace_back(*version);
-  bios["BIOSVersion"] = std::move(versions);
-  for (const char* name :
-       {"Caption", "Description", "Name", "SMBIOSBIOSVersion", "SoftwareElementID"}) {
-    bios[name] = textOrNone(version);
-  }
-  bios["Manufacturer"] = textOrNone(vendor);
-  bios["ReleaseDate"] = textOrNone(date ? wmiDateFromBiosDate(*date) : std::nullopt);
+  // The one BIOS the kernel shows is the machine's own, and it is running.
+  BiosFacts bios;
+  bios.primary = true;
+  bios.status = BiosStatus::Ok;
+  if (acpiVersion) bios.versionStrings.push_back(*acpiVersion);
+  if (version) bios.versionStrings.push_back(*version);
+  bios.caption = version;
+  bios.description = version;
+  bios.name = version;
+  bios.smbiosBiosVersion = version;
+  bios.softwareElementId = version;
+  bios.manufacturer = vendor;
+  if (date) bios.releaseDate = biosDateFromDmi(*date);
 
-  std::optional<std::string> serial = readAttribute(root_, "sys/class/dmi/id/product_serial");
-  if (!serial && tables) serial = tables->systemSerialNumber;
-  bios["SerialNumber"] = textOrNone(serial);
+  bios.serialNumber = readAttribute(root_, "sys/class/dmi/id/product_serial");
+  if (!bios.serialNumber && tables) bios.serialNumber = tables->systemSerialNumber;
   if (smbiosVersion) {
-    bios["SMBIOSMajorVersion"] = std::int64_t{smbiosVersion->major};
-    bios["SMBIOSMinorVersion"] = std::int64_t{smbiosVersion->minor};
-  } else {
-    bios["SMBIOSMajorVersion"] = std::monostate{};
-    bios["SMBIOSMinorVersion"] = std::monostate{};
+    bios.smbiosMajorVersion = smbiosVersion->major;
+    bios.smbiosMinorVersion = smbiosVersion->minor;
   }
-  bios["SMBIOSPresent"] = true;
-  bios["SoftwareElementState"] = std::int64_t{3};  // running
-  bios["Version"] = textOrNone(acpiVersion);
+  bios.smbiosPresent = true;
+  bios.softwareElementState = SoftwareElementState::Running;
+  bios.version = acpiVersion;
 
-  bios["InstallableLanguages"] = std::monostate{};
-  bios["CurrentLanguage"] = std::monostate{};
   if (tables && tables->installableLanguages) {
-    bios["InstallableLanguages"] = std::int64_t{*tables->installableLanguages};
-    bios["CurrentLanguage"] = textOrNone(tables->currentLanguage);
-    std::vector<WmiScalar> languages(tables->languages.begin(), tables->languages.end());
-    bios["ListOfLanguages"] = std::move(languages);
+    bios.installableLanguages = *tables->installableLanguages;
+    bios.currentLanguage = tables->currentLanguage;
+    bios.languages = tables->languages;
   }
   if (tables && tables->hasBiosInformation) {
-    std::vector<WmiScalar> characteristics;
-    for (int value : tables->biosCharacteristics) characteristics.emplace_back(std::int64_t{value});
-    bios["BiosCharacteristics"] = std::move(characteristics);
+    bios.characteristics.assign(tables->biosCharacteristics.begin(),
+                                tables->biosCharacteristics.end());
   }
-  instances.push_back(std::move(bios));
-  return instances;
+  found.push_back(std::move(bios));
+  return found;
 }
 
 }  // namespace profiler

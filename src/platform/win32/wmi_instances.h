@@ -1,5 +1,5 @@
 #pragma once
-// WMI-style queries: the instances of a class, each a set of named property values.
+// WMI through COM: the instances of a class in ROOT\CIMV2, each a set of named property values.
 
 #include <cstdint>
 #include <map>
@@ -10,7 +10,7 @@
 
 #include "common/expected.h"
 
-namespace profiler {
+namespace profiler::win32 {
 
 /// One value: none (a null property), text (UTF-8), an integer or a Boolean.
 using WmiScalar = std::variant<std::monostate, std::string, std::int64_t, bool>;
@@ -21,12 +21,8 @@ using WmiValue =
 /// Property name to value; a property the instance does not carry is absent.
 using WmiInstance = std::map<std::string, WmiValue, std::less<>>;
 
-class WmiQuery {
- public:
-  virtual ~WmiQuery() = default;
-  /// The class's instances in the order the provider yields them; a failure when the query
-  /// itself cannot run (no service, unknown class).
-  virtual Expected<std::vector<WmiInstance>> instancesOf(std::string_view className) = 0;
-};
+/// The class's instances in the order the provider yields them (IWbemLocator on ROOT\CIMV2 with
+/// impersonation); a failure when the query itself cannot run (no service, unknown class).
+Expected<std::vector<WmiInstance>> wmiInstancesOf(std::string_view className);
 
-}  // namespace profiler
+}  // namespace profiler::win32

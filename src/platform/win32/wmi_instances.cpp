@@ -1,4 +1,4 @@
-#include "platform/wmi_query/wmi_query_win32.h"
+#include "platform/win32/wmi_instances.h"
 
 // clang-format off
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
-namespace profiler {
+namespace profiler::win32 {
 namespace {
 
 // Releases a COM interface when it goes out of scope.
@@ -53,7 +53,7 @@ class ComApartment {
 
 std::string bstrText(BSTR text) {
   return text == nullptr ? std::string()
-                         : win32::utf8FromWide(std::wstring_view(text, SysStringLen(text)));
+                         : utf8FromWide(std::wstring_view(text, SysStringLen(text)));
 }
 
 WmiScalar scalarOf(VARTYPE type, const void* data) {
@@ -140,13 +140,12 @@ WmiInstance instanceOf(IWbemClassObject* object) {
 }
 
 PlatformError comFailure(const char* what, HRESULT result) {
-  return failure(ErrorKind::Failed,
-                 win32::failedWithCode(what, static_cast<std::uint32_t>(result)));
+  return failure(ErrorKind::Failed, failedWithCode(what, static_cast<std::uint32_t>(result)));
 }
 
 }  // namespace
 
-Expected<std::vector<WmiInstance>> Win32WmiQuery::instancesOf(std::string_view className) {
+Expected<std::vector<WmiInstance>> wmiInstancesOf(std::string_view className) {
   ComApartment apartment;
   if (!apartment.usable()) return failure(ErrorKind::Failed, "COM is not available");
   // RPC_E_TOO_LATE: the process set its security already.
@@ -168,7 +167,7 @@ Expected<std::vector<WmiInstance>> Win32WmiQuery::instancesOf(std::string_view c
                     RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
 
   ComPtr<IEnumWbemClassObject> enumerator;
-  BSTR name = SysAllocString(win32::wideFromUtf8(className).c_str());
+  BSTR name = SysAllocString(wideFromUtf8(className).c_str());
   result = services->CreateInstanceEnum(name, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
                                         nullptr, enumerator.out());
   SysFreeString(name);
@@ -189,4 +188,4 @@ Expected<std::vector<WmiInstance>> Win32WmiQuery::instancesOf(std::string_view c
   return instances;
 }
 
-}  // namespace profiler
+}  // namespace profiler::win32
