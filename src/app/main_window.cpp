@@ -130,7 +130,7 @@ void Form1::CreateProblemFile() {
     hidden_.emplace();
     runStep(log, "personal details", [&] {
       hidden_ = collectPersonalIdentifiers(
-          {platform_.system, platform_.sockets, platform_.firmware, platform_.environment});
+          {platform_.identity, platform_.sockets, platform_.firmware, platform_.environment});
     });
   }
 
@@ -404,13 +404,14 @@ void Form1::WriteCompanionSettings() {
 }
 
 void Form1::TAB1INFOS() {
-  profiler::TAB1INFOS(List1_, provider_, computerName_,
-                      {platform_.locale, platform_.environment, platform_.system, toolkit_},
-                      options_.log);
+  profiler::TAB1INFOS(
+      List1_, provider_, computerName_,
+      {platform_.locale, platform_.environment, platform_.identity, platform_.files, toolkit_},
+      options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  profiler::NameOfTheComputer(platform_.system, MachineName);
+  profiler::NameOfTheComputer(platform_.identity, MachineName);
 }
 
 std::string Form1::GetDirectXVersion() {
@@ -445,7 +446,7 @@ void Form1::WriteSystemInfo() {
   };
   SystemInfoSources sources{platform_.environment,
                             platform_.setup,
-                            platform_.systemMetrics,
+                            platform_.memoryAndOs,
                             platform_.display,
                             [this] { return hiddenToo(takeWanAddress()); },
                             [this, showMessage] { return *hiddenToo(lanAddress(showMessage)); },

@@ -9,8 +9,8 @@ namespace profiler {
 /// Owns one implementation per service, public so a test can set what a fake answers. Each type
 /// must derive from the interface of the Platform member in the same place.
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
-          class SetupImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
-          class DownloadImpl, class SocketsImpl, class SystemMetricsImpl, class DisplayImpl,
+          class SetupImpl, class LocaleImpl, class IdentityImpl, class SettingsStoreImpl,
+          class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl, class DisplayImpl,
           class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class FirmwareImpl,
           class MailImpl>
 class OwnedPlatform : public HostPlatform {
@@ -28,11 +28,11 @@ class OwnedPlatform : public HostPlatform {
   EnvironmentImpl environment;
   SetupImpl setup;
   LocaleImpl locale;
-  SystemImpl system;
+  IdentityImpl identity;
   SettingsStoreImpl settingsStore;
   DownloadImpl download;
   SocketsImpl sockets;
-  SystemMetricsImpl systemMetrics;
+  MemoryAndOsImpl memoryAndOs;
   DisplayImpl display;
   MultimediaImpl multimedia;
   DrivesImpl drives;
@@ -42,8 +42,8 @@ class OwnedPlatform : public HostPlatform {
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,    environment, setup,         locale,
-                    system,     settingsStore, download,  sockets,     systemMetrics, display,
+    return Platform{runtime,    files,         viewer,    environment, setup,       locale,
+                    identity,   settingsStore, download,  sockets,     memoryAndOs, display,
                     multimedia, drives,        processes, firmware,    mail};
   }
 

@@ -7,15 +7,15 @@
 #include "platform/environment/environment_posix.h"
 #include "platform/firmware/firmware_posix.h"
 #include "platform/locale_info/locale_info_posix.h"
+#include "platform/machine_identity/machine_identity_posix.h"
 #include "platform/machine_setup/machine_setup_posix.h"
 #include "platform/mail_client/mail_client_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 #include "platform/multimedia/multimedia_posix.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_posix.h"
 #include "platform/settings_store/settings_store_posix.h"
 #include "platform/sockets/sockets_posix.h"
-#include "platform/system_facts/system_facts_posix.h"
-#include "platform/system_metrics/system_metrics_posix.h"
 #include "platform/text_file/text_file_posix.h"
 #include "platform/viewer/viewer_posix.h"
 
@@ -24,9 +24,9 @@ namespace {
 
 using PosixPlatform =
     OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixMachineSetup,
-                  PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
-                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia, PosixDriveInfo,
-                  PosixProcessSnapshot, PosixFirmware, PosixMailClient>;
+                  PosixLocaleInfo, PosixMachineIdentity, PosixSettingsStore, PosixDownload,
+                  PosixSockets, PosixMemoryAndOsVersion, PosixDisplay, PosixMultimedia,
+                  PosixDriveInfo, PosixProcessSnapshot, PosixFirmware, PosixMailClient>;
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include "common/text_trim.h"
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "platform/sockets/sockets.h"
-#include "platform/system_facts/system_facts.h"
 
 namespace profiler {
 namespace {
@@ -71,20 +71,20 @@ bool namesNoMachine(std::string_view serial) {
 
 IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources) {
   IdentifierMask mask;
-  if (auto account = sources.system.accountName()) addName(mask, *account);
+  if (auto account = sources.identity.accountName()) addName(mask, *account);
   for (std::string_view name : kUserVariables) {
     if (auto value = sources.environment.get(name)) addName(mask, *value);
   }
   for (std::string_view name : kHomeVariables) {
     if (auto value = sources.environment.get(name)) addHomeFolder(mask, *value);
   }
-  if (auto name = sources.system.computerName()) mask.add(*name, IdentifierShape::Name);
+  if (auto name = sources.identity.computerName()) mask.add(*name, IdentifierShape::Name);
   if (auto host = sources.sockets.hostName()) {
     mask.add(*host, IdentifierShape::Name);
     // A full host name's first label is the computer's name on its own.
     mask.add(std::string_view(*host).substr(0, host->find('.')), IdentifierShape::Name);
   }
-  for (const std::string& address : sources.system.networkAddresses()) {
+  for (const std::string& address : sources.sockets.networkAddresses()) {
     mask.add(address, IdentifierShape::Address);
   }
   if (auto bioses = sources.firmware.bioses()) {

@@ -7,12 +7,12 @@
 namespace profiler {
 
 class Environment;
-class SystemFacts;
+class MachineIdentity;
 class Sockets;
 class Firmware;
 
 struct PersonalIdentifierSources {
-  SystemFacts& system;
+  MachineIdentity& identity;
   Sockets& sockets;
   Firmware& firmware;
   Environment& environment;

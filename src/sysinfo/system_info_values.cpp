@@ -6,7 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
 #include "platform/machine_setup/machine_setup.h"
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "sysinfo/network_addresses.h"
 #include "toolkit/toolkit.h"
 

@@ -16,7 +16,7 @@ namespace profiler {
 class Label;
 class Environment;
 class MachineSetup;
-class SystemMetrics;
+class MemoryAndOsVersion;
 class Display;
 struct DisplayMode;
 struct OsVersion;
@@ -44,7 +44,7 @@ struct SystemInfoLabels {
 struct SystemInfoSources {
   Environment& environment;
   MachineSetup& setup;
-  SystemMetrics& systemMetrics;
+  MemoryAndOsVersion& systemMetrics;
   Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;
   std::function<std::string()> fetchLanAddress;

@@ -107,7 +107,7 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
       {"locale thousands separator inside a number",
        [](auto& p) {
          p.locale.items[lctype::kThousand] = "\r\n";
-         p.systemMetrics.memoryStatus = MemoryStatus{0, 0, 2'000'000'000, 0};
+         p.memoryAndOs.memoryStatus = MemoryStatus{0, 0, 2'000'000'000, 0};
        },
        "Total Paging File Size:\t1\\x0D\\x0A953\\x0D\\x0A125 Kbyte"},
       {"processor name", [](auto& p) { p.setup.processor = "CPU\r\nX"; },
@@ -115,10 +115,10 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
       {"default printer", [](auto& p) { p.setup.printer = "lp\x1B,ok"; }, "Printer:\tlp\\x1B,ok"},
       {"operating system name",
        [](auto& p) {
-         p.systemMetrics.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
+         p.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
        },
        "Operating System:\tDebian\\x0A***** BIOS ******"},
-      {"computer name", [](auto& p) { p.system.name = std::string("PC\r\nX"); },
+      {"computer name", [](auto& p) { p.identity.name = std::string("PC\r\nX"); },
        "Computer Name             = PC\\x0D\\x0AX"},
   };
   for (const Case& c : cases) {

@@ -19,15 +19,15 @@
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
 #include "platform/locale_info/locale_info.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "platform/machine_setup/machine_setup.h"
 #include "platform/mail_client/mail_client.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
-#include "platform/system_facts/system_facts.h"
-#include "platform/system_metrics/system_metrics.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 
@@ -68,6 +68,10 @@ class FakeTextFiles final : public TextFiles {
     if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
     return it->second;
   }
+  Status createDirectory(const std::string& path) override {
+    createdFolders.push_back(path);
+    return Done{};
+  }
   Status removeIfPresent(const std::string& path) override {
     written.erase(path);
     removed.push_back(path);
@@ -77,6 +81,7 @@ class FakeTextFiles final : public TextFiles {
   std::map<std::string, std::string> written;  ///< what close() put on "disk"
   std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
   std::map<std::string, std::string> refused;  ///< path -> reason
+  std::vector<std::string> createdFolders;     ///< every folder createDirectory made
   std::optional<std::string> closeFailure;     ///< every close fails with this reason
   FileNameLimit nameLimit;
 
@@ -157,7 +162,7 @@ class FakeLocaleInfo final : public LocaleInfo {
   std::vector<std::uint32_t> asked;
 };
 
-class FakeSystemFacts final : public SystemFacts {
+class FakeMachineIdentity final : public MachineIdentity {
  public:
   Expected<std::optional<std::string>> systemDirectory() override {
     if (systemDirectoryFails) return failure(ErrorKind::Failed, "no system directory");
@@ -168,23 +173,16 @@ class FakeSystemFacts final : public SystemFacts {
     return *name;
   }
   std::optional<std::string> accountName() override { return account; }
-  std::vector<std::string> networkAddresses() override { return addresses; }
   Expected<std::uint64_t> millisecondsSinceBoot() override {
     if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
     return *upMilliseconds;
-  }
-  Status createDirectory(const std::string& path) override {
-    created.push_back(path);
-    return Done{};
   }
 
   std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
   bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
   std::optional<std::string> account = std::string("jdoe");
-  std::vector<std::string> addresses = {"10.0.0.5"};
   std::optional<std::uint64_t> upMilliseconds = 90000;
-  std::vector<std::string> created;
 };
 
 /// Application -> section -> settings in order. Application and section names are compared without
@@ -267,6 +265,7 @@ class FakeSockets final : public Sockets {
     resolved.push_back(name);
     return address;
   }
+  std::vector<std::string> networkAddresses() override { return addresses; }
   bool cleanup() override {
     ++cleanups;
     return cleanupSucceeds;
@@ -278,13 +277,14 @@ class FakeSockets final : public Sockets {
   int error = 0;
   std::optional<std::vector<std::uint8_t>> address = std::vector<std::uint8_t>{10, 0, 0, 5};
   bool cleanupSucceeds = true;
+  std::vector<std::string> addresses = {"10.0.0.5"};  ///< the interfaces' own
   std::uint16_t requested = 0;
   int starts = 0;
   int cleanups = 0;
   std::vector<std::string> resolved;
 };
 
-class FakeSystemMetrics final : public SystemMetrics {
+class FakeMemoryAndOsVersion final : public MemoryAndOsVersion {
  public:
   Expected<MemoryStatus> memory() override {
     if (!memoryStatus) return failure(ErrorKind::Failed, "no memory status");
@@ -498,8 +498,8 @@ class FakeMailClient final : public MailClient {
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
     OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
-                  FakeLocaleInfo, FakeSystemFacts, FakeSettingsStore, FakeDownload, FakeSockets,
-                  FakeSystemMetrics, FakeDisplay, FakeMultimedia, FakeDriveInfo,
+                  FakeLocaleInfo, FakeMachineIdentity, FakeSettingsStore, FakeDownload, FakeSockets,
+                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeDriveInfo,
                   FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
 
 }  // namespace profiler::fakes

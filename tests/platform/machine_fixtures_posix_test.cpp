@@ -93,7 +93,7 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
                             *services.setup,
-                            *services.systemMetrics,
+                            *services.memoryAndOs,
                             display,
                             [] { return std::optional<std::string>(); },
                             [] { return std::string(); },

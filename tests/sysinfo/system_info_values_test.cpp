@@ -33,7 +33,7 @@ struct Machine {
     fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
         "<script>var ip = '203.0.113.7';</script>";
     fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
-    fake.systemMetrics.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
+    fake.memoryAndOs.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
     toolkit.build(form1Layout());
   }
   std::string run(Form1Options options = {}) {
@@ -81,8 +81,8 @@ TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
   m.fake.environment.variables.clear();
   m.fake.download.pages.clear();
   m.fake.display.mode.reset();
-  m.fake.systemMetrics.memoryStatus.reset();
-  m.fake.systemMetrics.version = OsVersion{OsPlatform::Windows9x, 4, 3, ""};
+  m.fake.memoryAndOs.memoryStatus.reset();
+  m.fake.memoryAndOs.version = OsVersion{OsPlatform::Windows9x, 4, 3, ""};
   std::string section = m.run();
   EXPECT_EQ(section,
             "Processor:\t\r\n"
@@ -155,11 +155,11 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
                           toolkit.label("runningprogramslbl"),
                           toolkit.label("DXVERSIONlbl"),
                           toolkit.label("printerlbl")};
-  fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
+  fake.memoryAndOs.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
                             fake.setup,
-                            fake.systemMetrics,
+                            fake.memoryAndOs,
                             fake.display,
                             [] { return std::optional<std::string>(); },
                             []() -> std::string { throw std::runtime_error("resolver gone"); },

@@ -6,7 +6,7 @@
 #include "platform/linux/default_printer.h"
 #include "platform/linux/linux_text.h"
 #include "platform/machine_setup/machine_setup_posix.h"
-#include "platform/system_metrics/system_metrics_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 
 namespace profiler {
 namespace {
@@ -188,8 +188,8 @@ TEST(PosixMachineSetup, SaysWhyAFactIsMissing) {
   }
 }
 
-TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
-  PosixSystemMetrics metrics(FileRoot::fixture(kFixtures + "xeon-vm"));
+TEST(PosixMemoryAndOsVersion, ReadsTheFixtureTree) {
+  PosixMemoryAndOsVersion metrics(FileRoot::fixture(kFixtures + "xeon-vm"));
   Expected<MemoryStatus> memory = metrics.memory();
   ASSERT_TRUE(memory.ok());
   EXPECT_EQ(memory->totalPageFile, 24683536ULL * 1024);
@@ -199,14 +199,14 @@ TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
   EXPECT_EQ(version->platform, OsPlatform::Linux);
   EXPECT_EQ(version->description.rfind("Debian GNU/Linux 12 (bookworm), Linux ", 0), 0u);
 
-  PosixSystemMetrics missing(FileRoot::fixture(kFixtures + "no-such-machine"));
+  PosixMemoryAndOsVersion missing(FileRoot::fixture(kFixtures + "no-such-machine"));
   EXPECT_FALSE(missing.memory().ok());
   ASSERT_TRUE(missing.osVersion().ok());
   EXPECT_EQ(missing.osVersion()->description.rfind("Linux, Linux ", 0), 0u);
 }
 
-TEST(PosixSystemMetrics, ThisMachineHasMoreMemoryThanIsFree) {
-  PosixSystemMetrics metrics;
+TEST(PosixMemoryAndOsVersion, ThisMachineHasMoreMemoryThanIsFree) {
+  PosixMemoryAndOsVersion metrics;
   Expected<MemoryStatus> memory = metrics.memory();
   ASSERT_TRUE(memory.ok());
   EXPECT_GT(memory->totalPhys, 0u);

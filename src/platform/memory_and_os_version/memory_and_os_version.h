@@ -27,9 +27,9 @@ struct OsVersion {
   std::string description;
 };
 
-class SystemMetrics {
+class MemoryAndOsVersion {
  public:
-  virtual ~SystemMetrics() = default;
+  virtual ~MemoryAndOsVersion() = default;
   virtual Expected<MemoryStatus> memory() = 0;
   virtual Expected<OsVersion> osVersion() = 0;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 
 namespace profiler {
 
 /// GlobalMemoryStatusEx (64-bit counts) and RtlGetVersion (the true version, whatever the
 /// program's manifest says).
-class Win32SystemMetrics final : public SystemMetrics {
+class Win32MemoryAndOsVersion final : public MemoryAndOsVersion {
  public:
   Expected<MemoryStatus> memory() override;
   Expected<OsVersion> osVersion() override;

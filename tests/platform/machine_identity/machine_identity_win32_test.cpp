@@ -1,9 +1,8 @@
-#include "platform/system_facts/system_facts_win32.h"
+#include "platform/machine_identity/machine_identity_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,8 +18,8 @@ std::string environmentValue(const char* name) {
   return value != nullptr ? value : "";
 }
 
-TEST(Win32SystemFacts, AnswersAsTheSystemDoes) {
-  Win32SystemFacts system;
+TEST(Win32MachineIdentity, AnswersAsTheSystemDoes) {
+  Win32MachineIdentity system;
   Expected<std::optional<std::string>> directory = system.systemDirectory();
   ASSERT_TRUE(directory);
   ASSERT_TRUE(directory->has_value());
@@ -37,10 +36,6 @@ TEST(Win32SystemFacts, AnswersAsTheSystemDoes) {
   ASSERT_FALSE(user.empty());
   ASSERT_TRUE(system.accountName().has_value());
   EXPECT_TRUE(equalsIgnoringAsciiCase(*system.accountName(), user)) << *system.accountName();
-  for (const std::string& address : system.networkAddresses()) {
-    EXPECT_NE(address.rfind("127.", 0), 0u) << address;
-    EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3) << address;
-  }
 
   Expected<std::uint64_t> upFor = system.millisecondsSinceBoot();
   ASSERT_TRUE(upFor);

@@ -1,10 +1,10 @@
-#include "platform/system_metrics/system_metrics_win32.h"
+#include "platform/memory_and_os_version/memory_and_os_version_win32.h"
 
 #include <windows.h>
 
 namespace profiler {
 
-Expected<MemoryStatus> Win32SystemMetrics::memory() {
+Expected<MemoryStatus> Win32MemoryAndOsVersion::memory() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   if (!GlobalMemoryStatusEx(&status)) return failure(ErrorKind::Failed, "GlobalMemoryStatusEx");
@@ -12,7 +12,7 @@ Expected<MemoryStatus> Win32SystemMetrics::memory() {
                       status.ullAvailPageFile};
 }
 
-Expected<OsVersion> Win32SystemMetrics::osVersion() {
+Expected<OsVersion> Win32MemoryAndOsVersion::osVersion() {
   // GetVersionExA reports 6.2 on Windows 8.1 and later to a program without a matching
   // manifest; ntdll's RtlGetVersion tells the truth.
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);

@@ -1,4 +1,4 @@
-#include "platform/system_metrics/system_metrics_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 
 #include <sys/utsname.h>
 
@@ -7,7 +7,7 @@
 #include "platform/linux/linux_text.h"
 
 namespace profiler {
-Expected<MemoryStatus> PosixSystemMetrics::memory() {
+Expected<MemoryStatus> PosixMemoryAndOsVersion::memory() {
   Expected<std::string> content = root_.read("proc/meminfo");
   if (!content) return content.error();
   std::optional<MemoryStatus> status = parseMeminfo(*content);
@@ -15,7 +15,7 @@ Expected<MemoryStatus> PosixSystemMetrics::memory() {
   return *status;
 }
 
-Expected<OsVersion> PosixSystemMetrics::osVersion() {
+Expected<OsVersion> PosixMemoryAndOsVersion::osVersion() {
   Expected<std::string> release = root_.read("etc/os-release");
   if (!release) release = root_.read("usr/lib/os-release");
   struct utsname kernel {};

@@ -1,13 +1,10 @@
-#include "platform/system_facts/system_facts_posix.h"
+#include "platform/machine_identity/machine_identity_posix.h"
 
-#include <arpa/inet.h>
 #include <errno.h>
 #include <gnu/libc-version.h>
 #include <limits.h>
 #include <link.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "platform/linux/interface_addresses.h"
 
 namespace profiler {
 namespace {
@@ -59,7 +54,7 @@ std::string shortHostName(std::string_view hostName) {
   return std::string(hostName.substr(0, hostName.find('.')));
 }
 
-Expected<std::optional<std::string>> PosixSystemFacts::systemDirectory() {
+Expected<std::optional<std::string>> PosixMachineIdentity::systemDirectory() {
   // The folder of the C library this process runs on is what the system's programs link to.
   std::string path = objectFileHolding(reinterpret_cast<const void*>(&gnu_get_libc_version));
   if (path.empty()) return failure(ErrorKind::NotFound, "no file holds the C library");
@@ -73,14 +68,14 @@ Expected<std::optional<std::string>> PosixSystemFacts::systemDirectory() {
   return std::optional<std::string>(folder);
 }
 
-Expected<std::string> PosixSystemFacts::computerName() {
+Expected<std::string> PosixMachineIdentity::computerName() {
   std::vector<char> buffer(HOST_NAME_MAX + 1, '\0');
   if (gethostname(buffer.data(), buffer.size() - 1) != 0) return fromErrno(errno, "gethostname");
   // Linux host names may be longer than Windows' 15 characters: kept whole.
   return shortHostName(buffer.data());
 }
 
-std::optional<std::string> PosixSystemFacts::accountName() {
+std::optional<std::string> PosixMachineIdentity::accountName() {
   long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
   passwd entry{};
@@ -103,33 +98,12 @@ std::optional<std::string> PosixSystemFacts::accountName() {
   return std::nullopt;
 }
 
-std::vector<std::string> PosixSystemFacts::networkAddresses() {
-  std::vector<std::string> addresses;
-  for (const InterfaceAddress& entry : interfaceAddresses()) {
-    if (entry.loopback) continue;
-    const int family = entry.address.ss_family;
-    const void* raw = family == AF_INET
-                          ? static_cast<const void*>(
-                                &reinterpret_cast<const sockaddr_in*>(&entry.address)->sin_addr)
-                          : static_cast<const void*>(
-                                &reinterpret_cast<const sockaddr_in6*>(&entry.address)->sin6_addr);
-    char text[INET6_ADDRSTRLEN] = {};
-    if (inet_ntop(family, raw, text, sizeof text) != nullptr) addresses.emplace_back(text);
-  }
-  return addresses;
-}
-
-Expected<std::uint64_t> PosixSystemFacts::millisecondsSinceBoot() {
+Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {
   // CLOCK_BOOTTIME counts suspended time as Windows' tick count does; CLOCK_MONOTONIC does not.
   timespec now{};
   if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return fromErrno(errno, "clock_gettime");
   return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
          static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-}
-
-Status PosixSystemFacts::createDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0777) != 0) return fromErrno(errno, "mkdir " + path);
-  return Done{};
 }
 
 }  // namespace profiler

@@ -1,6 +1,5 @@
-#include "platform/system_facts/system_facts_posix.h"
+#include "platform/machine_identity/machine_identity_posix.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,8 +42,8 @@ TEST(ShortHostName, CutsAtTheFirstDotAndKeepsLongNamesWhole) {
   }
 }
 
-TEST(PosixSystemFacts, SystemDirectoryIsTheCLibrarysFolder) {
-  PosixSystemFacts facts;
+TEST(PosixMachineIdentity, SystemDirectoryIsTheCLibrarysFolder) {
+  PosixMachineIdentity facts;
   auto folder = facts.systemDirectory();
   ASSERT_TRUE(folder.ok()) << folder.error().message;
   ASSERT_TRUE(folder->has_value());
@@ -57,12 +56,13 @@ TEST(PosixSystemFacts, SystemDirectoryIsTheCLibrarysFolder) {
 
 // libcurl loads on a thread of its own for a while at the start of a run; the Computer Profile's
 // system folder must not wait for it.
-TEST(PosixSystemFacts, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoading) {
+TEST(PosixMachineIdentity, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoading) {
   test::SlowLibraryLoad slow(PROFILER_SLOW_LIBRARY);
   ASSERT_TRUE(slow.started()) << "the slow library never started loading";
 
   // The library's constructor now holds the loader until released (at most 10 s).
-  auto asked = std::async(std::launch::async, [] { return PosixSystemFacts().systemDirectory(); });
+  auto asked =
+      std::async(std::launch::async, [] { return PosixMachineIdentity().systemDirectory(); });
   const bool answered = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
   slow.release();
   ASSERT_TRUE(answered) << "systemDirectory waited for the library being loaded";
@@ -72,8 +72,8 @@ TEST(PosixSystemFacts, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoadi
   EXPECT_TRUE(std::filesystem::exists(**directory + "/libc.so.6")) << **directory;
 }
 
-TEST(PosixSystemFacts, ComputerNameIsTheHostNameUpToItsFirstDot) {
-  PosixSystemFacts facts;
+TEST(PosixMachineIdentity, ComputerNameIsTheHostNameUpToItsFirstDot) {
+  PosixMachineIdentity facts;
   auto name = facts.computerName();
   ASSERT_TRUE(name.ok()) << name.error().message;
   // hostname(1) -s: the name up to its first dot, as the system's own tool cuts it.
@@ -84,52 +84,23 @@ TEST(PosixSystemFacts, ComputerNameIsTheHostNameUpToItsFirstDot) {
   EXPECT_EQ(name->find('.'), std::string::npos);
 }
 
-TEST(PosixSystemFacts, AccountAndAddressesAreWhatTheSystemsToolsSay) {
-  PosixSystemFacts facts;
+TEST(PosixMachineIdentity, AccountIsWhatTheSystemsToolsSay) {
+  PosixMachineIdentity facts;
   std::vector<std::string> account = commandLines("id -un 2>/dev/null");
   ASSERT_EQ(account.size(), 1u);
   EXPECT_EQ(facts.accountName(), account.front());
-
-  std::vector<std::string> addresses = facts.networkAddresses();
-  for (const std::string& address : addresses) {
-    SCOPED_TRACE(address);
-    unsigned char bytes[16];
-    const int family = address.find(':') == std::string::npos ? AF_INET : AF_INET6;
-    EXPECT_EQ(inet_pton(family, address.c_str(), bytes), 1);
-    EXPECT_NE(address.rfind("127.", 0), 0u);
-    EXPECT_NE(address, "::1");
-  }
-  // `ip -o addr`: "2: eth0    inet 192.0.2.2/24 ..."; loopback interfaces left out.
-  for (const std::string& line :
-       commandLines("ip -o addr show 2>/dev/null | awk '$2 != \"lo\" {print $4}'")) {
-    const std::string address = line.substr(0, line.find('/'));
-    EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end()) << address;
-  }
 }
 
-TEST(PosixSystemFacts, MillisecondsSinceBootAgreeWithProcUptime) {
+TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
   std::ifstream uptime("/proc/uptime");
   double seconds = 0;
   ASSERT_TRUE(uptime >> seconds);
-  PosixSystemFacts facts;
+  PosixMachineIdentity facts;
   auto milliseconds = facts.millisecondsSinceBoot();
   ASSERT_TRUE(milliseconds.ok());
   // /proc/uptime counts in hundredths and was read first.
   EXPECT_GE(*milliseconds + 10, static_cast<std::uint64_t>(seconds * 1000));
   EXPECT_LT(*milliseconds, static_cast<std::uint64_t>(seconds * 1000) + 60000);
-}
-
-TEST(PosixSystemFacts, CreateDirectoryMakesOneLevel) {
-  test::TempFolder folder("system-facts-mkdir");
-  const std::filesystem::path base = folder.path() / "made";
-  PosixSystemFacts facts;
-  EXPECT_TRUE(facts.createDirectory(base.string()).ok());
-  EXPECT_TRUE(std::filesystem::is_directory(base));
-  Status again = facts.createDirectory(base.string());
-  EXPECT_FALSE(again.ok());
-  Status nested = facts.createDirectory((base / "missing" / "child").string());
-  ASSERT_FALSE(nested.ok());
-  EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
 }
 
 }  // namespace
