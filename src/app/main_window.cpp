@@ -131,7 +131,7 @@ void Form1::CreateProblemFile() {
     hidden_.emplace();
     runStep(log, "personal details", [&] {
       hidden_ = collectPersonalIdentifiers(
-          {platform_.system, platform_.sockets, platform_.wmi, platform_.environment});
+          {platform_.identity, platform_.sockets, platform_.firmware, platform_.environment});
     });
   }
 
@@ -405,17 +405,18 @@ void Form1::WriteCompanionSettings() {
 }
 
 void Form1::TAB1INFOS() {
-  profiler::TAB1INFOS(List1_, provider_, computerName_,
-                      {platform_.locale, platform_.environment, platform_.system, toolkit_},
-                      options_.log);
+  profiler::TAB1INFOS(
+      List1_, provider_, computerName_,
+      {platform_.locale, platform_.environment, platform_.identity, platform_.files, toolkit_},
+      options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  profiler::NameOfTheComputer(platform_.system, MachineName);
+  profiler::NameOfTheComputer(platform_.identity, MachineName);
 }
 
 std::string Form1::GetDirectXVersion() {
-  return profiler::GetDirectXVersion(platform_.registry, options_.log);
+  return profiler::GetDirectXVersion(platform_.setup, options_.log);
 }
 
 void Form1::WriteComputerProfile() {
@@ -430,8 +431,8 @@ void Form1::WriteSystemInfo() {
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
   SystemInfoSources sources{platform_.environment,
-                            platform_.registry,
-                            platform_.systemMetrics,
+                            platform_.setup,
+                            platform_.memoryAndOs,
                             platform_.display,
                             [this] { return hiddenToo(takeWanAddress()); },
                             [this, showMessage] { return *hiddenToo(lanAddress(showMessage)); },
@@ -472,6 +473,8 @@ void Form1::ProcessesListing() {
                              toolkit_.label(control::kProcessCount), processes_, reportLineSink());
 }
 
-void Form1::BiosListing() { profiler::BiosListing(ListView1_, platform_.wmi, reportLineSink()); }
+void Form1::BiosListing() {
+  profiler::BiosListing(ListView1_, platform_.firmware, reportLineSink());
+}
 
 }  // namespace profiler

@@ -57,66 +57,78 @@ constexpr std::array<std::string_view, 40> kCharacteristicTexts = {
 constexpr std::array<std::string_view, 4> kStateTexts = {"deployable", "installable", "executable",
                                                          "running"};
 
-enum class Shown { AsText, AsStateText, AsCharacteristic };
+constexpr std::array<std::string_view, 12> kStatusTexts = {
+    "OK",       "Error",   "Degraded", "Unknown",    "Pred Fail",  "Starting",
+    "Stopping", "Service", "Stressed", "NonRecover", "No Contact", "Lost Comm"};
 
+// The firmware's strings are the vendor's: their control characters show, never act.
+std::vector<std::string> text(const std::optional<std::string>& value) {
+  return {value ? visibleText(*value) : std::string()};
+}
+std::vector<std::string> flag(std::optional<bool> value) {
+  return {value ? (*value ? "True" : "False") : std::string()};
+}
+std::vector<std::string> number(std::optional<std::int64_t> value) {
+  return {value ? decimal(*value) : std::string()};
+}
+std::vector<std::string> texts(const std::vector<std::string>& values) {
+  std::vector<std::string> shown;
+  for (const std::string& value : values) shown.push_back(visibleText(value));
+  return shown;
+}
+
+/// One row per value (a list gives one row per element, none when it is empty); a value that is
+/// not known gives a row without text.
 struct Row {
   std::string_view rowText;
-  std::string_view property;
   std::string_view label;
-  Shown shown = Shown::AsText;
-  bool isArray = false;
+  std::vector<std::string> (*values)(const BiosFacts&);
   LineKind kind = LineKind::Fixed;  ///< the serial number names the machine
 };
 
+using B = const BiosFacts&;
 constexpr std::array<Row, 20> kRows = {{
-    {"PrimaryBIOS", "PrimaryBIOS", "PrimaryBIOS"},
-    {"Status", "Status", "Status"},
-    {"BIOSVersion strings", "BIOSVersion", label::kBiosVersionStrings, Shown::AsText, true},
-    {"Caption", "Caption", "Caption"},
-    {"Description", "Description", "Description"},
-    {"Name", "Name", "Name"},
-    {"Manufacturer", "Manufacturer", "Manufacturer"},
-    {"ReleaseDate", "ReleaseDate", "Release Date"},
-    {"SerialNumber", "SerialNumber", "Serial Number", Shown::AsText, false, LineKind::Identifier},
-    {"SMBIOSBIOSVersion", "SMBIOSBIOSVersion", "SMBIOSBIOSVersion"},
-    {"SMBIOSMajorVersion", "SMBIOSMajorVersion", "SMBIOSMajorVersion"},
-    {"SMBIOSMinorVersion", "SMBIOSMinorVersion", "SMBIOSMinorVersion"},
-    {"SMBIOSPresent", "SMBIOSPresent", "SMBIOSPresent"},
-    {"SoftwareElementID", "SoftwareElementID", "SoftwareElementID"},
-    {"SoftwareElementState", "SoftwareElementState", "SoftwareElementState", Shown::AsStateText},
-    {"Version", "Version", "Version"},
-    {"InstallableLanguages", "InstallableLanguages", "InstallableLanguages"},
-    {"CurrentLanguage", "CurrentLanguage", "CurrentLanguage"},
-    {"ListOfLanguages", "ListOfLanguages", label::kAvailableLanguage, Shown::AsText, true},
-    {"BIOS Characteristics", "BiosCharacteristics", label::kCharacteristic, Shown::AsCharacteristic,
-     true},
+    {"PrimaryBIOS", "PrimaryBIOS", [](B b) { return flag(b.primary); }},
+    {"Status", "Status",
+     [](B b) {
+       return std::vector<std::string>{b.status ? biosStatusText(*b.status) : std::string()};
+     }},
+    {"BIOSVersion strings", label::kBiosVersionStrings,
+     [](B b) { return texts(b.versionStrings); }},
+    {"Caption", "Caption", [](B b) { return text(b.caption); }},
+    {"Description", "Description", [](B b) { return text(b.description); }},
+    {"Name", "Name", [](B b) { return text(b.name); }},
+    {"Manufacturer", "Manufacturer", [](B b) { return text(b.manufacturer); }},
+    {"ReleaseDate", "Release Date",
+     [](B b) {
+       return std::vector<std::string>{b.releaseDate ? cimDateText(*b.releaseDate) : std::string()};
+     }},
+    {"SerialNumber", "Serial Number", [](B b) { return text(b.serialNumber); },
+     LineKind::Identifier},
+    {"SMBIOSBIOSVersion", "SMBIOSBIOSVersion", [](B b) { return text(b.smbiosBiosVersion); }},
+    {"SMBIOSMajorVersion", "SMBIOSMajorVersion", [](B b) { return number(b.smbiosMajorVersion); }},
+    {"SMBIOSMinorVersion", "SMBIOSMinorVersion", [](B b) { return number(b.smbiosMinorVersion); }},
+    {"SMBIOSPresent", "SMBIOSPresent", [](B b) { return flag(b.smbiosPresent); }},
+    {"SoftwareElementID", "SoftwareElementID", [](B b) { return text(b.softwareElementId); }},
+    {"SoftwareElementState", "SoftwareElementState",
+     [](B b) {
+       return std::vector<std::string>{
+           b.softwareElementState
+               ? softwareElementStateText(static_cast<std::int64_t>(*b.softwareElementState))
+               : std::string()};
+     }},
+    {"Version", "Version", [](B b) { return text(b.version); }},
+    {"InstallableLanguages", "InstallableLanguages",
+     [](B b) { return number(b.installableLanguages); }},
+    {"CurrentLanguage", "CurrentLanguage", [](B b) { return text(b.currentLanguage); }},
+    {"ListOfLanguages", label::kAvailableLanguage, [](B b) { return texts(b.languages); }},
+    {"BIOS Characteristics", label::kCharacteristic,
+     [](B b) {
+       std::vector<std::string> shown;
+       for (std::int64_t value : b.characteristics) shown.push_back(biosCharacteristicText(value));
+       return shown;
+     }},
 }};
-
-std::string scalarText(const WmiScalar& value, Shown shown) {
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    // The firmware's strings are the vendor's: their control characters show, never act.
-    return shown == Shown::AsText ? visibleText(*text) : std::string();
-  }
-  if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
-  if (const auto* number = std::get_if<std::int64_t>(&value)) {
-    switch (shown) {
-      case Shown::AsText:
-        return decimal(*number);
-      case Shown::AsStateText:
-        return softwareElementStateText(*number);
-      case Shown::AsCharacteristic:
-        return biosCharacteristicText(*number);
-    }
-  }
-  return {};  // no value
-}
-
-WmiScalar asScalar(const WmiValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
-  if (const auto* flag = std::get_if<bool>(&value)) return *flag;
-  return std::monostate{};
-}
 
 void addRow(ListView& list, std::string_view rowText, const std::string& value, const Row& shape,
             const ReportLineSink& printReportLine) {
@@ -127,21 +139,12 @@ void addRow(ListView& list, std::string_view rowText, const std::string& value, 
   }
 }
 
-void listInstance(ListView& list, const WmiInstance& bios, const ReportLineSink& printReportLine) {
-  static const WmiValue kNoValue;
+void listBios(ListView& list, const BiosFacts& bios, const ReportLineSink& printReportLine) {
   for (const Row& row : kRows) {
-    auto found = bios.find(row.property);
-    const WmiValue& value = found == bios.end() ? kNoValue : found->second;
-    if (row.isArray) {
-      // An array property without a value, or not an array, gives no rows.
-      const auto* elements = std::get_if<std::vector<WmiScalar>>(&value);
-      if (elements == nullptr) continue;
-      for (size_t index = 0; index < elements->size(); ++index) {
-        addRow(list, index == 0 ? row.rowText : std::string_view(),
-               scalarText((*elements)[index], row.shown), row, printReportLine);
-      }
-    } else {
-      addRow(list, row.rowText, scalarText(asScalar(value), row.shown), row, printReportLine);
+    std::vector<std::string> values = row.values(bios);
+    for (size_t index = 0; index < values.size(); ++index) {
+      addRow(list, index == 0 ? row.rowText : std::string_view(), values[index], row,
+             printReportLine);
     }
   }
 }
@@ -164,10 +167,25 @@ std::string softwareElementStateText(std::int64_t value) {
   return std::string(kStateTexts[static_cast<size_t>(value)]);
 }
 
-void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& printReportLine) {
-  auto instances = wmi.instancesOf("Win32_BIOS");
-  if (!instances) return;
-  for (const WmiInstance& bios : *instances) listInstance(ListView1, bios, printReportLine);
+std::string cimDateText(const BiosDate& date) {
+  // Each field at its width, zero-filled; the time of day and the offset are always zero.
+  auto padded = [](int value, size_t width) {
+    std::string digits = decimal(static_cast<std::int64_t>(value));
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+  };
+  return padded(date.year, 4) + padded(date.month, 2) + padded(date.day, 2) + "000000.000000+000";
+}
+
+std::string biosStatusText(BiosStatus status) {
+  auto index = static_cast<size_t>(status);
+  return index < kStatusTexts.size() ? std::string(kStatusTexts[index]) : std::string();
+}
+
+void BiosListing(ListView& ListView1, Firmware& firmware, const ReportLineSink& printReportLine) {
+  auto bioses = firmware.bioses();
+  if (!bioses) return;
+  for (const BiosFacts& bios : *bioses) listBios(ListView1, bios, printReportLine);
 }
 
 }  // namespace profiler

@@ -1,10 +1,10 @@
 #pragma once
-// The Bios Info tab and the report's BIOS section, from Win32_BIOS.
+// The Bios Info tab and the report's BIOS section, from the firmware's facts.
 
 #include <cstdint>
 #include <string>
 
-#include "platform/wmi_query/wmi_query.h"
+#include "platform/firmware/firmware.h"
 #include "report/report_line.h"
 #include "toolkit/toolkit.h"
 
@@ -17,8 +17,15 @@ std::string biosCharacteristicText(std::int64_t value);
 /// The text of a SoftwareElementState value; empty for values outside 0 to 3.
 std::string softwareElementStateText(std::int64_t value);
 
-/// Appends the rows of every Win32_BIOS instance to ListView1 (prepared by the caller) and writes
-/// a "label<TAB>value" report line after each row. A query that fails adds nothing.
-void BiosListing(ListView& ListView1, WmiQuery& wmi, const ReportLineSink& printReportLine);
+/// The CIM date-time text Windows gives a BIOS release date: "YYYYMMDD000000.000000+000".
+std::string cimDateText(const BiosDate& date);
+
+/// The status text Windows gives a BIOS ("OK", "Pred Fail" ...).
+std::string biosStatusText(BiosStatus status);
+
+/// Appends the rows of every BIOS the firmware lists to ListView1 (prepared by the caller) and
+/// writes a "label<TAB>value" report line after each row. A firmware that cannot be asked adds
+/// nothing.
+void BiosListing(ListView& ListView1, Firmware& firmware, const ReportLineSink& printReportLine);
 
 }  // namespace profiler

@@ -9,9 +9,9 @@ namespace profiler {
 /// Owns one implementation per service, public so a test can set what a fake answers. Each type
 /// must derive from the interface of the Platform member in the same place.
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
-          class RegistryImpl, class LocaleImpl, class SystemImpl, class SettingsStoreImpl,
-          class DownloadImpl, class SocketsImpl, class SystemMetricsImpl, class DisplayImpl,
-          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class WmiImpl,
+          class SetupImpl, class LocaleImpl, class IdentityImpl, class SettingsStoreImpl,
+          class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl, class DisplayImpl,
+          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class FirmwareImpl,
           class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
@@ -26,25 +26,25 @@ class OwnedPlatform : public HostPlatform {
   FilesImpl files;
   ViewerImpl viewer;
   EnvironmentImpl environment;
-  RegistryImpl registry;
+  SetupImpl setup;
   LocaleImpl locale;
-  SystemImpl system;
+  IdentityImpl identity;
   SettingsStoreImpl settingsStore;
   DownloadImpl download;
   SocketsImpl sockets;
-  SystemMetricsImpl systemMetrics;
+  MemoryAndOsImpl memoryAndOs;
   DisplayImpl display;
   MultimediaImpl multimedia;
   DrivesImpl drives;
   ProcessesImpl processes;
-  WmiImpl wmi;
+  FirmwareImpl firmware;
   MailImpl mail;
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,    environment, registry,      locale,
-                    system,     settingsStore, download,  sockets,     systemMetrics, display,
-                    multimedia, drives,        processes, wmi,         mail};
+    return Platform{runtime,    files,         viewer,    environment, setup,       locale,
+                    identity,   settingsStore, download,  sockets,     memoryAndOs, display,
+                    multimedia, drives,        processes, firmware,    mail};
   }
 
   Platform platform_;  // last: made when every implementation is

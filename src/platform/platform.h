@@ -10,18 +10,18 @@ class AppRuntime;
 class TextFiles;
 class Viewer;
 class Environment;
-class Registry;
+class MachineSetup;
 class LocaleInfo;
-class SystemFacts;
+class MachineIdentity;
 class SettingsStore;
 class Download;
 class Sockets;
-class SystemMetrics;
+class MemoryAndOsVersion;
 class Display;
 class Multimedia;
 class DriveInfo;
 class ProcessSnapshot;
-class WmiQuery;
+class Firmware;
 class MailClient;
 
 /// One service of each kind, always there: only an owner of the implementations makes one (see
@@ -31,18 +31,18 @@ struct Platform {
   TextFiles& files;
   Viewer& viewer;
   Environment& environment;
-  Registry& registry;
+  MachineSetup& setup;
   LocaleInfo& locale;
-  SystemFacts& system;
+  MachineIdentity& identity;
   SettingsStore& settingsStore;
   Download& download;
   Sockets& sockets;
-  SystemMetrics& systemMetrics;
+  MemoryAndOsVersion& memoryAndOs;
   Display& display;
   Multimedia& multimedia;
   DriveInfo& drives;
   ProcessSnapshot& processes;
-  WmiQuery& wmi;
+  Firmware& firmware;
   MailClient& mail;
 };
 

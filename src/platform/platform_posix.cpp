@@ -5,28 +5,28 @@
 #include "platform/download/download_posix.h"
 #include "platform/drive_info/drive_info_posix.h"
 #include "platform/environment/environment_posix.h"
+#include "platform/firmware/firmware_posix.h"
 #include "platform/locale_info/locale_info_posix.h"
+#include "platform/machine_identity/machine_identity_posix.h"
+#include "platform/machine_setup/machine_setup_posix.h"
 #include "platform/mail_client/mail_client_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 #include "platform/multimedia/multimedia_posix.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_posix.h"
-#include "platform/registry/registry_posix.h"
 #include "platform/settings_store/settings_store_posix.h"
 #include "platform/sockets/sockets_posix.h"
-#include "platform/system_facts/system_facts_posix.h"
-#include "platform/system_metrics/system_metrics_posix.h"
 #include "platform/text_file/text_file_posix.h"
 #include "platform/viewer/viewer_posix.h"
-#include "platform/wmi_query/wmi_query_posix.h"
 
 namespace profiler {
 namespace {
 
 using PosixPlatform =
-    OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixRegistry,
-                  PosixLocaleInfo, PosixSystemFacts, PosixSettingsStore, PosixDownload,
-                  PosixSockets, PosixSystemMetrics, PosixDisplay, PosixMultimedia, PosixDriveInfo,
-                  PosixProcessSnapshot, PosixWmiQuery, PosixMailClient>;
+    OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixMachineSetup,
+                  PosixLocaleInfo, PosixMachineIdentity, PosixSettingsStore, PosixDownload,
+                  PosixSockets, PosixMemoryAndOsVersion, PosixDisplay, PosixMultimedia,
+                  PosixDriveInfo, PosixProcessSnapshot, PosixFirmware, PosixMailClient>;
 
 }  // namespace
 

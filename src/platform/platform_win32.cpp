@@ -5,28 +5,28 @@
 #include "platform/download/download_win32.h"
 #include "platform/drive_info/drive_info_win32.h"
 #include "platform/environment/environment_win32.h"
+#include "platform/firmware/firmware_win32.h"
 #include "platform/locale_info/locale_info_win32.h"
+#include "platform/machine_identity/machine_identity_win32.h"
+#include "platform/machine_setup/machine_setup_win32.h"
 #include "platform/mail_client/mail_client_win32.h"
+#include "platform/memory_and_os_version/memory_and_os_version_win32.h"
 #include "platform/multimedia/multimedia_win32.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot_win32.h"
-#include "platform/registry/registry_win32.h"
 #include "platform/settings_store/settings_store_win32.h"
 #include "platform/sockets/sockets_win32.h"
-#include "platform/system_facts/system_facts_win32.h"
-#include "platform/system_metrics/system_metrics_win32.h"
 #include "platform/text_file/text_file_win32.h"
 #include "platform/viewer/viewer_win32.h"
-#include "platform/wmi_query/wmi_query_win32.h"
 
 namespace profiler {
 namespace {
 
 using Win32Platform =
-    OwnedPlatform<Win32AppRuntime, Win32TextFiles, Win32Viewer, Win32Environment, Win32Registry,
-                  Win32LocaleInfo, Win32SystemFacts, Win32SettingsStore, Win32Download,
-                  Win32Sockets, Win32SystemMetrics, Win32Display, Win32Multimedia, Win32DriveInfo,
-                  Win32ProcessSnapshot, Win32WmiQuery, Win32MailClient>;
+    OwnedPlatform<Win32AppRuntime, Win32TextFiles, Win32Viewer, Win32Environment, Win32MachineSetup,
+                  Win32LocaleInfo, Win32MachineIdentity, Win32SettingsStore, Win32Download,
+                  Win32Sockets, Win32MemoryAndOsVersion, Win32Display, Win32Multimedia,
+                  Win32DriveInfo, Win32ProcessSnapshot, Win32Firmware, Win32MailClient>;
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
-#include "platform/system_facts/system_facts.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "report/computer_profile_labels.h"
 #include "toolkit/toolkit.h"
 
@@ -129,9 +129,9 @@ std::string upTimeText(std::uint64_t millisecondsSinceBoot) {
   return decimal(static_cast<std::uint64_t>(roundHalfToEven(minutes))) + " Minutes";
 }
 
-void NameOfTheComputer(SystemFacts& system, std::string& MachineName) {
+void NameOfTheComputer(MachineIdentity& identity, std::string& MachineName) {
   MachineName.assign(kComputerNameBuffer, ' ');
-  auto name = system.computerName();
+  auto name = identity.computerName();
   if (!name) return;
   // The name and its terminator overwrite the blanks; a longer Linux name is kept whole.
   std::string shown = visibleText(std::move(*name));
@@ -141,19 +141,20 @@ void NameOfTheComputer(SystemFacts& system, std::string& MachineName) {
 void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::string& computerName,
                const ComputerProfileServices& services, const DebugLog& log) {
   runStep(log, "computer profile provider", [&] {
-    provider = std::make_unique<GetInfomation>(services.locale, services.environment,
-                                               services.system, services.toolkit, log);
+    provider =
+        std::make_unique<GetInfomation>(services.locale, services.environment, services.identity,
+                                        services.files, services.toolkit, log);
   });
 
   runStep(log, "computer up-time", [&] {
     // Milliseconds in 64 bits: the 32-bit tick count would start again at 0 after 49.7 days.
-    auto milliseconds = services.system.millisecondsSinceBoot();
+    auto milliseconds = services.identity.millisecondsSinceBoot();
     if (!milliseconds) throw std::runtime_error(milliseconds.error().message);
     List1.addItem(profileLabel(kUpTimeName) + upTimeText(*milliseconds));
   });
 
   runStep(log, "computer name", [&] {
-    NameOfTheComputer(services.system, computerName);
+    NameOfTheComputer(services.identity, computerName);
     std::string_view name(computerName);
     List1.addItem(profileLabel(kComputerName) + std::string(name.substr(0, name.find('\0'))));
   });

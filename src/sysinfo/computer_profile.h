@@ -15,7 +15,8 @@ namespace profiler {
 class ListBox;
 class LocaleInfo;
 class Environment;
-class SystemFacts;
+class MachineIdentity;
+class TextFiles;
 class Toolkit;
 
 /// What the list asks: the provider's services, the machine's facts, and the toolkit for the
@@ -23,7 +24,8 @@ class Toolkit;
 struct ComputerProfileServices {
   LocaleInfo& locale;
   Environment& environment;
-  SystemFacts& system;
+  MachineIdentity& identity;
+  TextFiles& files;
   Toolkit& toolkit;
 };
 
@@ -39,7 +41,7 @@ std::string upTimeText(std::uint64_t millisecondsSinceBoot);
 
 /// Sets MachineName to 16 blanks and lets the platform write the computer's name and a NUL
 /// terminator over them; the blanks stay when it writes nothing.
-void NameOfTheComputer(SystemFacts& system, std::string& MachineName);
+void NameOfTheComputer(MachineIdentity& identity, std::string& MachineName);
 
 /// Appends the 63 lines to List1 (never clearing it). A new provider replaces `provider`;
 /// `computerName` receives NameOfTheComputer's buffer. A line whose value fails is left out and

@@ -5,13 +5,11 @@
 #include <exception>
 #include <utility>
 
-#include "platform/registry/registry.h"
+#include "platform/machine_setup/machine_setup.h"
 
 namespace profiler {
 namespace {
 
-constexpr std::string_view kVersionPath =
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version";
 // The version is read into a 1024-byte buffer, of which the first 1023 bytes are text.
 constexpr size_t kMaxVersionChars = 1023;
 
@@ -45,13 +43,13 @@ std::string directXReleaseName(std::string_view versionText) {
   return {};
 }
 
-std::string GetDirectXVersion(Registry& registry, const DebugLog& log) {
+std::string GetDirectXVersion(MachineSetup& setup, const DebugLog& log) {
   try {
-    Expected<RegistryData> data = registry.read(kVersionPath);
-    if (!data && log) log(std::string(kVersionPath) + ": " + data.error().message);
-    // Numeric data is no version text: its bytes would never spell one.
-    const std::string* text = data ? std::get_if<std::string>(&*data) : nullptr;
-    if (text == nullptr) return {};
+    Expected<std::string> text = setup.directXVersion();
+    if (!text) {
+      if (log) log("DirectX version: " + text.error().message);
+      return {};
+    }
     std::string_view version(*text);
     version = version.substr(0, std::min(version.find('\0'), kMaxVersionChars));
     return directXReleaseName(version);

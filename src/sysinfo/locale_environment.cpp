@@ -6,7 +6,8 @@
 #include "common/visible_text.h"
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
-#include "platform/system_facts/system_facts.h"
+#include "platform/machine_identity/machine_identity.h"
+#include "platform/text_file/text_file.h"
 #include "report/report_banner.h"
 #include "toolkit/toolkit.h"
 
@@ -20,11 +21,13 @@ constexpr std::size_t kLocaleBufferChars = 100;
 
 using namespace lctype;
 
-GetInfomation::GetInfomation(LocaleInfo& locale, Environment& environment, SystemFacts& system,
-                             Toolkit& toolkit, DebugLog log)
+GetInfomation::GetInfomation(LocaleInfo& locale, Environment& environment,
+                             MachineIdentity& identity, TextFiles& files, Toolkit& toolkit,
+                             DebugLog log)
     : locale_(locale),
       environment_(environment),
-      system_(system),
+      identity_(identity),
+      files_(files),
       toolkit_(toolkit),
       log_(std::move(log)) {}
 
@@ -120,7 +123,7 @@ std::string GetInfomation::TempDir() const {
   std::string folder = rawVariable("temp");
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   // The folder usually exists already; that failure, like any other, changes nothing.
-  if (!folder.empty()) (void)system_.createDirectory(folder);
+  if (!folder.empty()) (void)files_.createDirectory(folder);
   return visibleText(std::move(folder));
 }
 
@@ -130,7 +133,7 @@ std::string GetInfomation::GetSystemDrive() const { return variable("systemdrive
 std::string GetInfomation::GetWinDir() const { return variable("windir"); }
 
 std::string GetInfomation::SystemDir() const {
-  auto folder = system_.systemDirectory();
+  auto folder = identity_.systemDirectory();
   if (!folder) {
     toolkit_.messageBox(
         {"Cannot Get the Windows System Directory", "Warning", MessageIcon::Critical});

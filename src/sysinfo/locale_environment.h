@@ -13,14 +13,15 @@ namespace profiler {
 
 class LocaleInfo;
 class Environment;
-class SystemFacts;
+class MachineIdentity;
+class TextFiles;
 class Toolkit;
 
 class GetInfomation {
  public:
   /// `log` hears why a variable could not be had.
-  GetInfomation(LocaleInfo& locale, Environment& environment, SystemFacts& system, Toolkit& toolkit,
-                DebugLog log = {});
+  GetInfomation(LocaleInfo& locale, Environment& environment, MachineIdentity& identity,
+                TextFiles& files, Toolkit& toolkit, DebugLog log = {});
 
   // The user locale's items. Day 1 is Monday, day 7 Sunday; month 1 is January.
   std::string GetPositiveSignPosition() const;
@@ -101,7 +102,8 @@ class GetInfomation {
 
   LocaleInfo& locale_;
   Environment& environment_;
-  SystemFacts& system_;
+  MachineIdentity& identity_;
+  TextFiles& files_;
   Toolkit& toolkit_;
   DebugLog log_;
 };

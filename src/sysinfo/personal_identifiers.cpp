@@ -7,9 +7,9 @@
 #include "common/ascii_case.h"
 #include "common/text_trim.h"
 #include "platform/environment/environment.h"
+#include "platform/firmware/firmware.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "platform/sockets/sockets.h"
-#include "platform/system_facts/system_facts.h"
-#include "platform/wmi_query/wmi_query.h"
 
 namespace profiler {
 namespace {
@@ -71,28 +71,26 @@ bool namesNoMachine(std::string_view serial) {
 
 IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources) {
   IdentifierMask mask;
-  if (auto account = sources.system.accountName()) addName(mask, *account);
+  if (auto account = sources.identity.accountName()) addName(mask, *account);
   for (std::string_view name : kUserVariables) {
     if (auto value = sources.environment.get(name)) addName(mask, *value);
   }
   for (std::string_view name : kHomeVariables) {
     if (auto value = sources.environment.get(name)) addHomeFolder(mask, *value);
   }
-  if (auto name = sources.system.computerName()) mask.add(*name, IdentifierShape::Name);
+  if (auto name = sources.identity.computerName()) mask.add(*name, IdentifierShape::Name);
   if (auto host = sources.sockets.hostName()) {
     mask.add(*host, IdentifierShape::Name);
     // A full host name's first label is the computer's name on its own.
     mask.add(std::string_view(*host).substr(0, host->find('.')), IdentifierShape::Name);
   }
-  for (const std::string& address : sources.system.networkAddresses()) {
+  for (const std::string& address : sources.sockets.networkAddresses()) {
     mask.add(address, IdentifierShape::Address);
   }
-  if (auto instances = sources.wmi.instancesOf("Win32_BIOS")) {
-    for (const WmiInstance& bios : *instances) {
-      auto serial = bios.find("SerialNumber");
-      if (serial == bios.end()) continue;
-      const auto* text = std::get_if<std::string>(&serial->second);
-      if (text != nullptr && !namesNoMachine(*text)) mask.add(*text, IdentifierShape::Name);
+  if (auto bioses = sources.firmware.bioses()) {
+    for (const BiosFacts& bios : *bioses) {
+      const std::optional<std::string>& serial = bios.serialNumber;
+      if (serial && !namesNoMachine(*serial)) mask.add(*serial, IdentifierShape::Name);
     }
   }
   return mask;

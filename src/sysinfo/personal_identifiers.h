@@ -7,14 +7,14 @@
 namespace profiler {
 
 class Environment;
-class SystemFacts;
+class MachineIdentity;
 class Sockets;
-class WmiQuery;
+class Firmware;
 
 struct PersonalIdentifierSources {
-  SystemFacts& system;
+  MachineIdentity& identity;
   Sockets& sockets;
-  WmiQuery& wmi;
+  Firmware& firmware;
   Environment& environment;
 };
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "common/number_format.h"
 #include "common/visible_text.h"
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
-#include "platform/registry/registry.h"
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/machine_setup/machine_setup.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "report/report_labels.h"
-#include "sysinfo/reg_edit.h"
 #include "sysinfo/system_info_values.h"
 
 namespace profiler {
@@ -17,9 +17,16 @@ namespace {
 using Sources = SystemInfoSources;
 
 // The values below come from the machine: each shows its control characters, never writes them.
-std::optional<std::string> registryText(Registry& registry, std::string_view path,
+std::optional<std::string> machineText(const Expected<std::string>& value, std::string_view what,
+                                       const DebugLog& log) {
+  if (!value && log) log(std::string(what) + ": " + value.error().message);
+  return visibleText(value.valueOr(""));
+}
+
+std::optional<std::string> machineCount(const Expected<std::uint64_t>& value, std::string_view what,
                                         const DebugLog& log) {
-  return visibleText(ReadRegValue(registry, path, log));
+  if (!value && log) log(std::string(what) + ": " + value.error().message);
+  return value ? decimal(*value) : std::string();
 }
 
 std::optional<std::string> environmentText(Environment& environment, std::string_view name,
@@ -30,7 +37,7 @@ std::optional<std::string> environmentText(Environment& environment, std::string
 }
 
 std::optional<std::string> processor(const Sources& s, const DebugLog& log) {
-  return registryText(s.registry, kProcessorPath, log);
+  return machineText(s.setup.processorName(), "processor", log);
 }
 
 std::optional<std::string> processorCount(const Sources& s, const DebugLog& log) {
@@ -59,7 +66,7 @@ std::optional<std::string> screenResolution(const Sources& s, const DebugLog& lo
 }
 
 std::optional<std::string> operatingSystem(const Sources& s, const DebugLog& log) {
-  Expected<OsVersion> version = s.systemMetrics.osVersion();
+  Expected<OsVersion> version = s.memoryAndOs.osVersion();
   if (version) return operatingSystemText(*version);
   if (log) log("operating system: " + version.error().message);
   return std::nullopt;
@@ -71,7 +78,7 @@ std::optional<std::string> memoryFigure(const Sources& s, const DebugLog& log,
                                         std::string_view what,
                                         std::string (*text)(std::uint64_t,
                                                             const NumberSeparators&)) {
-  Expected<MemoryStatus> memory = s.systemMetrics.memory();
+  Expected<MemoryStatus> memory = s.memoryAndOs.memory();
   if (memory) return text((*memory).*Figure, s.separators);
   if (log) log(std::string(what) + ": " + memory.error().message);
   return std::nullopt;
@@ -88,13 +95,13 @@ std::optional<std::string> pagingFile(const Sources& s, const DebugLog& log) {
 }
 
 std::optional<std::string> runningPrograms(const Sources& s, const DebugLog& log) {
-  return registryText(s.registry, kProgramCountPath, log);
+  return machineCount(s.setup.runningProgramCount(), "running programs", log);
 }
 
 std::optional<std::string> directX(const Sources& s, const DebugLog&) { return s.directXVersion(); }
 
 std::optional<std::string> printer(const Sources& s, const DebugLog& log) {
-  return registryText(s.registry, kPrinterPath, log);
+  return machineText(s.setup.defaultPrinter(), "printer", log);
 }
 
 constexpr LineKind kFixed = LineKind::Fixed, kFreeText = LineKind::FreeText,

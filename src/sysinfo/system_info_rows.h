@@ -16,15 +16,15 @@
 namespace profiler {
 
 class Environment;
-class Registry;
-class SystemMetrics;
+class MachineSetup;
+class MemoryAndOsVersion;
 class Display;
 
 /// What the System Info values are worked out from.
 struct SystemInfoSources {
   Environment& environment;
-  Registry& registry;
-  SystemMetrics& systemMetrics;
+  MachineSetup& setup;
+  MemoryAndOsVersion& memoryAndOs;
   Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;
   std::function<std::string()> fetchLanAddress;

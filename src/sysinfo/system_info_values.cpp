@@ -5,10 +5,9 @@
 #include "common/visible_text.h"
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
-#include "platform/registry/registry.h"
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/machine_setup/machine_setup.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "sysinfo/network_addresses.h"
-#include "sysinfo/reg_edit.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {

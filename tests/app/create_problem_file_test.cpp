@@ -180,10 +180,10 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     StartedDownload download(fake.download);
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
-    Platform services{runtime,         fake.files,   fake.viewer,        fake.environment,
-                      fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
-                      download,        fake.sockets, fake.systemMetrics, fake.display,
-                      fake.multimedia, fake.drives,  fake.processes,     fake.wmi,
+    Platform services{runtime,         fake.files,   fake.viewer,      fake.environment,
+                      fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
+                      download,        fake.sockets, fake.memoryAndOs, fake.display,
+                      fake.multimedia, fake.drives,  fake.processes,   fake.firmware,
                       fake.mail};
     std::vector<std::string> log;
     Form1Options options;
@@ -253,10 +253,10 @@ TEST(CreateProblemFile, TakesTheProcessListWhileThePageIsAwaited) {
   fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
   CountedProcesses processes(fake.processes);
   PageAfterTheProcesses download(fake.download, processes.taken);
-  Platform services{fake.runtime,    fake.files,   fake.viewer,        fake.environment,
-                    fake.registry,   fake.locale,  fake.system,        fake.settingsStore,
-                    download,        fake.sockets, fake.systemMetrics, fake.display,
-                    fake.multimedia, fake.drives,  processes,          fake.wmi,
+  Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
+                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
+                    download,        fake.sockets, fake.memoryAndOs, fake.display,
+                    fake.multimedia, fake.drives,  processes,        fake.firmware,
                     fake.mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());

@@ -70,16 +70,16 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
        "WAN IP Address:\t1.2.3.4\\x0D\\x0A\\x0D\\x0A***** BIOS ******"},
       {"BIOS value with NUL, ESC and BEL",
        [](auto& p) {
-         WmiInstance bios;
-         bios["Manufacturer"] = std::string("Fake\0\x1B[2J\a Corp", 15);
-         p.wmi.instances = {bios};
+         BiosFacts bios;
+         bios.manufacturer = std::string("Fake\0\x1B[2J\a Corp", 15);
+         p.firmware.listed = {bios};
        },
        "Manufacturer\tFake\\x00\\x1B[2J\\x07 Corp"},
       {"BIOS array value",
        [](auto& p) {
-         WmiInstance bios;
-         bios["BIOSVersion"] = std::vector<WmiScalar>{std::string("ok"), std::string("v\r\n2")};
-         p.wmi.instances = {bios};
+         BiosFacts bios;
+         bios.versionStrings = {"ok", "v\r\n2"};
+         p.firmware.listed = {bios};
        },
        "BIOSVersion strings\tv\\x0D\\x0A2"},
       {"stored setting value",
@@ -107,21 +107,18 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
       {"locale thousands separator inside a number",
        [](auto& p) {
          p.locale.items[lctype::kThousand] = "\r\n";
-         p.systemMetrics.memoryStatus = MemoryStatus{0, 0, 2'000'000'000, 0};
+         p.memoryAndOs.memoryStatus = MemoryStatus{0, 0, 2'000'000'000, 0};
        },
        "Total Paging File Size:\t1\\x0D\\x0A953\\x0D\\x0A125 Kbyte"},
-      {"processor name from the registry",
-       [](auto& p) { p.registry.values[std::string(kProcessorPath)] = std::string("CPU\r\nX"); },
+      {"processor name", [](auto& p) { p.setup.processor = "CPU\r\nX"; },
        "Processor:\tCPU\\x0D\\x0AX"},
-      {"printer from the registry",
-       [](auto& p) { p.registry.values[std::string(kPrinterPath)] = std::string("lp\x1B,ok"); },
-       "Printer:\tlp\\x1B,ok"},
+      {"default printer", [](auto& p) { p.setup.printer = "lp\x1B,ok"; }, "Printer:\tlp\\x1B,ok"},
       {"operating system name",
        [](auto& p) {
-         p.systemMetrics.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
+         p.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
        },
        "Operating System:\tDebian\\x0A***** BIOS ******"},
-      {"computer name", [](auto& p) { p.system.name = std::string("PC\r\nX"); },
+      {"computer name", [](auto& p) { p.identity.name = std::string("PC\r\nX"); },
        "Computer Name             = PC\\x0D\\x0AX"},
   };
   for (const Case& c : cases) {

@@ -133,7 +133,7 @@ TEST(HeadlessReport, PrivateTicksTheCheckBoxAndReadsBackTheSameJson) {
   const std::string text = "D:\\out\\090305_Jane_Trouble.txt";
   const std::string json = "D:\\out\\090305_Jane_Trouble.json";
   fakes::FakePlatform fake;
-  fake.system.name = "STUDIO";
+  fake.identity.name = "STUDIO";
   HeadlessRun run = runHeadless(fake, {"--report", "--private", "--name", "Jane", "--problem", "x",
                                        "--output-dir", "D:\\out", "--format", "json"});
   EXPECT_EQ(run.exitCode, kExitWritten) << run.err;

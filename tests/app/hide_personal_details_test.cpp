@@ -40,17 +40,16 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 struct PrivateRun {
   PrivateRun(bool hide, const Arrange& arrange) {
-    fake.system.account = "jdoe";
-    fake.system.name = "STUDIO";
+    fake.identity.account = "jdoe";
+    fake.identity.name = "STUDIO";
     fake.sockets.host = "studio";
-    fake.system.addresses = {"192.168.1.20"};
+    fake.sockets.addresses = {"192.168.1.20"};
     fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
     fake.environment.variables["username"] = "jdoe";
     fake.environment.variables["HOME"] = "/home/jdoe";
     fake.runtime.separator = '/';
     fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
-    fake.wmi.instances = {WmiInstance{{"SerialNumber", std::string("SN-4242-XYZ")},
-                                      {"Manufacturer", std::string("Acme Works")}}};
+    fake.firmware.listed = {fakes::biosFacts("Acme Works", "SN-4242-XYZ")};
     fake.processes.processes = {{"jdoe-agent", 4}, {"init", 1}};
     arrange(fake);
     toolkit.build(form1Layout());
@@ -130,7 +129,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
        {"Current Username          = (hidden)", "LastUser\t(hidden)"}},
       {"a mail-like account and its home folder",
        [](fakes::FakePlatform& f) {
-         f.system.account = "zqxw2@corp.example";
+         f.identity.account = "zqxw2@corp.example";
          f.environment.variables["HOME"] = "/home/zqxw2";
          f.environment.variables["temp"] = "/home/zqxw2/tmp";
        },
@@ -143,7 +142,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a host name holding a TAB, in its escaped form",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "zork\tqhost";
-         f.system.name = "zork\tqhost";
+         f.identity.name = "zork\tqhost";
          setting(f, "LastHost", "zork\tqhost");
        },
        {"zork\\x09qhost", "zork\tqhost"},
@@ -165,13 +164,13 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a one-letter host name hides no banner",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "o";
-         f.system.name = "o";
+         f.identity.name = "o";
        },
        {},
        {"***** Computer Profile ******", "Computer Name             = (hidden)"}},
       {"a two-letter account hides no label",
        [](fakes::FakePlatform& f) {
-         f.system.account = "al";
+         f.identity.account = "al";
          f.environment.variables["username"] = "al";
          f.processes.processes = {{"al", 3}};
        },
@@ -180,16 +179,14 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a common host name leaves the system's name",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "debian";
-         f.system.name = "debian";
-         f.systemMetrics.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian GNU/Linux 12"};
+         f.identity.name = "debian";
+         f.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian GNU/Linux 12"};
          setting(f, "Box", "debian");
        },
        {},
        {"Operating System:\tDebian GNU/Linux 12", "Box\t(hidden)"}},
       {"a short serial number leaves the months",
-       [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("12")}}};
-       },
+       [](fakes::FakePlatform& f) { f.firmware.listed = {fakes::biosFacts(std::nullopt, "12")}; },
        {},
        {"Serial Number\t(hidden)", "Long Month 12             = "}},
   };
@@ -246,7 +243,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
 TEST(HidePersonalDetails, TheJsonHasEveryLabelOfAReportWithoutHiding) {
   const Arrange shortHost = [](fakes::FakePlatform& f) {
     f.sockets.host = "al";
-    f.system.name = "al";
+    f.identity.name = "al";
   };
   PrivateRun open(false, shortHost);
   PrivateRun hidden(true, shortHost);

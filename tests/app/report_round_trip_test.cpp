@@ -31,11 +31,12 @@ struct RoundTrip {
     fake.multimedia.mixers.push_back({destination(line("Speakers", 4, 2, {mute(true)}), 1)});
     fake.multimedia.mixerOfDevice[{device_kind::kMixer, 0}] = 0;
     fake.processes.processes = {{"explorer.exe", 4}, {"my tool (1).exe", 8}};
-    fake.wmi.instances = {
-        {{"Manufacturer", std::string("Acme")},
-         {"SerialNumber", std::string("SN-1")},
-         {"BiosCharacteristics", std::vector<WmiScalar>{std::int64_t{7}, std::int64_t{9}}},
-         {"ListOfLanguages", std::vector<WmiScalar>{std::string("en|US")}}}};
+    BiosFacts bios = fakes::biosFacts("Acme", "SN-1");
+    bios.status = BiosStatus::Ok;
+    bios.releaseDate = BiosDate{2024, 1, 31};
+    bios.characteristics = {7, 9};
+    bios.languages = {"en|US"};
+    fake.firmware.listed = {bios};
     toolkit.build(form1Layout());
     Form1 form(toolkit, fake.services(), Settings{});
     form.Load();
@@ -80,6 +81,8 @@ TEST(ReportRoundTrip, EachSectionReadsBackWhatTheMachineHad) {
                                    "Total Processes": 2})"},
       {"BIOS", "/Manufacturer", R"("Acme")"},
       {"BIOS", "/Serial Number", R"("SN-1")"},
+      {"BIOS", "/Status", R"("OK")"},
+      {"BIOS", "/Release Date", R"("20240131000000.000000+000")"},
       {"BIOS", "/Characteristic", R"(["PCI supported", "Plug and Play supported"])"},
       {"BIOS", "/Available Language", R"(["en|US"])"},
   };

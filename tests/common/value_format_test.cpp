@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/display.h"
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "sysinfo/system_info_values.h"
 
 namespace profiler {

@@ -17,19 +17,19 @@
 #include "platform/download/download.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/environment/environment.h"
+#include "platform/firmware/firmware.h"
 #include "platform/locale_info/locale_info.h"
+#include "platform/machine_identity/machine_identity.h"
+#include "platform/machine_setup/machine_setup.h"
 #include "platform/mail_client/mail_client.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
-#include "platform/registry/registry.h"
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
-#include "platform/system_facts/system_facts.h"
-#include "platform/system_metrics/system_metrics.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
-#include "platform/wmi_query/wmi_query.h"
 
 namespace profiler::fakes {
 
@@ -68,6 +68,10 @@ class FakeTextFiles final : public TextFiles {
     if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
     return it->second;
   }
+  Status createDirectory(const std::string& path) override {
+    createdFolders.push_back(path);
+    return Done{};
+  }
   Status removeIfPresent(const std::string& path) override {
     written.erase(path);
     removed.push_back(path);
@@ -77,6 +81,7 @@ class FakeTextFiles final : public TextFiles {
   std::map<std::string, std::string> written;  ///< what close() put on "disk"
   std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
   std::map<std::string, std::string> refused;  ///< path -> reason
+  std::vector<std::string> createdFolders;     ///< every folder createDirectory made
   std::optional<std::string> closeFailure;     ///< every close fails with this reason
   FileNameLimit nameLimit;
 
@@ -123,16 +128,26 @@ class FakeEnvironment final : public Environment {
   std::map<std::string, std::string> variables;
 };
 
-/// A path that is not in `values` fails with `missingReason`.
-class FakeRegistry final : public Registry {
+/// A fact left unset fails with `missingReason`.
+class FakeMachineSetup final : public MachineSetup {
  public:
-  Expected<RegistryData> read(std::string_view fullPath) override {
-    auto it = values.find(std::string(fullPath));
-    if (it == values.end()) return failure(ErrorKind::NotFound, missingReason);
-    return it->second;
-  }
+  Expected<std::string> processorName() override { return answer(processor); }
+  Expected<std::string> defaultPrinter() override { return answer(printer); }
+  Expected<std::uint64_t> runningProgramCount() override { return answer(programCount); }
+  Expected<std::string> directXVersion() override { return answer(directX); }
+
+  std::optional<std::string> processor;
+  std::optional<std::string> printer;
+  std::optional<std::uint64_t> programCount;
+  std::optional<std::string> directX;
   std::string missingReason = "no such value";
-  std::map<std::string, RegistryData> values;
+
+ private:
+  template <class T>
+  Expected<T> answer(const std::optional<T>& fact) const {
+    if (!fact) return failure(ErrorKind::NotFound, missingReason);
+    return *fact;
+  }
 };
 
 class FakeLocaleInfo final : public LocaleInfo {
@@ -147,7 +162,7 @@ class FakeLocaleInfo final : public LocaleInfo {
   std::vector<std::uint32_t> asked;
 };
 
-class FakeSystemFacts final : public SystemFacts {
+class FakeMachineIdentity final : public MachineIdentity {
  public:
   Expected<std::optional<std::string>> systemDirectory() override {
     if (systemDirectoryFails) return failure(ErrorKind::Failed, "no system directory");
@@ -158,23 +173,16 @@ class FakeSystemFacts final : public SystemFacts {
     return *name;
   }
   std::optional<std::string> accountName() override { return account; }
-  std::vector<std::string> networkAddresses() override { return addresses; }
   Expected<std::uint64_t> millisecondsSinceBoot() override {
     if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
     return *upMilliseconds;
-  }
-  Status createDirectory(const std::string& path) override {
-    created.push_back(path);
-    return Done{};
   }
 
   std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
   bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
   std::optional<std::string> account = std::string("jdoe");
-  std::vector<std::string> addresses = {"10.0.0.5"};
   std::optional<std::uint64_t> upMilliseconds = 90000;
-  std::vector<std::string> created;
 };
 
 /// Application -> section -> settings in order. Application and section names are compared without
@@ -257,6 +265,7 @@ class FakeSockets final : public Sockets {
     resolved.push_back(name);
     return address;
   }
+  std::vector<std::string> networkAddresses() override { return addresses; }
   bool cleanup() override {
     ++cleanups;
     return cleanupSucceeds;
@@ -268,13 +277,14 @@ class FakeSockets final : public Sockets {
   int error = 0;
   std::optional<std::vector<std::uint8_t>> address = std::vector<std::uint8_t>{10, 0, 0, 5};
   bool cleanupSucceeds = true;
+  std::vector<std::string> addresses = {"10.0.0.5"};  ///< the interfaces' own
   std::uint16_t requested = 0;
   int starts = 0;
   int cleanups = 0;
   std::vector<std::string> resolved;
 };
 
-class FakeSystemMetrics final : public SystemMetrics {
+class FakeMemoryAndOsVersion final : public MemoryAndOsVersion {
  public:
   Expected<MemoryStatus> memory() override {
     if (!memoryStatus) return failure(ErrorKind::Failed, "no memory status");
@@ -451,18 +461,25 @@ class FakeProcessSnapshot final : public ProcessSnapshot {
   std::optional<std::string> failWith;
 };
 
-/// Answers one class with the instances a test sets; any other class is not supported.
-class FakeWmiQuery final : public WmiQuery {
+/// A BIOS of which only its maker and the machine's serial number may be known.
+inline BiosFacts biosFacts(std::optional<std::string> manufacturer,
+                           std::optional<std::string> serialNumber) {
+  BiosFacts bios;
+  bios.manufacturer = std::move(manufacturer);
+  bios.serialNumber = std::move(serialNumber);
+  return bios;
+}
+
+/// Lists the BIOSes a test sets, or fails with `failWith`.
+class FakeFirmware final : public Firmware {
  public:
-  Expected<std::vector<WmiInstance>> instancesOf(std::string_view className) override {
-    asked.emplace_back(className);
+  Expected<std::vector<BiosFacts>> bioses() override {
+    ++asked;
     if (failWith) return failure(ErrorKind::Failed, *failWith);
-    if (className != answeredClass) return failure(ErrorKind::NotSupported, "no such class");
-    return instances;
+    return listed;
   }
-  std::string answeredClass = "Win32_BIOS";
-  std::vector<WmiInstance> instances;
-  std::vector<std::string> asked;
+  std::vector<BiosFacts> listed;
+  int asked = 0;
   std::optional<std::string> failWith;
 };
 
@@ -480,9 +497,9 @@ class FakeMailClient final : public MailClient {
 
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
-    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeRegistry,
-                  FakeLocaleInfo, FakeSystemFacts, FakeSettingsStore, FakeDownload, FakeSockets,
-                  FakeSystemMetrics, FakeDisplay, FakeMultimedia, FakeDriveInfo,
-                  FakeProcessSnapshot, FakeWmiQuery, FakeMailClient>;
+    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
+                  FakeLocaleInfo, FakeMachineIdentity, FakeSettingsStore, FakeDownload, FakeSockets,
+                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeDriveInfo,
+                  FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
 
 }  // namespace profiler::fakes

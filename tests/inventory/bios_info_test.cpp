@@ -12,7 +12,7 @@ namespace {
 struct BiosFixture {
   BiosFixture() { toolkit.build(form1Layout()); }
   void run() {
-    BiosListing(list(), wmi, [this](const ReportLine& line) { lines.push_back(line.text()); });
+    BiosListing(list(), firmware, [this](const ReportLine& line) { lines.push_back(line.text()); });
   }
   ListView& list() { return toolkit.listView("ListView1"); }
   std::vector<std::pair<std::string, std::string>> rows() {
@@ -22,40 +22,34 @@ struct BiosFixture {
     return r;
   }
   MemoryToolkit toolkit;
-  fakes::FakeWmiQuery wmi;
+  fakes::FakeFirmware firmware;
   std::vector<std::string> lines;
 };
 
-std::vector<WmiScalar> array(std::initializer_list<WmiScalar> items) { return items; }
-
-WmiInstance aBios() {
-  return {
-      {"PrimaryBIOS", true},
-      {"Status", std::string("OK")},
-      {"BIOSVersion", array({std::string("ALASKA - 1072009"), std::string("0401")})},
-      {"Caption", std::string("0401")},
-      {"Description", std::string("0401")},
-      {"Name", std::string("0401")},
-      {"Manufacturer", std::string("American Megatrends Inc.")},
-      {"ReleaseDate", std::string("20190314000000.000000+000")},
-      {"SerialNumber", std::monostate{}},
-      {"SMBIOSBIOSVersion", std::string("0401")},
-      {"SMBIOSMajorVersion", std::int64_t{3}},
-      {"SMBIOSMinorVersion", std::int64_t{2}},
-      {"SMBIOSPresent", false},
-      {"SoftwareElementID", std::string("0401")},
-      {"SoftwareElementState", std::int64_t{3}},
-      {"Version", std::string("ALASKA - 1072009")},
-      {"InstallableLanguages", std::int64_t{2}},
-      {"CurrentLanguage", std::string("en|US|iso8859-1")},
-      {"ListOfLanguages", array({std::string("en|US|iso8859-1"), std::string("fr|FR|iso8859-1")})},
-      {"BiosCharacteristics", array({std::int64_t{4}, std::int64_t{7}, std::int64_t{9}})},
-  };
+BiosFacts aBios() {
+  BiosFacts bios;
+  bios.primary = true;
+  bios.status = BiosStatus::Ok;
+  bios.versionStrings = {"ALASKA - 1072009", "0401"};
+  bios.caption = bios.description = bios.name = bios.smbiosBiosVersion = "0401";
+  bios.softwareElementId = "0401";
+  bios.manufacturer = "American Megatrends Inc.";
+  bios.releaseDate = BiosDate{2019, 3, 14};
+  bios.smbiosMajorVersion = 3;
+  bios.smbiosMinorVersion = 2;
+  bios.smbiosPresent = false;
+  bios.softwareElementState = SoftwareElementState::Running;
+  bios.version = "ALASKA - 1072009";
+  bios.installableLanguages = 2;
+  bios.currentLanguage = "en|US|iso8859-1";
+  bios.languages = {"en|US|iso8859-1", "fr|FR|iso8859-1"};
+  bios.characteristics = {4, 7, 9};
+  return bios;
 }
 
 TEST(BiosListing, WritesTheTwentyRowsInOrderWithTheirLabels) {
   BiosFixture f;
-  f.wmi.instances = {aBios()};
+  f.firmware.listed = {aBios()};
   f.run();
   using P = std::pair<std::string, std::string>;
   const std::vector<P> rows = {
@@ -112,16 +106,12 @@ TEST(BiosListing, WritesTheTwentyRowsInOrderWithTheirLabels) {
       "Characteristic\tPlug and Play supported",
   };
   EXPECT_EQ(f.lines, lines);
-  EXPECT_EQ(f.wmi.asked, (std::vector<std::string>{"Win32_BIOS"}));
+  EXPECT_EQ(f.firmware.asked, 1);
 }
 
 TEST(BiosListing, MissingValuesAndArraysGiveEmptyCellsOrNoRows) {
   BiosFixture f;
-  WmiInstance bios;  // nothing at all: every plain row with an empty value, no array rows
-  bios["BIOSVersion"] = std::vector<WmiScalar>{};
-  bios["ListOfLanguages"] = std::string("not an array");
-  bios["SoftwareElementState"] = std::int64_t{4};
-  f.wmi.instances = {bios};
+  f.firmware.listed = {BiosFacts{}};  // nothing known: every plain row empty, no list rows
   f.run();
   ASSERT_EQ(f.list().rowCount(), 17);
   for (int i = 0; i < f.list().rowCount(); ++i) EXPECT_EQ(f.list().subItem(i, 1), "");
@@ -132,14 +122,14 @@ TEST(BiosListing, MissingValuesAndArraysGiveEmptyCellsOrNoRows) {
 
 TEST(BiosListing, EveryInstanceIsListedAndAFailedQueryListsNothing) {
   BiosFixture f;
-  f.wmi.instances = {aBios(), aBios()};
+  f.firmware.listed = {aBios(), aBios()};
   f.run();
   EXPECT_EQ(f.list().rowCount(), 48);
   EXPECT_EQ(f.lines.size(), 48u);
   EXPECT_EQ(f.lines[24], "PrimaryBIOS\tTrue");
 
   BiosFixture failed;
-  failed.wmi.failWith = "RPC server unavailable";
+  failed.firmware.failWith = "RPC server unavailable";
   failed.run();
   EXPECT_EQ(failed.list().rowCount(), 0);
   EXPECT_TRUE(failed.lines.empty());
@@ -148,6 +138,34 @@ TEST(BiosListing, EveryInstanceIsListedAndAFailedQueryListsNothing) {
   none.run();
   EXPECT_EQ(none.list().rowCount(), 0);
   EXPECT_TRUE(none.lines.empty());
+}
+
+TEST(BiosFactTexts, DatesAndStatesAreWrittenAsWindowsWritesThem) {
+  struct DateCase {
+    BiosDate date;
+    std::string text;
+  };
+  const DateCase dates[] = {
+      {{2019, 3, 14}, "20190314000000.000000+000"},
+      {{1999, 12, 31}, "19991231000000.000000+000"},
+      {{99, 0, 7}, "00990007000000.000000+000"},  // the firmware's numbers, zero-filled
+  };
+  for (const DateCase& c : dates) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cimDateText(c.date), c.text);
+  }
+  struct StatusCase {
+    BiosStatus status;
+    std::string text;
+  };
+  const StatusCase statuses[] = {{BiosStatus::Ok, "OK"},
+                                 {BiosStatus::PredFail, "Pred Fail"},
+                                 {BiosStatus::NonRecover, "NonRecover"},
+                                 {BiosStatus::LostComm, "Lost Comm"}};
+  for (const StatusCase& c : statuses) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(biosStatusText(c.status), c.text);
+  }
 }
 
 TEST(BiosCharacteristicText, NamesEveryValue) {

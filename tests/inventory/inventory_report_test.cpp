@@ -13,9 +13,7 @@ TEST(CreateProblemFileInventory, FillsTheTabsAndWritesSectionsEightAndNine) {
   fakes::FakePlatform fake;
   fake.processes.processes = {{"init", 1}, {"bash", 77}};
   fake.drives.drives = {{"/", "root", 1ull << 30, 1ull << 29}};
-  WmiInstance bios;
-  bios["Manufacturer"] = std::string("The Wine Project");
-  fake.wmi.instances = {bios};
+  fake.firmware.listed = {fakes::biosFacts("The Wine Project", std::nullopt)};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, fake.services(), Settings{}, Form1Options{std::string("/out"), false, {}});

@@ -77,8 +77,8 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
   fakes::FakeEnvironment environment;
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
-                            *services.registry,
-                            *services.systemMetrics,
+                            *services.setup,
+                            *services.memoryAndOs,
                             display,
                             [] { return std::optional<std::string>(); },
                             [] { return std::string(); },
@@ -104,7 +104,7 @@ std::vector<std::string> biosSection(const fs::path& root) {
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   std::vector<std::string> lines;
-  BiosListing(toolkit.listView("ListView1"), *services.wmi,
+  BiosListing(toolkit.listView("ListView1"), *services.firmware,
               [&](const ReportLine& line) { lines.push_back(line.text()); });
   return lines;
 }

@@ -4,25 +4,25 @@
 #include <memory>
 #include <string>
 
-#include "platform/registry/registry_posix.h"
-#include "platform/system_metrics/system_metrics_posix.h"
-#include "platform/wmi_query/wmi_query_posix.h"
+#include "platform/firmware/firmware_posix.h"
+#include "platform/machine_setup/machine_setup_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 
 namespace profiler::test {
 
 /// Each service reads below the same root; none asks the running system for more than it must
-/// (the registry view leaves out libcups and the X11 session).
+/// (the machine setup leaves out libcups and the X11 session).
 struct RootedLinuxServices {
-  std::unique_ptr<Registry> registry;
-  std::unique_ptr<SystemMetrics> systemMetrics;
-  std::unique_ptr<WmiQuery> wmi;
+  std::unique_ptr<MachineSetup> setup;
+  std::unique_ptr<MemoryAndOsVersion> memoryAndOs;
+  std::unique_ptr<Firmware> firmware;
 };
 
 /// The one place that builds them: a change of the services' constructors is made here.
 inline RootedLinuxServices rootedLinuxServices(const std::string& root) {
   const FileRoot tree = FileRoot::fixture(root);
-  return {std::make_unique<PosixRegistry>(tree), std::make_unique<PosixSystemMetrics>(tree),
-          std::make_unique<PosixWmiQuery>(tree)};
+  return {std::make_unique<PosixMachineSetup>(tree),
+          std::make_unique<PosixMemoryAndOsVersion>(tree), std::make_unique<PosixFirmware>(tree)};
 }
 
 }  // namespace profiler::test

@@ -35,8 +35,8 @@ struct ProfileFixture {
     return "0x" + text;
   }
   void run() {
-    TAB1INFOS(list(), provider, computerName, {fake.locale, fake.environment, fake.system, toolkit},
-              nullptr);
+    TAB1INFOS(list(), provider, computerName,
+              {fake.locale, fake.environment, fake.identity, fake.files, toolkit}, nullptr);
   }
   ListBox& list() { return toolkit.listBox("List1"); }
   std::vector<std::string> items() {
@@ -172,7 +172,7 @@ TEST(TAB1INFOS, UnavailableValuesLeaveTheLabelAlone) {
   ProfileFixture f;
   f.fake.environment.variables.erase("username");
   f.fake.locale.items.erase(0x14);
-  f.fake.system.name.reset();
+  f.fake.identity.name.reset();
   f.run();
   const std::vector<std::string> lines = f.items();
   ASSERT_EQ(lines.size(), 63u);
@@ -184,7 +184,7 @@ TEST(TAB1INFOS, UnavailableValuesLeaveTheLabelAlone) {
 
 TEST(TAB1INFOS, AFailingLineIsLeftOutAndTheRestFollow) {
   ProfileFixture f;
-  f.fake.system.upMilliseconds.reset();
+  f.fake.identity.upMilliseconds.reset();
   f.run();
   const std::vector<std::string> lines = f.items();
   ASSERT_EQ(lines.size(), 62u);
@@ -194,7 +194,7 @@ TEST(TAB1INFOS, AFailingLineIsLeftOutAndTheRestFollow) {
 
 TEST(TAB1INFOS, SystemDirectoryFailureShowsItsWarningAndTheLineFollows) {
   ProfileFixture f;
-  f.fake.system.systemDirectoryFails = true;
+  f.fake.identity.systemDirectoryFails = true;
   f.run();
   ASSERT_EQ(f.toolkit.messages().size(), 1u);
   const MessageBoxRequest& box = f.toolkit.messages()[0];
@@ -243,7 +243,7 @@ TEST(NameOfTheComputer, LeavesThePlatformBufferUntrimmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fakes::FakeSystemFacts system;
+    fakes::FakeMachineIdentity system;
     system.name = c.computer;
     std::string machineName = "previous";
     NameOfTheComputer(system, machineName);
@@ -253,7 +253,7 @@ TEST(NameOfTheComputer, LeavesThePlatformBufferUntrimmed) {
 
 TEST(TAB1INFOS, ALongComputerNameIsShownWhole) {
   ProfileFixture f;
-  f.fake.system.name = "build-server-number-42";
+  f.fake.identity.name = "build-server-number-42";
   f.run();
   EXPECT_EQ(f.items().at(1), "Computer Name             = build-server-number-42");
 }

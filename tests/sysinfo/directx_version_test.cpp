@@ -10,8 +10,6 @@
 namespace profiler {
 namespace {
 
-constexpr const char* kVersionPath = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version";
-
 TEST(DirectXVersion, NamesExactlyTheKnownVersions) {
   struct Case {
     std::string_view version;
@@ -51,38 +49,40 @@ TEST(DirectXVersion, NamesExactlyTheKnownVersions) {
   }
 }
 
-class ThrowingRegistry final : public Registry {
+class ThrowingSetup final : public MachineSetup {
  public:
-  Expected<RegistryData> read(std::string_view) override { throw std::runtime_error("down"); }
+  Expected<std::string> processorName() override { throw std::runtime_error("down"); }
+  Expected<std::string> defaultPrinter() override { throw std::runtime_error("down"); }
+  Expected<std::uint64_t> runningProgramCount() override { throw std::runtime_error("down"); }
+  Expected<std::string> directXVersion() override { throw std::runtime_error("down"); }
 };
 
-TEST(DirectXVersion, ReadsTheVersionTextFromTheRegistry) {
+TEST(DirectXVersion, NamesTheReleaseOfTheVersionText) {
   struct Case {
     const char* name;
-    std::optional<RegistryData> stored;
+    std::optional<std::string> stored;
     std::string expected;
   };
   const std::vector<Case> cases = {
       {"9.0c", std::string("4.09.00.0904"), "9.0c"},
       {"text ends at its first NUL", std::string("4.08.01.0810\0junk", 17), "8.1"},
-      {"no key or value", std::nullopt, ""},
-      {"numeric data", std::uint64_t{409}, ""},
+      {"no DirectX", std::nullopt, ""},
       {"unknown version", std::string("4.09.00.0900"), ""},
       {"a version far longer than the buffer", std::string(5000, '4'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fakes::FakeRegistry registry;
-    if (c.stored) registry.values[kVersionPath] = *c.stored;
-    EXPECT_EQ(GetDirectXVersion(registry), c.expected);
+    fakes::FakeMachineSetup setup;
+    setup.directX = c.stored;
+    EXPECT_EQ(GetDirectXVersion(setup), c.expected);
   }
-  ThrowingRegistry broken;
+  ThrowingSetup broken;
   EXPECT_EQ(GetDirectXVersion(broken), "");
 }
 
-TEST(DirectXVersion, FormOneAsksItsPlatformRegistry) {
+TEST(DirectXVersion, FormOneAsksItsPlatform) {
   fakes::FakePlatform fake;
-  fake.registry.values[kVersionPath] = std::string("4.09.00.0904");
+  fake.setup.directX = "4.09.00.0904";
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, fake.services(), Settings{});

@@ -17,7 +17,7 @@ namespace {
 struct ProviderFixture {
   ProviderFixture() { toolkit.build(form1Layout()); }
   GetInfomation provider() {
-    return GetInfomation(fake.locale, fake.environment, fake.system, toolkit);
+    return GetInfomation(fake.locale, fake.environment, fake.identity, fake.files, toolkit);
   }
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
@@ -65,9 +65,9 @@ TEST(GetInfomation, TempDirDropsTrailingBackslashesAndCreatesTheFolder) {
     if (c.temp) f.fake.environment.variables["temp"] = *c.temp;
     EXPECT_EQ(f.provider().TempDir(), c.expected);
     if (c.creates) {
-      EXPECT_EQ(f.fake.system.created, std::vector<std::string>{c.expected});
+      EXPECT_EQ(f.fake.files.createdFolders, std::vector<std::string>{c.expected});
     } else {
-      EXPECT_TRUE(f.fake.system.created.empty());
+      EXPECT_TRUE(f.fake.files.createdFolders.empty());
     }
   }
 }
@@ -102,8 +102,8 @@ TEST(GetInfomation, SystemDirAnswersTheTrimmedPathOrNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProviderFixture f;
-    f.fake.system.systemDirectoryFails = c.fails;
-    f.fake.system.systemFolder = c.folder;
+    f.fake.identity.systemDirectoryFails = c.fails;
+    f.fake.identity.systemFolder = c.folder;
     EXPECT_EQ(f.provider().SystemDir(), c.expected);
     EXPECT_EQ(f.toolkit.messages().size(), c.warns ? 1u : 0u);
   }

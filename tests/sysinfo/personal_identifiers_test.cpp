@@ -11,7 +11,7 @@ namespace {
 
 IdentifierMask collected(fakes::FakePlatform& fake) {
   Platform& p = fake.services();
-  return collectPersonalIdentifiers({p.system, p.sockets, p.wmi, p.environment});
+  return collectPersonalIdentifiers({p.identity, p.sockets, p.firmware, p.environment});
 }
 
 TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
@@ -22,7 +22,7 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
     std::string expected;
   };
   const Case cases[] = {
-      {"the account's name", [](fakes::FakePlatform& f) { f.system.account = "jdoe"; }, "jdoe",
+      {"the account's name", [](fakes::FakePlatform& f) { f.identity.account = "jdoe"; }, "jdoe",
        "(hidden)"},
       {"USER and LOGNAME, which su keeps from the first user",
        [](fakes::FakePlatform& f) {
@@ -38,7 +38,7 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        "winuser lowuser", "(hidden) (hidden)"},
       {"the parts of a domain and a mail-like account",
        [](fakes::FakePlatform& f) {
-         f.system.account = "zqxw2@corp.example";
+         f.identity.account = "zqxw2@corp.example";
          f.environment.variables["USERNAME"] = "CORP\\carol";
        },
        "zqxw2 carol zqxw2@corp.example", "(hidden) (hidden) (hidden)"},
@@ -56,27 +56,27 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        "zorkhost.corp.example ZORKHOST", "(hidden) (hidden)"},
       {"the interfaces' addresses",
        [](fakes::FakePlatform& f) {
-         f.system.addresses = {"192.168.1.20", "fd00::20"};
+         f.sockets.addresses = {"192.168.1.20", "fd00::20"};
        },
        "192.168.1.20 fd00::20 192.168.1.201", "(hidden) (hidden) 192.168.1.201"},
       {"a BIOS serial number",
        [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("SN-77X")}}};
+         f.firmware.listed = {fakes::biosFacts(std::nullopt, "SN-77X")};
        },
        "sn-77x", "(hidden)"},
       {"a serial number that names no machine",
        [](fakes::FakePlatform& f) {
-         f.wmi.instances = {WmiInstance{{"SerialNumber", std::string("To be filled by O.E.M.")}}};
+         f.firmware.listed = {fakes::biosFacts(std::nullopt, "To be filled by O.E.M.")};
        },
        "To be filled by O.E.M.", "To be filled by O.E.M."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fakes::FakePlatform fake;
-    fake.system.account.reset();
-    fake.system.name.reset();
+    fake.identity.account.reset();
+    fake.identity.name.reset();
     fake.sockets.host.reset();
-    fake.system.addresses.clear();
+    fake.sockets.addresses.clear();
     c.arrange(fake);
     EXPECT_EQ(collected(fake).maskFreeText(c.text), c.expected);
   }
@@ -84,11 +84,11 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
 
 TEST(PersonalIdentifiers, ServicesThatKnowNothingLeaveNothingToHide) {
   fakes::FakePlatform silent;
-  silent.system.account.reset();
-  silent.system.name.reset();
+  silent.identity.account.reset();
+  silent.identity.name.reset();
   silent.sockets.host.reset();
-  silent.system.addresses.clear();
-  silent.wmi.failWith = "no WMI";
+  silent.sockets.addresses.clear();
+  silent.firmware.failWith = "no WMI";
   EXPECT_TRUE(collected(silent).empty());
 }
 

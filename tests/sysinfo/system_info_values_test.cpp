@@ -26,15 +26,15 @@ std::string sectionAfter(const std::string& report, const std::string& banner,
 
 struct Machine {
   Machine() {
-    fake.registry.values[std::string(kProcessorPath)] = std::string("Intel(R) Xeon(R) Processor");
-    fake.registry.values[std::string(kPrinterPath)] = std::string("HP LaserJet,winspool,LPT1:");
-    fake.registry.values[std::string(kProgramCountPath)] = std::uint64_t{7};
+    fake.setup.processor = "Intel(R) Xeon(R) Processor";
+    fake.setup.printer = "HP LaserJet,winspool,LPT1:";
+    fake.setup.programCount = 7;
     fake.environment.variables["Number_Of_Processors"] = "4";
     fake.environment.variables["SystemDrive"] = "C:";
     fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
         "<script>var ip = '203.0.113.7';</script>";
     fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
-    fake.systemMetrics.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
+    fake.memoryAndOs.memoryStatus = MemoryStatus{8ULL << 30, 1536, 12ULL << 30, 0};
     toolkit.build(form1Layout());
   }
   std::string run(Form1Options options = {}) {
@@ -78,12 +78,12 @@ TEST(SystemInfoValues, WritesTheFourteenLinesInOrderAndShowsThem) {
 
 TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
   Machine m;
-  m.fake.registry.values.clear();
+  m.fake.setup = {};
   m.fake.environment.variables.clear();
   m.fake.download.pages.clear();
   m.fake.display.mode.reset();
-  m.fake.systemMetrics.memoryStatus.reset();
-  m.fake.systemMetrics.version = OsVersion{OsPlatform::Windows9x, 4, 3, ""};
+  m.fake.memoryAndOs.memoryStatus.reset();
+  m.fake.memoryAndOs.version = OsVersion{OsPlatform::Windows9x, 4, 3, ""};
   std::string section = m.run();
   EXPECT_EQ(section,
             "Processor:\t\r\n"
@@ -106,8 +106,8 @@ TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
   Machine quiet;
   Machine verbose;
   for (Machine* m : {&quiet, &verbose}) {
-    m->fake.registry.values.clear();
-    m->fake.registry.missingReason = "Access is denied.";
+    m->fake.setup = {};
+    m->fake.setup.missingReason = "Access is denied.";
     m->fake.environment.variables.erase("SystemDrive");
   }
   std::vector<std::string> log;
@@ -119,11 +119,11 @@ TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
   EXPECT_NE(section.find("Processor:\t\r\nNumber of Processors:\t4\r\nSystem Drive:\t\r\n"),
             std::string::npos);
   const std::string expected[] = {
-      std::string(kProcessorPath) + ": Access is denied.",
+      "processor: Access is denied.",
       "SystemDrive: SystemDrive not set",
-      std::string(kProgramCountPath) + ": Access is denied.",
-      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version: Access is denied.",
-      std::string(kPrinterPath) + ": Access is denied.",
+      "running programs: Access is denied.",
+      "DirectX version: Access is denied.",
+      "printer: Access is denied.",
       "windir: windir not set",  // asked by the Computer Profile list
   };
   for (const std::string& line : expected) {
@@ -141,11 +141,11 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   fakes::FakePlatform fake;
   Label& os = toolkit.label("WinOSlbl");
   os.setCaption("earlier");
-  fake.systemMetrics.version = OsVersion{OsPlatform::Other, 0, 0, ""};
+  fake.memoryAndOs.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
-                            fake.registry,
-                            fake.systemMetrics,
+                            fake.setup,
+                            fake.memoryAndOs,
                             fake.display,
                             [] { return std::optional<std::string>(); },
                             []() -> std::string { throw std::runtime_error("resolver gone"); },

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_metrics/system_metrics.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 
 namespace profiler {
 

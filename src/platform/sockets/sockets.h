@@ -1,6 +1,6 @@
 #pragma once
 // Windows Sockets 1.1 as the LAN address needs it: start-up, the host name, its first address,
-// release.
+// release; and the addresses of the machine's own interfaces.
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +30,9 @@ class Sockets {
   virtual int lastError() = 0;
   /// The bytes of the first address the host name resolves to; nothing when it does not resolve.
   virtual std::optional<std::vector<std::uint8_t>> firstAddress(const std::string& hostName) = 0;
+  /// The numeric addresses (IPv4 dotted, IPv6 as the system writes it) of the machine's network
+  /// interfaces, loopback ones left out; empty when there are none or they cannot be listed.
+  virtual std::vector<std::string> networkAddresses() = 0;
   /// Releases Windows Sockets; false when the release fails.
   virtual bool cleanup() = 0;
 };

@@ -79,4 +79,20 @@ std::optional<std::vector<std::uint8_t>> PosixSockets::firstAddress(const std::s
   return bytesOf(first);
 }
 
+std::vector<std::string> PosixSockets::networkAddresses() {
+  std::vector<std::string> addresses;
+  for (const InterfaceAddress& entry : interfaceAddresses()) {
+    if (entry.loopback) continue;
+    const int family = entry.address.ss_family;
+    const void* raw = family == AF_INET
+                          ? static_cast<const void*>(
+                                &reinterpret_cast<const sockaddr_in*>(&entry.address)->sin_addr)
+                          : static_cast<const void*>(
+                                &reinterpret_cast<const sockaddr_in6*>(&entry.address)->sin6_addr);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (inet_ntop(family, raw, text, sizeof text) != nullptr) addresses.emplace_back(text);
+  }
+  return addresses;
+}
+
 }  // namespace profiler

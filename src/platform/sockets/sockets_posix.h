@@ -14,6 +14,7 @@ class PosixSockets final : public Sockets {
   std::optional<std::string> hostName() override;
   int lastError() override { return lastError_; }
   std::optional<std::vector<std::uint8_t>> firstAddress(const std::string& hostName) override;
+  std::vector<std::string> networkAddresses() override;
   bool cleanup() override { return true; }
 
  private:

@@ -11,6 +11,7 @@ class Win32Sockets final : public Sockets {
   std::optional<std::string> hostName() override;
   int lastError() override;
   std::optional<std::vector<std::uint8_t>> firstAddress(const std::string& hostName) override;
+  std::vector<std::string> networkAddresses() override;
   bool cleanup() override;
 };
 

@@ -43,6 +43,8 @@ class TextFiles {
   virtual Expected<std::string> readWhole(const std::string& path, std::size_t limit) = 0;
   /// Removes the file at the path; done when there is none. A folder is never removed.
   virtual Status removeIfPresent(const std::string& path) = 0;
+  /// Creates one folder by its full path (its parent must exist).
+  virtual Status createDirectory(const std::string& path) = 0;
 };
 
 }  // namespace profiler

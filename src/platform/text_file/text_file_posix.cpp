@@ -106,4 +106,13 @@ Status PosixTextFiles::removeIfPresent(const std::string& path) {
                  path + ": " + std::strerror(errno));
 }
 
+Status PosixTextFiles::createDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) != 0) {
+    PlatformError error = errnoError(errno);
+    error.message = "mkdir " + path + ": " + error.message;
+    return error;
+  }
+  return Done{};
+}
+
 }  // namespace profiler

@@ -195,4 +195,13 @@ Status Win32TextFiles::removeIfPresent(const std::string& path) {
   return win32::lastError();
 }
 
+Status Win32TextFiles::createDirectory(const std::string& path) {
+  if (!CreateDirectoryW(win32::wideFromUtf8(path).c_str(), nullptr)) {
+    PlatformError error = win32::lastError();
+    error.message = "CreateDirectory: " + error.message;
+    return error;
+  }
+  return Done{};
+}
+
 }  // namespace profiler

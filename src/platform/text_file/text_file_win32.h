@@ -17,6 +17,7 @@ class Win32TextFiles final : public TextFiles {
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
   Status removeIfPresent(const std::string& path) override;
+  Status createDirectory(const std::string& path) override;
 };
 
 }  // namespace profiler

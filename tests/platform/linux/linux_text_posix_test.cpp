@@ -4,8 +4,7 @@
 
 #include "platform/linux/default_printer.h"
 #include "platform/linux/linux_text.h"
-#include "platform/registry/registry_posix.h"
-#include "platform/system_metrics/system_metrics_posix.h"
+#include "platform/memory_and_os_version/memory_and_os_version_posix.h"
 
 namespace profiler {
 namespace {
@@ -143,57 +142,8 @@ TEST(DefaultPrinterByHand, FollowsCupsOrder) {
             std::nullopt);
 }
 
-TEST(PosixRegistry, AnswersTheProcessorFromTheFixtureTree) {
-  struct Case {
-    const char* machine;
-    const char* expected;
-  };
-  const Case cases[] = {{"xeon-vm", "Intel(R) Xeon(R) Processor"}, {"arm64-box", "ARM Cortex-A72"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.machine);
-    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
-    Expected<RegistryData> name = registry.read(
-        "HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-        "ProcessorNameString");
-    ASSERT_TRUE(name.ok());
-    EXPECT_EQ(std::get<std::string>(*name), c.expected);
-    EXPECT_FALSE(registry.read("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version"));
-    EXPECT_FALSE(registry.read("HKEY_CURRENT_USER\\SessionInformation\\ProgramCount"));
-  }
-  PosixRegistry empty(FileRoot::fixture(kFixtures + "no-such-machine"));
-  EXPECT_FALSE(
-      empty.read("HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0\\"
-                 "Processornamestring"));
-}
-
-TEST(PosixRegistry, SaysWhyAValueIsMissing) {
-  struct Case {
-    const char* name;
-    const char* machine;
-    std::string_view path;
-    ErrorKind kind;
-    const char* reasonNames;  ///< a part of the reason
-  };
-  const Case cases[] = {
-      {"no cpuinfo", "no-such-machine", kProcessorPath, ErrorKind::NotFound, "proc/cpuinfo"},
-      {"taskbar of a fixture", "xeon-vm", kProgramCountPath, ErrorKind::NotSupported, "live"},
-      {"a path with no Linux source", "xeon-vm",
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectX\\Version", ErrorKind::NotSupported,
-       "no source"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PosixRegistry registry(FileRoot::fixture(kFixtures + c.machine));
-    Expected<RegistryData> answer = registry.read(c.path);
-    ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error().kind, c.kind);
-    EXPECT_NE(answer.error().message.find(c.reasonNames), std::string::npos)
-        << answer.error().message;
-  }
-}
-
-TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
-  PosixSystemMetrics metrics(FileRoot::fixture(kFixtures + "xeon-vm"));
+TEST(PosixMemoryAndOsVersion, ReadsTheFixtureTree) {
+  PosixMemoryAndOsVersion metrics(FileRoot::fixture(kFixtures + "xeon-vm"));
   Expected<MemoryStatus> memory = metrics.memory();
   ASSERT_TRUE(memory.ok());
   EXPECT_EQ(memory->totalPageFile, 24683536ULL * 1024);
@@ -203,14 +153,14 @@ TEST(PosixSystemMetrics, ReadsTheFixtureTree) {
   EXPECT_EQ(version->platform, OsPlatform::Linux);
   EXPECT_EQ(version->description.rfind("Debian GNU/Linux 12 (bookworm), Linux ", 0), 0u);
 
-  PosixSystemMetrics missing(FileRoot::fixture(kFixtures + "no-such-machine"));
+  PosixMemoryAndOsVersion missing(FileRoot::fixture(kFixtures + "no-such-machine"));
   EXPECT_FALSE(missing.memory().ok());
   ASSERT_TRUE(missing.osVersion().ok());
   EXPECT_EQ(missing.osVersion()->description.rfind("Linux, Linux ", 0), 0u);
 }
 
-TEST(PosixSystemMetrics, ThisMachineHasMoreMemoryThanIsFree) {
-  PosixSystemMetrics metrics;
+TEST(PosixMemoryAndOsVersion, ThisMachineHasMoreMemoryThanIsFree) {
+  PosixMemoryAndOsVersion metrics;
   Expected<MemoryStatus> memory = metrics.memory();
   ASSERT_TRUE(memory.ok());
   EXPECT_GT(memory->totalPhys, 0u);

@@ -105,18 +105,18 @@ TEST(Win32MailClient, TheButtonGoesThroughSimpleMapiAndFallsBackByHand) {
                     services.files,
                     services.viewer,
                     services.environment,
-                    services.registry,
+                    services.setup,
                     services.locale,
-                    services.system,
+                    services.identity,
                     services.settingsStore,
                     services.download,
                     services.sockets,
-                    services.systemMetrics,
+                    services.memoryAndOs,
                     services.display,
                     services.multimedia,
                     services.drives,
                     services.processes,
-                    services.wmi,
+                    services.firmware,
                     mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,26 @@ TEST(PosixSockets, ThisMachinesLanAddressIsIPv4) {
   std::vector<std::string> hostName = test::commandLines("hostname 2>/dev/null");
   ASSERT_EQ(hostName.size(), 1u);
   EXPECT_EQ(sockets.hostName(), hostName.front());
+}
+
+TEST(PosixSockets, InterfaceAddressesAreWhatTheSystemsToolsSay) {
+  PosixSockets sockets;
+
+  std::vector<std::string> addresses = sockets.networkAddresses();
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    unsigned char bytes[16];
+    const int family = address.find(':') == std::string::npos ? AF_INET : AF_INET6;
+    EXPECT_EQ(inet_pton(family, address.c_str(), bytes), 1);
+    EXPECT_NE(address.rfind("127.", 0), 0u);
+    EXPECT_NE(address, "::1");
+  }
+  // `ip -o addr`: "2: eth0    inet 192.0.2.2/24 ..."; loopback interfaces left out.
+  for (const std::string& line :
+       test::commandLines("ip -o addr show 2>/dev/null | awk '$2 != \"lo\" {print $4}'")) {
+    const std::string address = line.substr(0, line.find('/'));
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), address), addresses.end()) << address;
+  }
 }
 
 }  // namespace

@@ -219,5 +219,18 @@ TEST_F(PosixTextFilesTest, ReadWholeReadsRegularFilesOnlyAndNeverWaits) {
   }
 }
 
+TEST(PosixTextFiles, CreateDirectoryMakesOneLevel) {
+  test::TempFolder folder("text-files-mkdir");
+  const std::filesystem::path base = folder.path() / "made";
+  PosixTextFiles files;
+  EXPECT_TRUE(files.createDirectory(base.string()).ok());
+  EXPECT_TRUE(std::filesystem::is_directory(base));
+  Status again = files.createDirectory(base.string());
+  EXPECT_FALSE(again.ok());
+  Status nested = files.createDirectory((base / "missing" / "child").string());
+  ASSERT_FALSE(nested.ok());
+  EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
+}
+
 }  // namespace
 }  // namespace profiler

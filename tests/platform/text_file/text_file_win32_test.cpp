@@ -109,6 +109,17 @@ TEST_F(Win32TextFilesTest, NonAsciiFileNamesAndMissingFolders) {
   EXPECT_FALSE(missing.error().message.empty());
 }
 
+TEST_F(Win32TextFilesTest, CreateDirectoryMakesOneLevel) {
+  Win32TextFiles files;
+  const std::string made = (folder_ / "made").string() + "-\xC5\x81";
+  EXPECT_TRUE(files.createDirectory(made).ok());
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / std::filesystem::u8path("made-\xC5\x81")));
+  EXPECT_FALSE(files.createDirectory(made).ok());
+  Status nested = files.createDirectory((folder_ / "missing" / "child").string());
+  ASSERT_FALSE(nested.ok());
+  EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
+}
+
 TEST_F(Win32TextFilesTest, AnUnfinishedOrFailedReportLeavesWhatHadTheNameAsItWas) {
   const auto path = folder_ / "report.txt";
   std::ofstream(path) << "an earlier good report";

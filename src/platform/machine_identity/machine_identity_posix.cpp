@@ -1,0 +1,109 @@
+#include "platform/machine_identity/machine_identity_posix.h"
+
+#include <errno.h>
+#include <gnu/libc-version.h>
+#include <limits.h>
+#include <link.h>
+#include <pwd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace profiler {
+namespace {
+
+PlatformError fromErrno(int error, const std::string& what) {
+  ErrorKind kind = ErrorKind::Failed;
+  if (error == EACCES || error == EPERM) kind = ErrorKind::Denied;
+  if (error == ENOENT) kind = ErrorKind::NotFound;
+  return failure(kind, what + ": " + std::strerror(error));
+}
+
+/// The file of the loaded object that holds `address`. dl_iterate_phdr, unlike dladdr, does not
+/// wait for a library that another thread is loading (libcurl takes a while).
+std::string objectFileHolding(const void* address) {
+  struct Search {
+    std::uintptr_t address;
+    std::string file;
+  } search{reinterpret_cast<std::uintptr_t>(address), {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* wanted = static_cast<Search*>(data);
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (wanted->address >= start && wanted->address - start < segment.p_memsz) {
+            wanted->file = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.file;
+}
+
+}  // namespace
+
+std::string shortHostName(std::string_view hostName) {
+  return std::string(hostName.substr(0, hostName.find('.')));
+}
+
+Expected<std::optional<std::string>> PosixMachineIdentity::systemDirectory() {
+  // The folder of the C library this process runs on is what the system's programs link to.
+  std::string path = objectFileHolding(reinterpret_cast<const void*>(&gnu_get_libc_version));
+  if (path.empty()) return failure(ErrorKind::NotFound, "no file holds the C library");
+  if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
+    path = resolved;
+    std::free(resolved);
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (folder.size() >= kSystemDirectoryBuffer) return std::optional<std::string>();
+  return std::optional<std::string>(folder);
+}
+
+Expected<std::string> PosixMachineIdentity::computerName() {
+  std::vector<char> buffer(HOST_NAME_MAX + 1, '\0');
+  if (gethostname(buffer.data(), buffer.size() - 1) != 0) return fromErrno(errno, "gethostname");
+  // Linux host names may be longer than Windows' 15 characters: kept whole.
+  return shortHostName(buffer.data());
+}
+
+std::optional<std::string> PosixMachineIdentity::accountName() {
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (true) {
+    int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    break;
+  }
+  if (found != nullptr && found->pw_name != nullptr) return std::string(found->pw_name);
+  // An account without a passwd entry (a container's numeric user): the login's own name.
+  for (const char* variable : {"USER", "LOGNAME"}) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+      return std::string(value);
+    }
+  }
+  return std::nullopt;
+}
+
+Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {
+  // CLOCK_BOOTTIME counts suspended time as Windows' tick count does; CLOCK_MONOTONIC does not.
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return fromErrno(errno, "clock_gettime");
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+}  // namespace profiler

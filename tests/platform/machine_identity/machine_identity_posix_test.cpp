@@ -1,0 +1,107 @@
+#include "platform/machine_identity/machine_identity_posix.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "support/command_output.h"
+#include "support/slow_library_load.h"
+#include "support/temp_folder.h"
+
+namespace profiler {
+namespace {
+
+using test::commandLines;
+
+TEST(ShortHostName, CutsAtTheFirstDotAndKeepsLongNamesWhole) {
+  struct Case {
+    const char* name;
+    const char* host;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain", "vm", "vm"},
+      {"fully qualified", "build.example.org", "build"},
+      {"longer than Windows allows", "continuous-integration-runner-07",
+       "continuous-integration-runner-07"},
+      {"case kept", "MyLaptop.local", "MyLaptop"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shortHostName(c.host), c.expected);
+  }
+}
+
+TEST(PosixMachineIdentity, SystemDirectoryIsTheCLibrarysFolder) {
+  PosixMachineIdentity facts;
+  auto folder = facts.systemDirectory();
+  ASSERT_TRUE(folder.ok()) << folder.error().message;
+  ASSERT_TRUE(folder->has_value());
+  const std::string& path = **folder;
+  EXPECT_EQ(path.front(), '/');
+  EXPECT_NE(path.back(), '/');
+  EXPECT_LT(path.size(), kSystemDirectoryBuffer);
+  EXPECT_TRUE(std::filesystem::exists(path + "/libc.so.6")) << path;
+}
+
+// libcurl loads on a thread of its own for a while at the start of a run; the Computer Profile's
+// system folder must not wait for it.
+TEST(PosixMachineIdentity, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoading) {
+  test::SlowLibraryLoad slow(PROFILER_SLOW_LIBRARY);
+  ASSERT_TRUE(slow.started()) << "the slow library never started loading";
+
+  // The library's constructor now holds the loader until released (at most 10 s).
+  auto asked =
+      std::async(std::launch::async, [] { return PosixMachineIdentity().systemDirectory(); });
+  const bool answered = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  slow.release();
+  ASSERT_TRUE(answered) << "systemDirectory waited for the library being loaded";
+  auto directory = asked.get();
+  ASSERT_TRUE(directory.ok()) << directory.error().message;
+  ASSERT_TRUE(directory->has_value());
+  EXPECT_TRUE(std::filesystem::exists(**directory + "/libc.so.6")) << **directory;
+}
+
+TEST(PosixMachineIdentity, ComputerNameIsTheHostNameUpToItsFirstDot) {
+  PosixMachineIdentity facts;
+  auto name = facts.computerName();
+  ASSERT_TRUE(name.ok()) << name.error().message;
+  // hostname(1) -s: the name up to its first dot, as the system's own tool cuts it.
+  std::vector<std::string> shortName = commandLines("hostname -s 2>/dev/null");
+  ASSERT_EQ(shortName.size(), 1u);
+  EXPECT_EQ(*name, shortName.front());
+  EXPECT_FALSE(name->empty());
+  EXPECT_EQ(name->find('.'), std::string::npos);
+}
+
+TEST(PosixMachineIdentity, AccountIsWhatTheSystemsToolsSay) {
+  PosixMachineIdentity facts;
+  std::vector<std::string> account = commandLines("id -un 2>/dev/null");
+  ASSERT_EQ(account.size(), 1u);
+  EXPECT_EQ(facts.accountName(), account.front());
+}
+
+TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
+  std::ifstream uptime("/proc/uptime");
+  double seconds = 0;
+  ASSERT_TRUE(uptime >> seconds);
+  PosixMachineIdentity facts;
+  auto milliseconds = facts.millisecondsSinceBoot();
+  ASSERT_TRUE(milliseconds.ok());
+  // /proc/uptime counts in hundredths and was read first.
+  EXPECT_GE(*milliseconds + 10, static_cast<std::uint64_t>(seconds * 1000));
+  EXPECT_LT(*milliseconds, static_cast<std::uint64_t>(seconds * 1000) + 60000);
+}
+
+}  // namespace
+}  // namespace profiler

@@ -1,0 +1,46 @@
+#include "platform/machine_identity/machine_identity_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/ascii_case.h"
+
+namespace profiler {
+namespace {
+
+// What the system's environment says, which Windows (and Wine) sets from its own configuration
+// at log-on: an answer independent of the calls under test.
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+TEST(Win32MachineIdentity, AnswersAsTheSystemDoes) {
+  Win32MachineIdentity system;
+  Expected<std::optional<std::string>> directory = system.systemDirectory();
+  ASSERT_TRUE(directory);
+  ASSERT_TRUE(directory->has_value());
+  const std::string root = environmentValue("SystemRoot");
+  ASSERT_FALSE(root.empty());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(**directory, root + "\\system32")) << **directory;
+
+  Expected<std::string> name = system.computerName();
+  ASSERT_TRUE(name);
+  EXPECT_FALSE(name->empty());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(*name, environmentValue("COMPUTERNAME"))) << *name;
+
+  const std::string user = environmentValue("USERNAME");
+  ASSERT_FALSE(user.empty());
+  ASSERT_TRUE(system.accountName().has_value());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(*system.accountName(), user)) << *system.accountName();
+
+  Expected<std::uint64_t> upFor = system.millisecondsSinceBoot();
+  ASSERT_TRUE(upFor);
+  EXPECT_GT(*upFor, 0u);
+}
+
+}  // namespace
+}  // namespace profiler
