@@ -6,6 +6,7 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
+#include "report/bios_labels.h"
 #include "report/report_labels.h"
 
 namespace profiler {
@@ -87,40 +88,43 @@ struct Row {
 };
 
 using B = const BiosFacts&;
+namespace bios = label::bios;
 constexpr std::array<Row, 20> kRows = {{
-    {"PrimaryBIOS", "PrimaryBIOS", [](B b) { return flag(b.primary); }},
-    {"Status", "Status",
+    {"PrimaryBIOS", bios::kPrimaryBIOS, [](B b) { return flag(b.primary); }},
+    {"Status", bios::kStatus,
      [](B b) {
        return std::vector<std::string>{b.status ? biosStatusText(*b.status) : std::string()};
      }},
     {"BIOSVersion strings", label::kBiosVersionStrings,
      [](B b) { return texts(b.versionStrings); }},
-    {"Caption", "Caption", [](B b) { return text(b.caption); }},
-    {"Description", "Description", [](B b) { return text(b.description); }},
-    {"Name", "Name", [](B b) { return text(b.name); }},
-    {"Manufacturer", "Manufacturer", [](B b) { return text(b.manufacturer); }},
-    {"ReleaseDate", "Release Date",
+    {"Caption", bios::kCaption, [](B b) { return text(b.caption); }},
+    {"Description", bios::kDescription, [](B b) { return text(b.description); }},
+    {"Name", bios::kName, [](B b) { return text(b.name); }},
+    {"Manufacturer", bios::kManufacturer, [](B b) { return text(b.manufacturer); }},
+    {"ReleaseDate", bios::kReleaseDate,
      [](B b) {
        return std::vector<std::string>{b.releaseDate ? cimDateText(*b.releaseDate) : std::string()};
      }},
-    {"SerialNumber", "Serial Number", [](B b) { return text(b.serialNumber); },
+    {"SerialNumber", bios::kSerialNumber, [](B b) { return text(b.serialNumber); },
      LineKind::Identifier},
-    {"SMBIOSBIOSVersion", "SMBIOSBIOSVersion", [](B b) { return text(b.smbiosBiosVersion); }},
-    {"SMBIOSMajorVersion", "SMBIOSMajorVersion", [](B b) { return number(b.smbiosMajorVersion); }},
-    {"SMBIOSMinorVersion", "SMBIOSMinorVersion", [](B b) { return number(b.smbiosMinorVersion); }},
-    {"SMBIOSPresent", "SMBIOSPresent", [](B b) { return flag(b.smbiosPresent); }},
-    {"SoftwareElementID", "SoftwareElementID", [](B b) { return text(b.softwareElementId); }},
-    {"SoftwareElementState", "SoftwareElementState",
+    {"SMBIOSBIOSVersion", bios::kSMBIOSBIOSVersion, [](B b) { return text(b.smbiosBiosVersion); }},
+    {"SMBIOSMajorVersion", bios::kSMBIOSMajorVersion,
+     [](B b) { return number(b.smbiosMajorVersion); }},
+    {"SMBIOSMinorVersion", bios::kSMBIOSMinorVersion,
+     [](B b) { return number(b.smbiosMinorVersion); }},
+    {"SMBIOSPresent", bios::kSMBIOSPresent, [](B b) { return flag(b.smbiosPresent); }},
+    {"SoftwareElementID", bios::kSoftwareElementID, [](B b) { return text(b.softwareElementId); }},
+    {"SoftwareElementState", bios::kSoftwareElementState,
      [](B b) {
        return std::vector<std::string>{
            b.softwareElementState
                ? softwareElementStateText(static_cast<std::int64_t>(*b.softwareElementState))
                : std::string()};
      }},
-    {"Version", "Version", [](B b) { return text(b.version); }},
-    {"InstallableLanguages", "InstallableLanguages",
+    {"Version", bios::kVersion, [](B b) { return text(b.version); }},
+    {"InstallableLanguages", bios::kInstallableLanguages,
      [](B b) { return number(b.installableLanguages); }},
-    {"CurrentLanguage", "CurrentLanguage", [](B b) { return text(b.currentLanguage); }},
+    {"CurrentLanguage", bios::kCurrentLanguage, [](B b) { return text(b.currentLanguage); }},
     {"ListOfLanguages", label::kAvailableLanguage, [](B b) { return texts(b.languages); }},
     {"BIOS Characteristics", label::kCharacteristic,
      [](B b) {
