@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "app/control_names.h"
 #include "app/form_layout.h"
@@ -144,8 +145,10 @@ std::string asConsoleLines(std::string_view text) {
 int convertReport(const std::string& path, Platform& platform, ConsoleStreams& console) {
   auto content = platform.files.readWhole(path, kLargestReport);
   if (!content) {
-    console.err << "computer-profiler: cannot read " << path << ": " << content.error().message
-                << "\n";
+    // The Linux reader names the file in front of its reason: the file is named once.
+    std::string_view why = content.error().message;
+    if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
+    console.err << "computer-profiler: cannot read " << path << ": " << why << "\n";
     return kExitNotWritten;
   }
   // Printed as it is made: the JSON of a large report is several times the text's size.

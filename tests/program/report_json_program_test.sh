@@ -100,5 +100,7 @@ grep -q "cannot read .*pipe.txt.*not a regular file" "$dir/err" ||
 truncate -s 100M "$dir/huge.txt"
 expect 1 "larger than" --read "$dir/huge.txt"
 expect 1 "cannot read" --read "$dir/missing.txt"
+[ "$(cat "$dir/err")" = "computer-profiler: cannot read $dir/missing.txt: No such file or directory" ] ||
+  fail "--read of a missing file says: $(cat "$dir/err")"
 expect 2 "--format takes text or json" --read "$text" --format xml
 echo "report json program: ok"
