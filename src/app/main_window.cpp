@@ -296,13 +296,7 @@ std::string Form1::shownPath(const std::string& path) {
   if (!hidden_) return path;
   const std::size_t name = path.find_last_of("/\\") + 1;
   std::string folder = path.substr(0, name);
-  for (std::string_view variable : {"HOME", "USERPROFILE"}) {
-    Expected<std::string> home = platform_.environment.get(variable);
-    if (!home || home->empty()) continue;
-    std::string_view prefix = *home;
-    while (prefix.size() > 1 && (prefix.back() == '/' || prefix.back() == '\\')) {
-      prefix.remove_suffix(1);
-    }
+  for (std::string_view prefix : homeFolders(platform_.environment)) {
     const bool inside = folder.size() > prefix.size() &&
                         std::string_view(folder).substr(0, prefix.size()) == prefix &&
                         (folder[prefix.size()] == '/' || folder[prefix.size()] == '\\');

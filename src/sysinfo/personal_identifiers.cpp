@@ -34,18 +34,28 @@ void addName(IdentifierMask& mask, std::string_view name) {
   }
 }
 
-void addHomeFolder(IdentifierMask& mask, std::string_view home) {
-  std::string folder = trimBlanks(home);
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  // A root folder names no one, and hiding it would hide every separator.
-  if (folder.find_first_not_of("/\\") == std::string::npos) return;
-  if (folder.size() == 3 && folder[1] == ':') return;  // "C:\"
+void addHomeFolder(IdentifierMask& mask, const std::string& folder) {
   mask.add(folder, IdentifierShape::Name);
   // The folder's own name is usually the login name, also where the account is named otherwise.
   mask.add(std::string_view(folder).substr(folder.find_last_of("/\\") + 1), IdentifierShape::Name);
 }
 
 }  // namespace
+
+std::vector<std::string> homeFolders(Environment& environment) {
+  std::vector<std::string> folders;
+  for (std::string_view name : kHomeVariables) {
+    Expected<std::string> value = environment.get(name);
+    if (!value) continue;
+    std::string folder = trimBlanks(*value);
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    // A root folder names no one, and hiding it would hide every separator.
+    if (folder.find_first_not_of("/\\") == std::string::npos) continue;
+    if (folder.size() == 2 && folder[1] == ':') continue;  // "C:\"
+    folders.push_back(std::move(folder));
+  }
+  return folders;
+}
 
 bool namesNoMachine(std::string_view serial) {
   if (serial.find_first_not_of("0 .-") == std::string_view::npos) return true;
@@ -75,9 +85,7 @@ IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sourc
   for (std::string_view name : kUserVariables) {
     if (auto value = sources.environment.get(name)) addName(mask, *value);
   }
-  for (std::string_view name : kHomeVariables) {
-    if (auto value = sources.environment.get(name)) addHomeFolder(mask, *value);
-  }
+  for (const std::string& folder : homeFolders(sources.environment)) addHomeFolder(mask, folder);
   if (auto name = sources.identity.computerName()) mask.add(*name, IdentifierShape::Name);
   if (auto host = sources.sockets.hostName()) {
     mask.add(*host, IdentifierShape::Name);

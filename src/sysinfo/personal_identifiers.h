@@ -2,6 +2,9 @@
 // The identifiers of this machine and its user that "Hide personal details" keeps out of the
 // report, the panels, the log and the e-mail: gathered from every source the report reads.
 
+#include <string>
+#include <vector>
+
 #include "report/identifier_mask.h"
 
 namespace profiler {
@@ -24,6 +27,10 @@ struct PersonalIdentifierSources {
 /// interfaces but loopback ones, and the BIOS serial number when it names a machine. The WAN and
 /// LAN addresses the report writes are added when they are known.
 IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources);
+
+/// The home folders the environment names (HOME, USERPROFILE), trimmed and without separators at
+/// their end; a root ("/", "C:\\") names no one and is left out.
+std::vector<std::string> homeFolders(Environment& environment);
 
 /// A BIOS serial number that firmware writes where the maker left it out ("0", "To be filled by
 /// O.E.M.", "Default string" ...): it names no machine.
