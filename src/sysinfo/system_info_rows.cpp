@@ -31,9 +31,7 @@ std::optional<std::string> machineCount(const Expected<std::uint64_t>& value, st
 
 std::optional<std::string> environmentText(Environment& environment, std::string_view name,
                                            const DebugLog& log) {
-  Expected<std::string> value = environment.get(name);
-  if (!value && log) log(std::string(name) + ": " + value.error().message);
-  return visibleText(value.valueOr(""));
+  return machineText(environment.get(name), name, log);
 }
 
 std::optional<std::string> processor(const Sources& s, const DebugLog& log) {

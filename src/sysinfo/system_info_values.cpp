@@ -4,8 +4,6 @@
 #include "common/value_format.h"
 #include "common/visible_text.h"
 #include "platform/display/display.h"
-#include "platform/environment/environment.h"
-#include "platform/machine_setup/machine_setup.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "sysinfo/network_addresses.h"
 #include "toolkit/toolkit.h"
@@ -28,6 +26,22 @@ std::string colourName(std::uint32_t bitsPerPixel) {
       return {};
   }
 }
+
+// The four memory rows each ask for the memory status: it is read once a run, so that the
+// figures come from one moment and the system is asked once.
+class MemoryReadOnce final : public MemoryAndOsVersion {
+ public:
+  explicit MemoryReadOnce(MemoryAndOsVersion& system) : system_(system) {}
+  Expected<MemoryStatus> memory() override {
+    if (!memory_) memory_ = system_.memory();
+    return *memory_;
+  }
+  Expected<OsVersion> osVersion() override { return system_.osVersion(); }
+
+ private:
+  MemoryAndOsVersion& system_;
+  std::optional<Expected<MemoryStatus>> memory_;
+};
 
 }  // namespace
 
@@ -66,12 +80,17 @@ std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separato
 
 void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
                            const ReportLineSink& printReportLine, const DebugLog& log) {
+  MemoryReadOnce memory(sources.memoryAndOs);
+  const SystemInfoSources once{
+      sources.environment,    sources.setup,           memory,
+      sources.display,        sources.fetchWanAddress, sources.fetchLanAddress,
+      sources.directXVersion, sources.separators};
   for (const SystemInfoRow& row : systemInfoRows()) {
     Label& label = toolkit.label(row.control);
     // The value is worked out in one step and written in another, so that a value that fails
     // still gets its line, carrying the label's previous text.
     runStep(log, row.step, [&] {
-      if (std::optional<std::string> value = row.fetch(sources, log)) label.setCaption(*value);
+      if (std::optional<std::string> value = row.fetch(once, log)) label.setCaption(*value);
     });
     runStep(log, row.reportLabel, [&] {
       std::string value = label.caption();

@@ -287,6 +287,7 @@ class FakeSockets final : public Sockets {
 class FakeMemoryAndOsVersion final : public MemoryAndOsVersion {
  public:
   Expected<MemoryStatus> memory() override {
+    ++memoryReads;
     if (!memoryStatus) return failure(ErrorKind::Failed, "no memory status");
     return *memoryStatus;
   }
@@ -296,6 +297,7 @@ class FakeMemoryAndOsVersion final : public MemoryAndOsVersion {
   }
   std::optional<MemoryStatus> memoryStatus = MemoryStatus{};
   std::optional<OsVersion> version = OsVersion{OsPlatform::WindowsNT, 6, 1, ""};
+  int memoryReads = 0;
 };
 
 class FakeDisplay final : public Display {

@@ -69,6 +69,7 @@ TEST(SystemInfoValues, WritesTheFourteenLinesInOrderAndShowsThem) {
             "DirectX Version:\t\r\n"
             "Printer:\tHP LaserJet,winspool,LPT1:");
   EXPECT_EQ(m.toolkit.label("ramlbl").caption(), "8388608 KB");
+  EXPECT_EQ(m.fake.memoryAndOs.memoryReads, 1) << "the memory rows read the status once";
   EXPECT_EQ(m.toolkit.label("printerlbl").caption(), "HP LaserJet,winspool,LPT1:");
   EXPECT_EQ(m.toolkit.label("runningprogramslbl").caption(), "7");
   EXPECT_EQ(m.toolkit.label("wanIPADDRESSlbl").caption(), "203.0.113.7");
