@@ -14,7 +14,7 @@ inline constexpr const char* kPrivate = "chkPrivate";
 inline constexpr const char* kProblemFile = "LBLProblemFile";
 inline constexpr const char* kEmail = "cmdEmail";
 inline constexpr const char* kFindingsCount = "lblFindings";
-inline constexpr const char* kFindingsList = "lblFindingList";
+inline constexpr const char* kFindingsList = "txtFindings";
 
 // The panels.
 inline constexpr const char* kComputerProfileList = "List1";

@@ -138,7 +138,14 @@ FormLayout buildLayout() {
   c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155));
   c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
                       "What actions seem to trigger the problem?  What mode is the program in? "));
-  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 8505, 1305));
+  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1305));
+  // Beside the triggers: what the last run found, one finding a paragraph, to read and copy.
+  ControlLayout findingsList =
+      control(ControlKind::TextBox, control::kFindingsList, kTabReportTrouble, 6375, 3090, 3810,
+              1305, "What looks wrong is listed here after a report is created.");
+  findingsList.multiLine = true;
+  findingsList.readOnly = true;
+  c.push_back(findingsList);
   ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
                                  4620, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
@@ -146,18 +153,14 @@ FormLayout buildLayout() {
   c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4710, 3600,
                       255, "Hide personal details"));
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 5175, 1065);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);
-  // Beside the closing text: what the run found, counted by level, then each finding.
+  // Under the closing text, beside the button: what the run found, counted by level.
   ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
-                                        kTabReportTrouble, 6345, 5250, 3840, 255);
+                                        kTabReportTrouble, 4800, 6360, 5385, 255);
   findingsCount.font = FontChoice{"MS Sans Serif", 8.25, true};
   c.push_back(findingsCount);
-  ControlLayout findingsList = control(ControlKind::Label, control::kFindingsList,
-                                       kTabReportTrouble, 6345, 5535, 3840, 1110);
-  findingsList.multiLine = true;
-  c.push_back(findingsList);
   // Enabled by Form1 once a report is written.
   c.push_back(control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6330, 3555,
                       315, "E-mail to Support"));

@@ -534,10 +534,11 @@ void Form1::WriteFindings() {
   toolkit_.label(control::kFindingsCount).setCaption(findingsSummary(countFindings(findings_)));
   std::string list;
   for (const Finding& found : findings_) {
-    if (!list.empty()) list += "\r\n";
+    if (!list.empty()) list += "\r\n\r\n";
     list += findingListText(found);
   }
-  toolkit_.label(control::kFindingsList).setCaption(list);
+  toolkit_.textBox(control::kFindingsList)
+      .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
 }
 
 void Form1::BiosListing() {

@@ -36,7 +36,10 @@ struct ControlLayout {
   std::optional<Rgb> background;
   bool multiLine = false;
   bool scrollBars = false;  ///< text boxes: horizontal and vertical
-  bool autoSize = false;    ///< labels: the label takes the size of its text
+  /// Text boxes: shown, selectable, not editable; a multi-line one wraps its lines at its width
+  /// and scrolls down.
+  bool readOnly = false;
+  bool autoSize = false;  ///< labels: the label takes the size of its text
   bool transparent = false;
   std::vector<std::string> items;  ///< drop-down lists: the design-time items
 };

@@ -35,7 +35,7 @@ struct ReportRun {
     return at == std::string::npos ? std::string() : report.substr(at);
   }
   std::string count() { return toolkit.label(control::kFindingsCount).caption(); }
-  std::string list() { return toolkit.label(control::kFindingsList).caption(); }
+  std::string list() { return toolkit.textBox(control::kFindingsList).text(); }
 
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
@@ -48,7 +48,7 @@ TEST(FindingsRun, AHealthyMachineEndsTheReportWithNoProblemsFound) {
   EXPECT_EQ(run.findingsSection(),
             "\r\n\r\n***** Findings ******\r\n\r\n\r\nNo problems found.\r\n");
   EXPECT_EQ(run.count(), "No problems found.");
-  EXPECT_EQ(run.list(), "");
+  EXPECT_EQ(run.list(), "No problems found.");
   // The section follows the BIOS section; the lines before it are those of a run without it.
   const std::string& report = run.fake.files.written.begin()->second;
   EXPECT_LT(report.find("***** BIOS ******"), report.find("***** Findings ******"));
@@ -77,8 +77,8 @@ TEST(FindingsRun, WhatTheMachineShowsBecomesFindingsInTheReportAndOnTheTab) {
                                        "\r\nProblem:\t" + missing + "\r\nWarning:\t" + full +
                                        "\r\nNote:\t" + offline + "\r\n");
   EXPECT_EQ(run.count(), "Findings: 2 problems, 1 warning, 1 note");
-  EXPECT_EQ(run.list(), "Problem: " + muted + "\r\nProblem: " + missing + "\r\nWarning: " + full +
-                            "\r\nNote: " + offline);
+  EXPECT_EQ(run.list(), "Problem: " + muted + "\r\n\r\nProblem: " + missing +
+                            "\r\n\r\nWarning: " + full + "\r\n\r\nNote: " + offline);
   EXPECT_EQ(run.form->findings().size(), 4u);
 }
 
@@ -122,7 +122,7 @@ TEST(FindingsRun, ASecondRunFindsAfresh) {
   EXPECT_EQ(run.findingsSection(),
             "\r\n\r\n***** Findings ******\r\n\r\n\r\nNo problems found.\r\n");
   EXPECT_EQ(run.count(), "No problems found.");
-  EXPECT_EQ(run.list(), "");
+  EXPECT_EQ(run.list(), "No problems found.");
 }
 
 }  // namespace

@@ -40,11 +40,18 @@ void makeLabel(ControlSet& set, LazyPage& page, const ControlLayout& control, do
 void makeMultiLineEdit(ControlSet& set, LazyPage& page, const ControlLayout& control,
                        PlaceWidget place) {
   auto& wrapper = set.add(control.name, std::make_unique<QtMultiLineEdit>(page));
-  page.add([&wrapper, place](QWidget& parent) {
+  page.add([&wrapper, place, readOnly = control.readOnly](QWidget& parent) {
     auto* edit = new QPlainTextEdit(&parent);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (readOnly) {
+      edit->setReadOnly(true);
+      edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+      edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     edit->setTabChangesFocus(true);
     wrapper.attach(edit);
     place(edit);

@@ -49,9 +49,12 @@ void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font
 }
 
 Native textBoxNative(const ControlLayout& control, const Impl&) {
-  DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
+  DWORD style = WS_TABSTOP;
+  // A multi-line box without ES_AUTOHSCROLL wraps its lines at its width.
+  if (!(control.multiLine && control.readOnly)) style |= ES_AUTOHSCROLL;
   if (control.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
   if (control.scrollBars) style |= WS_HSCROLL | WS_VSCROLL;
+  if (control.readOnly) style |= ES_READONLY | (control.multiLine ? WS_VSCROLL : 0);
   return {WS_EX_CLIENTEDGE, L"EDIT", style, withCrLf(control.text), 0};
 }
 void wrapTextBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
