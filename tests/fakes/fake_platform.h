@@ -68,6 +68,12 @@ class FakeTextFiles final : public TextFiles {
     if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
     return it->second;
   }
+  bool isFolder(const std::string& path) override { return folders.count(path) != 0; }
+  Expected<std::vector<std::string>> folderEntries(const std::string& folder) override {
+    auto it = folders.find(folder);
+    if (it == folders.end()) return failure(ErrorKind::NotFound, "No such file or directory");
+    return it->second;
+  }
   Status createDirectory(const std::string& path) override {
     createdFolders.push_back(path);
     return Done{};
@@ -82,7 +88,8 @@ class FakeTextFiles final : public TextFiles {
   std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
   std::map<std::string, std::string> refused;  ///< path -> reason
   std::vector<std::string> createdFolders;     ///< every folder createDirectory made
-  std::optional<std::string> closeFailure;     ///< every close fails with this reason
+  std::map<std::string, std::vector<std::string>> folders;  ///< folder -> its entries' names
+  std::optional<std::string> closeFailure;                  ///< every close fails with this reason
   FileNameLimit nameLimit;
 
  private:

@@ -405,6 +405,47 @@ TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
   EXPECT_EQ(*fromLf.json, *fromCrLf.json);
 }
 
+// A line of JSON Lines: the same document on one line, its file's name first. The name is UTF-8
+// whatever the report's encoding, and a Windows-1252 report with CR LF gives the same line as
+// its UTF-8 form with LF alone.
+TEST(ReportJson, CompactFormIsTheSameDocumentOnOneLineWithItsFileFirst) {
+  const std::string utf8Lf =
+      "***** Veldmark Problem Report ******\n\n\nName:\tZo\xC3\xAB\nDescription:\tIt "
+      "crashes\nwhen I record\nTriggers:\t\n\n\n***** Sound Card Mixer Settings ******\n\n\n"
+      "Destination: Speakers (Typ: 4)\n  Muted: True\n\n\n***** Running Processes ******\n\n\n"
+      "explorer.exe\nTotal Processes: 1\n";
+  std::string windowsCrLf;
+  for (char c : utf8Lf) {
+    if (c == '\n') windowsCrLf += '\r';
+    windowsCrLf += c;
+  }
+  windowsCrLf.replace(windowsCrLf.find("\xC3\xAB"), 2, "\xEB");
+  const std::string file = "260101_Zo\xC3\xAB_Trouble.txt";
+
+  auto compact = [&](const std::string& text) {
+    std::string line;
+    const ReportReading read = writeReportJson(
+        text, [&line](std::string_view piece) { line.append(piece); }, {JsonLayout::Compact, file});
+    EXPECT_EQ(read.error, "");
+    EXPECT_TRUE(read.skipped.empty());
+    return line;
+  };
+  const std::string line = compact(windowsCrLf);
+  EXPECT_EQ(line, compact(utf8Lf));
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  EXPECT_EQ(line.rfind("{\"File\":\"260101_Zo\\u00eb_Trouble.txt\",\"Veldmark Problem Report\":"
+                       "{\"Name\":\"Zo\\u00eb\",",
+                       0),
+            0u)
+      << line;
+  Json expected = Json::object({{"File", "260101_Zo\u00eb_Trouble.txt"}});
+  const Json document = parsed(windowsCrLf);
+  for (const auto& [key, value] : document.items()) expected[key] = value;
+  EXPECT_EQ(Json::parse(line), expected);
+  EXPECT_EQ(expected["Sound Card Mixer Settings"]["Destinations"][0]["Muted"], true);
+}
+
 TEST(ReportJson, JsonPathBesideTheReport) {
   EXPECT_EQ(jsonPathFor("D:\\out\\090305_Jane_Trouble.txt"), "D:\\out\\090305_Jane_Trouble.json");
   EXPECT_EQ(jsonPathFor("/tmp/a.b/report"), "/tmp/a.b/report.json");

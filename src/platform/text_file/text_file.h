@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/expected.h"
 
@@ -41,6 +42,11 @@ class TextFiles {
   /// regular file (a folder, a pipe, a device: it is not opened in a way that could wait) or
   /// holds more than `limit` bytes.
   virtual Expected<std::string> readWhole(const std::string& path, std::size_t limit) = 0;
+  /// Whether the path names a folder (a link to one counts).
+  virtual bool isFolder(const std::string& path) = 0;
+  /// The names of the entries in a folder, without its path, in no particular order; the entries
+  /// of its sub-folders are not listed.
+  virtual Expected<std::vector<std::string>> folderEntries(const std::string& folder) = 0;
   /// Removes the file at the path; done when there is none. A folder is never removed.
   virtual Status removeIfPresent(const std::string& path) = 0;
   /// Creates one folder by its full path (its parent must exist).

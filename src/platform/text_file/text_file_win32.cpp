@@ -187,6 +187,37 @@ Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::si
   return content;
 }
 
+bool Win32TextFiles::isFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(win32::wideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Expected<std::vector<std::string>> Win32TextFiles::folderEntries(const std::string& folder) {
+  std::wstring pattern = win32::wideFromUtf8(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    PlatformError error = win32::lastError();
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(win32::utf8FromWide(name));
+  } while (FindNextFileW(search, &found));
+  const DWORD code = GetLastError();
+  FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) {
+    PlatformError error = win32::errorFromCode(code);
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  return names;
+}
+
 Status Win32TextFiles::removeIfPresent(const std::string& path) {
   if (DeleteFileW(win32::wideFromUtf8(path).c_str())) return Done{};
   const DWORD code = GetLastError();

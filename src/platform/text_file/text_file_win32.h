@@ -16,6 +16,8 @@ class Win32TextFiles final : public TextFiles {
   Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
+  bool isFolder(const std::string& path) override;
+  Expected<std::vector<std::string>> folderEntries(const std::string& folder) override;
   Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
