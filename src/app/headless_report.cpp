@@ -220,22 +220,31 @@ class JsonLinesRun {
       convert(path, fileNameOf(path, platform_.runtime.pathSeparator()));
       return;
     }
-    auto entries = platform_.files.folderEntries(path);
-    if (!entries) {
-      fail(path, "cannot list its reports: " + entries.error().message);
+    // The reports' names packed in one text, each ended by a NUL (no file name holds one): a
+    // folder of ten thousand reports takes some 500 KB here, and nothing else grows with it.
+    std::string names;
+    std::vector<std::size_t> starts;
+    const Status listed = platform_.files.forEachFolderEntry(path, [&](std::string_view name) {
+      if (!isReportName(name)) return;
+      starts.push_back(names.size());
+      names.append(name).push_back('\0');
+    });
+    if (!listed) {
+      fail(path, "cannot list its reports: " + listed.error().message);
       return;
     }
-    std::vector<std::string>& names = *entries;
-    std::erase_if(names, [](const std::string& name) { return !isReportName(name); });
-    std::sort(names.begin(), names.end());
+    auto nameAt = [&names](std::size_t start) { return std::string_view(names.data() + start); };
+    std::sort(starts.begin(), starts.end(),
+              [&](std::size_t a, std::size_t b) { return nameAt(a) < nameAt(b); });
     const char separator = platform_.runtime.pathSeparator();
     std::string folder = path;
     if (folder.empty() || (folder.back() != separator && folder.back() != '/')) {
       folder.push_back(separator);
     }
-    for (const std::string& name : names) {
+    for (const std::size_t start : starts) {
       if (!console_.out) return;  // nobody reads any more: stop, the status says it
-      convert(folder + name, name);
+      const std::string_view name = nameAt(start);
+      convert(folder + std::string(name), name);
     }
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,10 +70,12 @@ class FakeTextFiles final : public TextFiles {
     return it->second;
   }
   bool isFolder(const std::string& path) override { return folders.count(path) != 0; }
-  Expected<std::vector<std::string>> folderEntries(const std::string& folder) override {
+  Status forEachFolderEntry(const std::string& folder,
+                            const std::function<void(std::string_view name)>& visit) override {
     auto it = folders.find(folder);
     if (it == folders.end()) return failure(ErrorKind::NotFound, "No such file or directory");
-    return it->second;
+    for (const std::string& name : it->second) visit(name);
+    return Done{};
   }
   Status createDirectory(const std::string& path) override {
     createdFolders.push_back(path);

@@ -105,18 +105,18 @@ bool PosixTextFiles::isFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-Expected<std::vector<std::string>> PosixTextFiles::folderEntries(const std::string& folder) {
+Status PosixTextFiles::forEachFolderEntry(const std::string& folder,
+                                          const std::function<void(std::string_view name)>& visit) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) {
     PlatformError error = errnoError(errno);
     error.message = folder + ": " + error.message;
     return error;
   }
-  std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") visit(name);
     errno = 0;
   }
   const int readError = errno;
@@ -126,7 +126,7 @@ Expected<std::vector<std::string>> PosixTextFiles::folderEntries(const std::stri
     error.message = folder + ": " + error.message;
     return error;
   }
-  return names;
+  return Done{};
 }
 
 Status PosixTextFiles::removeIfPresent(const std::string& path) {

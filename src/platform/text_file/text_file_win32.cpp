@@ -192,7 +192,8 @@ bool Win32TextFiles::isFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-Expected<std::vector<std::string>> Win32TextFiles::folderEntries(const std::string& folder) {
+Status Win32TextFiles::forEachFolderEntry(const std::string& folder,
+                                          const std::function<void(std::string_view name)>& visit) {
   std::wstring pattern = win32::wideFromUtf8(folder);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
@@ -203,10 +204,9 @@ Expected<std::vector<std::string>> Win32TextFiles::folderEntries(const std::stri
     error.message = folder + ": " + error.message;
     return error;
   }
-  std::vector<std::string> names;
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(win32::utf8FromWide(name));
+    if (name != L"." && name != L"..") visit(win32::utf8FromWide(name));
   } while (FindNextFileW(search, &found));
   const DWORD code = GetLastError();
   FindClose(search);
@@ -215,7 +215,7 @@ Expected<std::vector<std::string>> Win32TextFiles::folderEntries(const std::stri
     error.message = folder + ": " + error.message;
     return error;
   }
-  return names;
+  return Done{};
 }
 
 Status Win32TextFiles::removeIfPresent(const std::string& path) {
