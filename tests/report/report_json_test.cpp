@@ -405,6 +405,30 @@ TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
   EXPECT_EQ(*fromLf.json, *fromCrLf.json);
 }
 
+// Labels are grouped the same way in a small section, whose labels are kept in a table, and in
+// one too long for the table.
+TEST(ReportJson, RepeatedLabelsGatherAtAnySectionSize) {
+  for (int count : {3, 256, 257, 600}) {
+    SCOPED_TRACE(count);
+    std::string text = kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", ""});
+    Json expected = Json::object();
+    for (int i = 0; i < count; ++i) {
+      // B first, then A and B by turns, C once in the middle.
+      const std::string label = i == count / 2 ? "C" : (i % 2 == 0 ? "B" : "A");
+      text += label + "\t" + std::to_string(i) + "\r\n";
+      if (label == "C") {
+        expected[label] = i;
+      } else if (!expected.contains(label)) {
+        expected[label] = i;
+      } else {
+        if (!expected[label].is_array()) expected[label] = Json::array({expected[label]});
+        expected[label].push_back(i);
+      }
+    }
+    EXPECT_EQ(parsed(text)["Quellar II Settings"], expected);
+  }
+}
+
 // A line of JSON Lines: the same document on one line, its file's name first. The name is UTF-8
 // whatever the report's encoding, and a Windows-1252 report with CR LF gives the same line as
 // its UTF-8 form with LF alone.
