@@ -283,12 +283,16 @@ class JsonLinesRun {
       return;
     }
     console_.out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    // The room of one huge report is not kept for all the small ones after it.
+    if (line_.capacity() > kKeptLineRoom) std::string().swap(line_);
   }
 
   void fail(const std::string& path, const std::string& why) {
     console_.err << "computer-profiler: skipped " << path << ": " << why << "\n";
     failed_ = true;
   }
+
+  static constexpr std::size_t kKeptLineRoom = 1u << 20;
 
   Platform& platform_;
   ConsoleStreams& console_;
