@@ -71,7 +71,7 @@ files=$(sqlite3 "$db" "SELECT count(DISTINCT json_extract(doc, '$.File')) FROM r
                        WHERE json_extract(doc, '$.File') LIKE '%\_Trouble.txt' ESCAPE '\\'")
 [ "$files" -eq "$good" ] || fail "$files distinct report files in the database"
 
-# The five queries of docs/support-at-scale.md (findings by rule once reports hold findings).
+# The five queries of docs/support-at-scale.md.
 query "SELECT json_extract(doc, '$.\"Quellar II Settings\".SoundCardName') AS card,
               count(*) AS reports
        FROM reports WHERE card IS NOT NULL GROUP BY card ORDER BY reports DESC, card" \
@@ -80,7 +80,9 @@ query "SELECT count(*) AS reports FROM reports
        WHERE json_extract(doc, '$.\"Sound Card Mixer Settings\".Destinations[0].Muted') = 1" \
   >"$dir/muted.json"
 query "SELECT json_extract(doc, '$.\"System Info\".\"Operating System\"') AS os,
-              count(*) AS reports
+              count(*) AS reports,
+              sum(json_extract(doc, '$.\"Veldmark Problem Report\".Description') LIKE '%crash%')
+                AS crashes
        FROM reports GROUP BY os ORDER BY reports DESC, os" >"$dir/systems.json"
 query "SELECT p.value AS program, count(DISTINCT r.rowid) AS reports
        FROM reports AS r, json_each(r.doc, '$.\"Running Processes\".Processes') AS p
@@ -89,6 +91,10 @@ query "SELECT p.value AS program, count(DISTINCT r.rowid) AS reports
 query "SELECT count(*) AS reports FROM reports
        WHERE json_extract(doc, '$.\"Veldmark Problem Report\".Description') LIKE '%crash%'" \
   >"$dir/crashes.json"
+query "SELECT json_extract(f.value, '$.Rule') AS rule, json_extract(f.value, '$.Level') AS level,
+              count(*) AS findings, count(DISTINCT r.rowid) AS reports
+       FROM reports AS r, json_each(r.doc, '$.Findings') AS f
+       GROUP BY rule, level ORDER BY findings DESC, rule" >"$dir/findings.json"
 
 python3 - "$reports/sample-counts.json" "$dir" <<'PY' || fail "a query differs from the generator's counts"
 import json, sys
@@ -105,11 +111,18 @@ def check(what, got, want):
 check("reports per Quellar II sound card", table("cards", "card"), counts["Quellar II Sound Card"])
 check("reports with a muted master", rows("muted")[0]["reports"], counts["Muted Master"])
 check("reports by operating system", table("systems", "os"), counts["Operating System"])
+check("crash reports by operating system",
+      {row["os"]: row["crashes"] for row in rows("systems")},
+      counts["Crash Reports By Operating System"])
 check("reports that mention a crash", rows("crashes")[0]["reports"], counts["Crash Reports"])
 check("programs in crash reports", table("programs", "program"),
       counts["Programs In Crash Reports"])
+check("findings by rule", {row["rule"]: row["findings"] for row in rows("findings")},
+      counts["Findings By Rule"])
+check("reports by finding rule", table("findings", "rule"), counts["Reports By Finding Rule"])
 # The counts must say something: a generator that wrote one kind only would prove little.
-for key in ("Quellar II Sound Card", "Operating System", "Programs In Crash Reports", "Forms"):
+for key in ("Quellar II Sound Card", "Operating System", "Programs In Crash Reports", "Forms",
+            "Findings By Rule"):
     if len(counts[key]) < 3:
         problems.append(f"{key}: only {counts[key]}")
 for key in ("Muted Master", "Crash Reports"):

@@ -21,8 +21,12 @@
 #include <vector>
 
 #include "../audio/win_mixer_fixture.h"
-#include "app/headless_report.h"
+#include "app/control_names.h"
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "app/settings.h"
 #include "fakes/fake_platform.h"
+#include "toolkit/memory_toolkit.h"
 
 namespace profiler {
 namespace {
@@ -92,6 +96,7 @@ constexpr const char* kPrograms[] = {
     "explorer.exe", "Quellar2.exe", "firefox.exe",  "OUTLOOK.EXE", "winamp.exe", "skype.exe",
     "AcroRd32.exe", "spoolsv.exe",  "ccSvcHst.exe", "dropbox.exe", "steam.exe",  "chrome.exe",
     "teams.exe",    "vlc.exe",      "jackd",        "pulseaudio",  "Zoom.exe",   "notepad.exe"};
+constexpr const char* kOtherCards[] = {"High Definition Audio Device", "C-Media USB Headphone Set"};
 constexpr const char* kMasterNames[] = {"Speakers", "Master Volume", "Volume Control"};
 
 struct Counts {
@@ -100,15 +105,19 @@ struct Counts {
   std::map<std::string, int> soundCards;  ///< Quellar II's SoundCardName -> reports
   int mutedMaster = 0;                    ///< reports whose first mixer destination is muted
   int withoutMixer = 0;
-  std::map<std::string, int> systems;        ///< System Info's Operating System -> reports
-  int crashReports = 0;                      ///< reports whose description says "crash", any case
-  std::map<std::string, int> crashPrograms;  ///< program -> crash reports it runs in
+  std::map<std::string, int> systems;         ///< System Info's Operating System -> reports
+  std::map<std::string, int> crashSystems;    ///< the same, of the reports that mention a crash
+  int crashReports = 0;                       ///< reports whose description says "crash", any case
+  std::map<std::string, int> crashPrograms;   ///< program -> crash reports it runs in
+  std::map<std::string, int> findings;        ///< rule -> findings the runs made
+  std::map<std::string, int> findingReports;  ///< rule -> reports with a finding of it
 };
 
-// The machine of one report.
-void varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
-                 std::set<std::string>& programs) {
-  if (const char* card = draw.pick(kSoundCards)) {
+// The machine of one report; returns its operating system as System Info says it.
+std::string varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
+                        std::set<std::string>& programs) {
+  const char* card = draw.pick(kSoundCards);
+  if (card != nullptr) {
     fake.settingsStore.applications["Quellar II"]["Settings"] = {
         {"SoundCardName", card}, {"Latency", std::to_string(4 << draw.below(4))}};
     fake.settingsStore.applications["Quellar II"][card] = {
@@ -117,10 +126,17 @@ void varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
   }
   if (draw.chance(85)) {
     const bool muted = draw.chance(30);
+    const std::int32_t level = draw.chance(10) ? 0 : 40000;  // a master turned all the way down
     fake.multimedia.devices[device_kind::kMixer] = {"Mixer"};
-    fake.multimedia.mixers.push_back(
-        {destination(line(draw.pick(kMasterNames), 4, 2, {volume({40000, 40000}), mute(muted)}),
-                     static_cast<int>(1 + draw.below(3)))});
+    // The card Quellar II is set up for is there, mostly; some machines have another one.
+    fake.multimedia.devices[device_kind::kWaveOut] = {
+        card != nullptr && draw.chance(70) ? card : draw.pick(kOtherCards)};
+    Fake::Destination master =
+        destination(line(draw.pick(kMasterNames), 4, 2, {volume({level, level}), mute(muted)}),
+                    static_cast<int>(1 + draw.below(3)));
+    master.sources[0].line.name = "Wave";
+    master.sources[0].controls = {volume({50000, 50000}), mute(draw.chance(15))};
+    fake.multimedia.mixers.push_back({master});
     fake.multimedia.mixerOfDevice[{device_kind::kMixer, 0}] = 0;
     counts.mutedMaster += muted ? 1 : 0;
   } else {
@@ -142,6 +158,7 @@ void varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
   }
   programs.insert("System");
   fake.setup.programCount = fake.processes.processes.size();
+  return system.text;
 }
 
 // UTF-8 as the Windows program writes it in the Western code page; every character of the
@@ -184,22 +201,42 @@ int run(int count, const std::string& folder) {
     fake.runtime.today = {2026, static_cast<int>(1 + draw.below(12)),
                           static_cast<int>(1 + draw.below(28))};
     std::set<std::string> programs;
-    varyMachine(fake, draw, counts, programs);
+    const std::string system = varyMachine(fake, draw, counts, programs);
     const Problem& problem = draw.pick(kProblems);
     if (problem.crash) {
       ++counts.crashReports;
+      ++counts.crashSystems[system];
       for (const std::string& program : programs) ++counts.crashPrograms[program];
     }
-    std::istringstream in;
-    std::ostringstream out, err;
-    const std::vector<std::string> args = {"--report",           "--name",       draw.pick(kNames),
-                                           "--problem",          problem.text,   "--triggers",
-                                           draw.pick(kTriggers), "--output-dir", "C:\\Reports"};
-    if (runHeadlessReport(args, fake.services(), {in, out, err, false}) != kExitWritten ||
-        fake.files.written.size() != 1) {
-      std::cerr << "sample-reports: report " << i << " was not written: " << err.str() << "\n";
+    // What the headless run does: the typed texts (lines joined with CR LF, as a text box joins
+    // them), then Create.
+    MemoryToolkit toolkit;
+    toolkit.build(form1Layout());
+    Form1Options options;
+    options.outputFolder = "C:\\Reports";
+    options.openViewer = false;
+    Form1 form(toolkit, fake.services(), Settings::fromEnvironment(fake.environment), options);
+    form.Load();
+    std::string description;
+    for (const char* c = problem.text; *c != '\0'; ++c) {
+      if (*c == '\n') description.push_back('\r');
+      description.push_back(*c);
+    }
+    toolkit.textBox(control::kName).setText(draw.pick(kNames));
+    toolkit.textBox(control::kProblem).setText(description);
+    toolkit.textBox(control::kTriggers).setText(draw.pick(kTriggers));
+    toolkit.button(control::kCreate).click();
+    if (form.outcome() != ReportOutcome::Written || fake.files.written.size() != 1) {
+      std::cerr << "sample-reports: report " << i << " was not written: " << form.failureReason()
+                << "\n";
       return 1;
     }
+    std::set<std::string_view> rules;
+    for (const Finding& finding : form.findings()) {
+      ++counts.findings[std::string(finding.rule)];
+      rules.insert(finding.rule);
+    }
+    for (std::string_view rule : rules) ++counts.findingReports[std::string(rule)];
     const auto& [path, text] = *fake.files.written.begin();
     // "C:\Reports\YYMMDD_NAME_Trouble.txt" with the report's number before "_Trouble.txt".
     std::string name = path.substr(path.rfind('\\') + 1);
@@ -232,7 +269,10 @@ int run(int count, const std::string& folder) {
   json["Without Mixer"] = counts.withoutMixer;
   json["Operating System"] = counts.systems;
   json["Crash Reports"] = counts.crashReports;
+  json["Crash Reports By Operating System"] = counts.crashSystems;
   json["Programs In Crash Reports"] = counts.crashPrograms;
+  json["Findings By Rule"] = counts.findings;
+  json["Reports By Finding Rule"] = counts.findingReports;
   std::ofstream file(folder + "/sample-counts.json");
   file << json.dump(2) << "\n";
   if (!file.flush()) {
