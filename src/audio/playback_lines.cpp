@@ -21,8 +21,7 @@ std::optional<bool> muted(Multimedia& multimedia, MixerHandle mixer, const Mixer
   return values->front() != 0;
 }
 
-std::optional<bool> volumeAtZero(Multimedia& multimedia, MixerHandle mixer,
-                                 const MixerLine& line) {
+std::optional<bool> volumeAtZero(Multimedia& multimedia, MixerHandle mixer, const MixerLine& line) {
   auto control = multimedia.lineControl(mixer, line.lineId, control_type::kVolume, 1);
   if (!control || control->maximum == control->minimum) return std::nullopt;
   const std::uint32_t channels = std::max<std::uint32_t>(line.channels, 1);

@@ -11,8 +11,8 @@ namespace profiler {
 class Multimedia;
 
 struct PlaybackLine {
-  std::string name;         ///< as the mixer names it
-  std::string destination;  ///< a source's destination; empty for a destination
+  std::string name;                  ///< as the mixer names it
+  std::string destination;           ///< a source's destination; empty for a destination
   std::optional<bool> muted;         ///< unset: no mute switch, or it cannot be read
   std::optional<bool> volumeAtZero;  ///< every channel at the bottom; unset: no volume control
 };

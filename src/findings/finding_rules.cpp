@@ -59,9 +59,7 @@ Values outputSilent(const RunFacts& facts) {
   return linesWhere(facts.outputLines, isSilent, false);
 }
 Values waveMuted(const RunFacts& facts) { return linesWhere(facts.playbackLines, isMuted, true); }
-Values waveSilent(const RunFacts& facts) {
-  return linesWhere(facts.playbackLines, isSilent, true);
-}
+Values waveSilent(const RunFacts& facts) { return linesWhere(facts.playbackLines, isSilent, true); }
 
 // Quellar II finds its card by the name as stored; blanks at the ends are how the stored text and
 // a driver's padded name differ harmlessly, a letter's case is not.
@@ -70,8 +68,9 @@ Values soundCardMissing(const RunFacts& facts) {
   const std::string wanted = trimBlanks(*facts.soundCardName);
   if (wanted.empty()) return {};
   const auto& names = *facts.soundDeviceNames;
-  const bool present = std::any_of(names.begin(), names.end(),
-                                   [&](const std::string& name) { return trimBlanks(name) == wanted; });
+  const bool present = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return trimBlanks(name) == wanted;
+  });
   if (present) return {};
   return {{machine(wanted)}};
 }
@@ -86,7 +85,8 @@ Values lowDriveSpace(const RunFacts& facts) {
   for (const DriveFacts& drive : facts.drives) {
     if (!drive.holdsSystem && !drive.holdsReport) continue;
     if (drive.totalBytes == 0) continue;
-    if (drive.freeBytes >= kLowFreeDriveBytes && !belowLowPercent(drive.freeBytes, drive.totalBytes))
+    if (drive.freeBytes >= kLowFreeDriveBytes &&
+        !belowLowPercent(drive.freeBytes, drive.totalBytes))
       continue;
     found.push_back({machine(drive.place), number(drive.freeBytes >> 20),
                      number(wholePercent(drive.freeBytes, drive.totalBytes))});
@@ -145,7 +145,8 @@ std::vector<Finding> evaluateFindings(const RunFacts& facts, const ShowMachineVa
       for (const FindingValue& value : values) {
         shown.push_back(value.fromMachine && show ? show(value.text) : value.text);
       }
-      findings.push_back({rule.level, rule.id, finding::fillText(finding::textOfRule(rule.id), shown)});
+      findings.push_back(
+          {rule.level, rule.id, finding::fillText(finding::textOfRule(rule.id), shown)});
     }
   }
   return findings;

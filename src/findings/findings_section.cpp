@@ -7,8 +7,7 @@ namespace profiler {
 namespace {
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-  return decimal(static_cast<std::uint64_t>(count)) + " " +
-         std::string(count == 1 ? one : many);
+  return decimal(static_cast<std::uint64_t>(count)) + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace

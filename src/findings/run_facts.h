@@ -12,7 +12,7 @@ namespace profiler {
 /// A line of the default mixer with a mute switch or a volume, as the mixer reports it.
 struct MixerLineFacts {
   std::string name;
-  std::string destination;             ///< a source's destination line; empty for a destination
+  std::string destination;           ///< a source's destination line; empty for a destination
   std::optional<bool> muted;         ///< unset: the line has no mute switch
   std::optional<bool> volumeAtZero;  ///< every channel at the bottom; unset: no volume control
 };

@@ -35,8 +35,8 @@ void runCases(std::string_view rule, const std::vector<Case>& cases) {
   }
 }
 
-MixerLineFacts mixerLine(std::string name, std::optional<bool> muted,
-                         std::optional<bool> atZero, std::string destination = {}) {
+MixerLineFacts mixerLine(std::string name, std::optional<bool> muted, std::optional<bool> atZero,
+                         std::string destination = {}) {
   return {std::move(name), std::move(destination), muted, atZero};
 }
 
@@ -68,7 +68,10 @@ TEST(FindingRules, MasterMutedOrAtZero) {
   const MixerCase cases[] = {
       {"muted", {mixerLine("Speakers", true, false)}, {muted("Speakers")}, {}},
       {"at 0", {mixerLine("Speakers", false, true)}, {}, {atZero("Speakers")}},
-      {"muted and at 0: the mute says it", {mixerLine("Master", true, true)}, {muted("Master")}, {}},
+      {"muted and at 0: the mute says it",
+       {mixerLine("Master", true, true)},
+       {muted("Master")},
+       {}},
       {"playing", {mixerLine("Speakers", false, false)}, {}, {}},
       {"no mute switch nor volume", {mixerLine("Speakers", std::nullopt, std::nullopt)}, {}, {}},
       {"one of two outputs",
@@ -161,7 +164,8 @@ TEST(FindingRules, LowDriveSpace) {
                {"just under 1 GiB, 10 % free",
                 drive(10 * kGiB - 10, kGiB - 1, true, false),
                 {low("C:", "1023", "10")}},
-               {"the report's drive", drive(big, kGiB / 2, false, true, "/home"),
+               {"the report's drive",
+                drive(big, kGiB / 2, false, true, "/home"),
                 {low("/home", "512", "0")}},
                {"another drive is not looked at", drive(big, 0, false, false, "D:"), {}},
                {"a drive of no size", drive(0, 0, true, true), {}},

@@ -35,7 +35,9 @@ TEST(FindingsSection, CountsByLevel) {
   };
   const Case cases[] = {
       {"none", {}, "No problems found."},
-      {"one of each", {Level::Problem, Level::Warning, Level::Note}, "Findings: 1 problem, 1 warning, 1 note"},
+      {"one of each",
+       {Level::Problem, Level::Warning, Level::Note},
+       "Findings: 1 problem, 1 warning, 1 note"},
       {"plural and zero",
        {Level::Problem, Level::Problem, Level::Note, Level::Note},
        "Findings: 2 problems, 0 warnings, 2 notes"},

@@ -40,8 +40,8 @@ TEST(FindingTexts, EveryTextLeadsBackToItsRuleWhateverItsValuesHold) {
 }
 
 TEST(FindingTexts, ATextOfNoRuleNamesNone) {
-  for (std::string_view text : {"", "The master volume of 'x' is loud.", "Problem:\tMuted.",
-                                "No problems found."}) {
+  for (std::string_view text :
+       {"", "The master volume of 'x' is loud.", "Problem:\tMuted.", "No problems found."}) {
     EXPECT_EQ(ruleOfText(text), "") << text;
   }
 }
