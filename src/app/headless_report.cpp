@@ -1,5 +1,6 @@
 #include "app/headless_report.h"
 
+#include <algorithm>
 #include <chrono>
 #include <istream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/version.h"
+#include "common/ascii_case.h"
 #include "common/number_format.h"
 #include "findings/findings_section.h"
 #include "platform/download/download.h"
@@ -31,8 +33,10 @@ struct HeadlessArguments {
   bool report = false;
   bool email = false;  ///< --email: hand the written report to the user's mail program
   bool hidePersonalDetails = false;     ///< --private
-  std::optional<std::string> format;    ///< "text" or "json"
+  std::optional<std::string> format;    ///< "text", "json" or "jsonl"
   std::optional<std::string> readPath;  ///< --read: convert this text report instead
+  /// The arguments that are no option: with --read, more reports or folders to read.
+  std::vector<std::string> morePaths;
 };
 
 // A report with every process of a busy machine is some hundred kilobytes; a file far larger than
@@ -60,8 +64,8 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       parsed.report = true;
     } else if (option == "--format") {
       if (!(parsed.format = value())) return false;
-      if (*parsed.format != "text" && *parsed.format != "json") {
-        error = "--format takes text or json, not " + *parsed.format;
+      if (*parsed.format != "text" && *parsed.format != "json" && *parsed.format != "jsonl") {
+        error = "--format takes text or json, or jsonl with --read, not " + *parsed.format;
         return false;
       }
     } else if (option == "--read") {
@@ -86,10 +90,24 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
         error = "--output-dir needs a folder, not an empty text";
         return false;
       }
+    } else if (option == "--" && !inlineValue) {
+      // What follows is paths, even those that begin with "--".
+      parsed.morePaths.insert(parsed.morePaths.end(), args.begin() + i + 1, args.end());
+      break;
+    } else if (!option.starts_with("--")) {
+      parsed.morePaths.push_back(args[i]);
     } else {
       error = "unknown argument: " + args[i];
       return false;
     }
+  }
+  if (!parsed.readPath && !parsed.morePaths.empty()) {
+    error = "unknown argument: " + parsed.morePaths.front();
+    return false;
+  }
+  if (!parsed.readPath && parsed.format == "jsonl") {
+    error = "--format jsonl is for --read; a new report is written as text or json";
+    return false;
   }
   if (parsed.readPath) {
     if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
@@ -99,8 +117,12 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
           "--output-dir, --email or --private";
       return false;
     }
-    if (parsed.format && *parsed.format != "json") {
-      error = "--read writes --format json only";
+    if (parsed.format == "text") {
+      error = "--read writes --format json only, or jsonl: one line a report";
+      return false;
+    }
+    if (parsed.format == "json" && !parsed.morePaths.empty()) {
+      error = "--format json prints one report; --format jsonl prints many, one a line";
       return false;
     }
   }
@@ -168,6 +190,124 @@ int convertReport(const std::string& path, Platform& platform, ConsoleStreams& c
   return kExitWritten;
 }
 
+// A file name without its folder; on Windows either slash ends a folder.
+std::string_view fileNameOf(std::string_view path, char separator) {
+  const std::size_t slash =
+      separator == '/' ? path.rfind('/') : path.find_last_of(std::string_view("\\/"));
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The reports of a folder as the program names them, compared without regard to ASCII case:
+// copies from Windows may come as "..._TROUBLE.TXT".
+bool isReportName(std::string_view name) {
+  constexpr std::string_view kEnding = "_Trouble.txt";
+  return name.size() > kEnding.size() &&
+         equalsIgnoringAsciiCase(name.substr(name.size() - kEnding.size()), kEnding);
+}
+
+// --format jsonl: each report one line of standard output, read one at a time so that the memory
+// holds one report and its line whatever the number. A report is written only when it was read
+// whole: a row that lacks part of its report would mislead a database quietly, so a file with
+// damaged or missing lines is named with its reasons instead (--read of it alone shows what
+// could be read).
+class JsonLinesRun {
+ public:
+  JsonLinesRun(Platform& platform, ConsoleStreams& console)
+      : platform_(platform), console_(console) {}
+
+  /// A folder's reports in the order of their names, or the file.
+  void read(const std::string& path) {
+    if (!platform_.files.isFolder(path)) {
+      convert(path, fileNameOf(path, platform_.runtime.pathSeparator()));
+      return;
+    }
+    // The reports' names packed in one text, each ended by a NUL (no file name holds one): a
+    // folder of ten thousand reports takes some 500 KB here, and nothing else grows with it.
+    std::string names;
+    std::vector<std::size_t> starts;
+    const Status listed = platform_.files.forEachFolderEntry(path, [&](std::string_view name) {
+      if (!isReportName(name)) return;
+      starts.push_back(names.size());
+      names.append(name).push_back('\0');
+    });
+    if (!listed) {
+      fail(path, "cannot list its reports: " + listed.error().message);
+      return;
+    }
+    auto nameAt = [&names](std::size_t start) { return std::string_view(names.data() + start); };
+    std::sort(starts.begin(), starts.end(),
+              [&](std::size_t a, std::size_t b) { return nameAt(a) < nameAt(b); });
+    const char separator = platform_.runtime.pathSeparator();
+    std::string folder = path;
+    if (folder.empty() || (folder.back() != separator && folder.back() != '/')) {
+      folder.push_back(separator);
+    }
+    for (const std::size_t start : starts) {
+      if (!console_.out) return;  // nobody reads any more: stop, the status says it
+      const std::string_view name = nameAt(start);
+      convert(folder + std::string(name), name);
+    }
+  }
+
+  int exitCode() {
+    console_.out << std::flush;
+    if (!console_.out) {
+      console_.err << "computer-profiler: the JSON Lines could not all be written to standard "
+                      "output\n";
+      return kExitNotWritten;
+    }
+    return failed_ ? kExitNotWritten : kExitWritten;
+  }
+
+ private:
+  void convert(const std::string& path, std::string_view name) {
+    auto content = platform_.files.readWhole(path, kLargestReport);
+    if (!content) {
+      std::string_view why = content.error().message;
+      if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
+      fail(path, "cannot read it: " + std::string(why));
+      return;
+    }
+    line_.clear();
+    const ReportReading converted =
+        writeReportJson(*content, [this](std::string_view piece) { line_.append(piece); },
+                        {JsonLayout::Compact, name});
+    if (!converted.error.empty()) {
+      fail(path, "is no problem report: " + converted.error);
+      return;
+    }
+    if (!converted.skipped.empty()) {
+      for (const std::string& note : converted.skipped) {
+        console_.err << "computer-profiler: " << path << ": " << note << "\n";
+      }
+      fail(path, "was not read whole");
+      return;
+    }
+    console_.out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    // The room of one huge report is not kept for all the small ones after it.
+    if (line_.capacity() > kKeptLineRoom) std::string().swap(line_);
+  }
+
+  void fail(const std::string& path, const std::string& why) {
+    console_.err << "computer-profiler: skipped " << path << ": " << why << "\n";
+    failed_ = true;
+  }
+
+  static constexpr std::size_t kKeptLineRoom = 1u << 20;
+
+  Platform& platform_;
+  ConsoleStreams& console_;
+  std::string line_;  // one report's line; its room is kept for the next
+  bool failed_ = false;
+};
+
+int convertReports(const HeadlessArguments& parsed, Platform& platform, ConsoleStreams& console) {
+  JsonLinesRun run(platform, console);
+  run.read(*parsed.readPath);
+  for (const std::string& path : parsed.morePaths) run.read(path);
+  return run.exitCode();
+}
+
 // --format json: the JSON file beside the text report, written whole or not at all like it.
 bool writeJsonBesideReport(const Form1& form, Platform& platform, ConsoleStreams& console,
                            const std::string& jsonPath) {
@@ -200,6 +340,8 @@ std::string usageText() {
          "                                         addresses and the BIOS serial number\n"
          "  computer-profiler --read REPORT.txt [--format json]\n"
          "                                         print a text report as JSON\n"
+         "  computer-profiler --read REPORT.txt|FOLDER... [--format jsonl]\n"
+         "                                         print reports as JSON Lines, one a line\n"
          "  computer-profiler --help | --version\n"
          "\n"
          "The report is written to the program's folder, or to your documents folder when the\n"
@@ -211,6 +353,10 @@ std::string usageText() {
          "MAPI on Windows), which shows the message for you to send; nothing is sent by this\n"
          "program. Whether it was taken is said on standard error; if not, attach the file\n"
          "yourself.\n"
+         "--read FOLDER reads the folder's *_Trouble.txt reports in the order of their names; "
+         "many\n"
+         "reports or a folder are printed as JSON Lines, each line with the report's \"File\"\n"
+         "name. A report that cannot be read whole is named on standard error and left out.\n"
          "Exit status: 0 report written, 1 report not written (or not readable), 2 wrong usage,\n"
          "3 report written but no e-mail program took it (--email).\n";
 }
@@ -229,7 +375,19 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     console.err << "computer-profiler: " << error << "\n\n" << usageText();
     return kExitUsage;
   }
-  if (parsed.readPath) return convertReport(*parsed.readPath, platform, console);
+  if (parsed.readPath) {
+    // One file keeps the one document; many files or a folder become JSON Lines.
+    const bool many = !parsed.morePaths.empty() || parsed.format == "jsonl" ||
+                      platform.files.isFolder(*parsed.readPath);
+    if (!many) return convertReport(*parsed.readPath, platform, console);
+    if (parsed.format == "json") {
+      console.err << "computer-profiler: --format json prints one report; " << *parsed.readPath
+                  << " is a folder: --format jsonl prints its reports, one a line\n\n"
+                  << usageText();
+      return kExitUsage;
+    }
+    return convertReports(parsed, platform, console);
+  }
   // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
   // The sound library loads first: loading it later, while the HTTP library loads on a thread of
   // its own, would wait for that whole load.

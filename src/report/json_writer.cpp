@@ -37,14 +37,15 @@ bool isPlain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c !=
 
 }  // namespace
 
-JsonWriter::JsonWriter(TextEncoding encoding, const Sink& sink) : encoding_(encoding), sink_(sink) {
+JsonWriter::JsonWriter(TextEncoding encoding, const Sink& sink, JsonLayout layout)
+    : encoding_(encoding), layout_(layout), sink_(sink) {
   buffer_.reserve(kChunk + 64);
 }
 
 void JsonWriter::end() {
   const Level level = levels_.back();
   levels_.pop_back();
-  if (level.count > 0) {
+  if (level.count > 0 && layout_ == JsonLayout::Indented) {
     buffer_.push_back('\n');
     buffer_.append(2 * levels_.size(), ' ');
   }
@@ -53,19 +54,24 @@ void JsonWriter::end() {
 
 void JsonWriter::key(std::string_view name) {
   beforeValue();
-  quoted(name, false);
-  buffer_.append(": ");
+  quoted(name, false, encoding_);
+  buffer_.append(layout_ == JsonLayout::Indented ? ": " : ":");
   afterKey_ = true;
 }
 
 void JsonWriter::text(std::string_view value) {
   beforeValue();
-  quoted(value, false);
+  quoted(value, false, encoding_);
+}
+
+void JsonWriter::utf8Text(std::string_view value) {
+  beforeValue();
+  quoted(value, false, TextEncoding::Utf8);
 }
 
 void JsonWriter::lines(std::string_view value) {
   beforeValue();
-  quoted(value, true);
+  quoted(value, true, encoding_);
 }
 
 void JsonWriter::typed(std::string_view value) {
@@ -77,7 +83,7 @@ void JsonWriter::typed(std::string_view value) {
   } else if (isCanonicalInteger(value)) {
     buffer_.append(value);
   } else {
-    quoted(value, false);
+    quoted(value, false, encoding_);
   }
 }
 
@@ -97,12 +103,17 @@ void JsonWriter::beforeValue() {
   if (afterKey_) {
     afterKey_ = false;
   } else if (!levels_.empty()) {
-    buffer_.append(levels_.back().count++ == 0 ? "\n" : ",\n");
-    buffer_.append(2 * levels_.size(), ' ');
+    const bool first = levels_.back().count++ == 0;
+    if (layout_ == JsonLayout::Compact) {
+      if (!first) buffer_.push_back(',');
+    } else {
+      buffer_.append(first ? "\n" : ",\n");
+      buffer_.append(2 * levels_.size(), ' ');
+    }
   }
 }
 
-void JsonWriter::quoted(std::string_view value, bool joinLines) {
+void JsonWriter::quoted(std::string_view value, bool joinLines, TextEncoding encoding) {
   buffer_.push_back('"');
   for (std::size_t i = 0; i < value.size();) {
     if (buffer_.size() >= kChunk) flush();  // one value may be as long as the whole text
@@ -123,8 +134,8 @@ void JsonWriter::quoted(std::string_view value, bool joinLines) {
     }
     Utf8Char decoded{c, 1, true};
     if (c >= 0x80) {
-      decoded = encoding_ == TextEncoding::Utf8 ? decodeUtf8(value, i)
-                                                : Utf8Char{fromWindows1252(c), 1, true};
+      decoded = encoding == TextEncoding::Utf8 ? decodeUtf8(value, i)
+                                               : Utf8Char{fromWindows1252(c), 1, true};
     }
     escaped(decoded.code);
     i += decoded.length;

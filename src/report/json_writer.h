@@ -16,6 +16,12 @@ enum class TextEncoding {
   Windows1252,  ///< the ANSI code page of Western Windows systems
 };
 
+/// How the document is laid out.
+enum class JsonLayout {
+  Indented,  ///< dump(2): one value a line, two blanks of indentation a level
+  Compact,   ///< dump(): the whole document on one line, no blank after ':' or ','
+};
+
 /// Values go in order: key() then the member's value inside an object, values alone inside an
 /// array. The layout is that of nlohmann::json's dump(2) with ensure_ascii, which the JSON of
 /// earlier releases had: two blanks of indentation a level, "{}" and "[]" when empty, every
@@ -26,7 +32,7 @@ class JsonWriter {
   using Sink = std::function<void(std::string_view)>;
 
   /// `sink` receives the document in pieces of about 64 KiB, and must outlive the writer.
-  JsonWriter(TextEncoding encoding, const Sink& sink);
+  JsonWriter(TextEncoding encoding, const Sink& sink, JsonLayout layout = JsonLayout::Indented);
 
   void beginObject() { open('{', '}'); }
   void beginArray() { open('[', ']'); }
@@ -34,6 +40,8 @@ class JsonWriter {
   /// A member's name; its value follows.
   void key(std::string_view name);
   void text(std::string_view value);
+  /// A text in UTF-8 whatever the document's encoding (a file name, say).
+  void utf8Text(std::string_view value);
   /// The lines of a text, each CR LF or LF between them as one line break.
   void lines(std::string_view value);
   /// A whole decimal number that fits 64 bits (no leading zeros or plus sign) as a number,
@@ -49,11 +57,12 @@ class JsonWriter {
   };
   void open(char opening, char closing);
   void beforeValue();
-  void quoted(std::string_view value, bool joinLines);
+  void quoted(std::string_view value, bool joinLines, TextEncoding encoding);
   void escaped(char32_t code);
   void flush();
 
   TextEncoding encoding_;
+  JsonLayout layout_;
   const Sink& sink_;
   std::string buffer_;
   std::vector<Level> levels_;

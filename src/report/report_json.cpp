@@ -151,7 +151,7 @@ class TitleSet {
 
 }  // namespace
 
-ReportReading writeReportJson(std::string_view bytes, const JsonSink& write) {
+ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, const JsonForm& form) {
   ReportReading result;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   // Written as UTF-8 on purpose after a byte-order mark: a damaged byte there is replaced.
@@ -178,13 +178,18 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write) {
         1, "a report begins with a banner such as \"" + std::string(banner::kProblemReport) + "\"");
   }
 
-  JsonWriter json(marked || isUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1252, write);
+  JsonWriter json(marked || isUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1252, write,
+                  form.layout);
   Notes notes;
   TitleSet unknownTitles(text);
   // The place in kOrder of the last known section: a known banner counts only after it.
   std::size_t place = 0;
   std::size_t at = 0, number = 1;  // the banner's line
   json.beginObject();
+  if (form.file) {
+    json.key("File");
+    json.utf8Text(*form.file);
+  }
   for (;;) {
     const std::string_view title = titleOf(lineAt(text, at));
     const std::optional<std::size_t> known = placeOf(title);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/json_writer.h"
+
 namespace profiler {
 
 /// Damaged lines named one by one in `ReportReading::skipped`; the rest are counted in one note.
@@ -39,11 +41,20 @@ using JsonSink = std::function<void(std::string_view)>;
 /// are not UTF-8. Lines end with CR LF or LF.
 ReportJson reportTextToJson(std::string_view text);
 
+/// How a document is written beyond its sections.
+struct JsonForm {
+  JsonLayout layout = JsonLayout::Indented;
+  /// When set, the document's first member: "File", the report's file name (UTF-8) without its
+  /// folder, as each line of a JSON Lines stream of many reports holds it.
+  std::optional<std::string_view> file;
+};
+
 /// The same conversion, the document handed to `write` in pieces as it is made, so that it is
 /// never held whole: besides the text, the reader keeps at most 8 bytes for each line of the
 /// section it reads and 24 for each banner it does not know. Nothing is written when the text is
 /// no report.
-ReportReading writeReportJson(std::string_view text, const JsonSink& write);
+ReportReading writeReportJson(std::string_view text, const JsonSink& write,
+                              const JsonForm& form = {});
 
 /// The JSON file's path beside the text report: "..._Trouble.txt" becomes "..._Trouble.json".
 std::string jsonPathFor(std::string_view reportPath);

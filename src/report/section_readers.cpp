@@ -1,6 +1,7 @@
 #include "report/section_readers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,12 +13,62 @@
 namespace profiler::report_text {
 namespace {
 
+// A section of at most this many lines has its labels found once, in a table on the stack: a
+// report's sections are this small, and finding a label again for each comparison of a sort
+// would cost more than reading the rest of the report.
+constexpr std::size_t kTabledLines = 256;
+
+struct TabledLine {
+  std::string_view label;
+  std::uint32_t at;
+};
+
+// writeMembers for a section of at most kTabledLines lines.
+template <typename WriteValue>
+void writeTabledMembers(JsonWriter& json, TabledLine* lines, std::size_t count,
+                        const WriteValue& writeValue, bool (*alwaysArray)(std::string_view)) {
+  TabledLine* const end = lines + count;
+  std::sort(lines, end, [](const TabledLine& a, const TabledLine& b) {
+    const int order = a.label.compare(b.label);
+    return order != 0 ? order < 0 : a.at < b.at;
+  });
+  std::array<std::uint16_t, kTabledLines + 1> firsts;  // where each label's lines begin
+  std::size_t labels = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i == 0 || lines[i].label != lines[i - 1].label) firsts[labels++] = std::uint16_t(i);
+  }
+  firsts[labels] = std::uint16_t(count);
+  std::array<std::uint16_t, kTabledLines> order;  // the labels in the order they first appear
+  for (std::size_t i = 0; i < labels; ++i) order[i] = std::uint16_t(i);
+  std::sort(
+      order.begin(), order.begin() + static_cast<std::ptrdiff_t>(labels),
+      [&](std::uint16_t a, std::uint16_t b) { return lines[firsts[a]].at < lines[firsts[b]].at; });
+  for (std::size_t k = 0; k < labels; ++k) {
+    const std::size_t first = firsts[order[k]], last = firsts[order[k] + 1];
+    json.key(lines[first].label);
+    if (last - first == 1 && !(alwaysArray && alwaysArray(lines[first].label))) {
+      writeValue(lines[first].at);
+      continue;
+    }
+    json.beginArray();
+    for (std::size_t i = first; i < last; ++i) writeValue(lines[i].at);
+    json.end();
+  }
+}
+
 // Writes the members of lines labelled one a line (`lines` holds where each line begins): in the
 // order their labels first appear, a label that appears again gathering its values, in order, in
-// an array. Sorting keeps it to the four bytes a line already holds, whatever the labels are.
+// an array. Beyond kTabledLines lines, sorting keeps it to the four bytes a line already holds,
+// whatever the labels are.
 template <typename LabelOf, typename WriteValue>
 void writeMembers(JsonWriter& json, std::vector<std::uint32_t>& lines, const LabelOf& labelOf,
                   const WriteValue& writeValue, bool (*alwaysArray)(std::string_view) = nullptr) {
+  if (lines.size() <= kTabledLines) {
+    std::array<TabledLine, kTabledLines> table;
+    for (std::size_t i = 0; i < lines.size(); ++i) table[i] = {labelOf(lines[i]), lines[i]};
+    writeTabledMembers(json, table.data(), lines.size(), writeValue, alwaysArray);
+    return;
+  }
   auto before = [&](std::uint32_t a, std::uint32_t b) {
     const int order = labelOf(a).compare(labelOf(b));
     return order != 0 ? order < 0 : a < b;

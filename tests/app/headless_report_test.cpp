@@ -78,6 +78,24 @@ TEST(HeadlessReport, ExitCodesAndMessages) {
        kExitUsage,
        "--format json only"},
       {"read without a file", {"--read"}, "", false, kExitUsage, "--read needs a value"},
+      {"many reports as one document",
+       {"--read", "a.txt", "b.txt", "--format", "json"},
+       "",
+       false,
+       kExitUsage,
+       "--format jsonl prints many"},
+      {"json lines of a new report",
+       {"--report", "--name", "J", "--problem", "x", "--format", "jsonl"},
+       "",
+       false,
+       kExitUsage,
+       "--format jsonl is for --read"},
+      {"a path without --read",
+       {"--report", "r.txt"},
+       "",
+       false,
+       kExitUsage,
+       "unknown argument: r.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +209,86 @@ TEST(HeadlessReport, ReadingReports) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
     EXPECT_EQ(run.out, c.json);
+  }
+}
+
+// Many reports: one line each, in the folder's name order, a file that cannot be read whole
+// named on standard error and left out, the others still written.
+TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
+  const std::string report = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\t";
+  auto line = [](const std::string& file, const std::string& name) {
+    return R"({"File":")" + file + R"(","Veldmark Problem Report":{"Name":")" + name + "\"}}\n";
+  };
+  fakes::FakePlatform fake;
+  fake.files.folders["D:\\in"] = {"b_Trouble.txt",     "a_Trouble.txt",    "notes.txt",
+                                  "c_TROUBLE.TXT",     "bad_Trouble.txt",  "cut_Trouble.txt",
+                                  "empty_Trouble.txt", "gone_Trouble.txt", "damaged_Trouble.txt"};
+  auto& files = fake.files.written;
+  files["D:\\in\\a_Trouble.txt"] = report + "Ann\r\n";
+  files["D:\\in\\b_Trouble.txt"] = report + "Bo\n";  // LF alone reads alike
+  files["D:\\in\\c_TROUBLE.TXT"] = report + "Cy\r\n";
+  files["D:\\in\\notes.txt"] = "not read: it is no report's name";
+  files["D:\\in\\bad_Trouble.txt"] = "Dear support,\r\n" + report + "Di\r\n";
+  files["D:\\in\\cut_Trouble.txt"] = report + "Ev";
+  files["D:\\in\\empty_Trouble.txt"] = "";
+  files["D:\\in\\damaged_Trouble.txt"] =
+      report + "Fa\r\n\r\n\r\n***** BIOS ******\r\n\r\n\r\nx\r\n";
+  files["D:\\x\\one.txt"] = report + "Gil\r\n";
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::vector<std::string> errLines;  ///< each one found in standard error
+  };
+  const std::string folderLines =
+      line("a_Trouble.txt", "Ann") + line("b_Trouble.txt", "Bo") + line("c_TROUBLE.TXT", "Cy");
+  const Case cases[] = {
+      {"a folder",
+       {"--read", "D:\\in"},
+       kExitNotWritten,
+       folderLines,
+       {"skipped D:\\in\\bad_Trouble.txt: is no problem report: line 1:",
+        "skipped D:\\in\\cut_Trouble.txt: was not read whole",
+        "D:\\in\\cut_Trouble.txt: line 4: the text ends inside this line",
+        "skipped D:\\in\\damaged_Trouble.txt: was not read whole",
+        "D:\\in\\damaged_Trouble.txt: line 10: no TAB",
+        "skipped D:\\in\\empty_Trouble.txt: is no problem report: line 1: the file is empty",
+        "skipped D:\\in\\gone_Trouble.txt: cannot read it: No such file or directory"}},
+      {"files and a folder with a separator",
+       {"--read", "D:\\x\\one.txt", "D:\\in\\a_Trouble.txt", "--format=jsonl"},
+       kExitWritten,
+       line("one.txt", "Gil") + line("a_Trouble.txt", "Ann"),
+       {}},
+      {"one file as a line",
+       {"--read", "D:\\x\\one.txt", "--format", "jsonl"},
+       kExitWritten,
+       line("one.txt", "Gil"),
+       {}},
+      {"a missing file among good ones",
+       {"--read", "D:\\x\\one.txt", "--", "--gone.txt"},
+       kExitNotWritten,
+       line("one.txt", "Gil"),
+       {"skipped --gone.txt: cannot read it: No such file or directory"}},
+      {"a folder as one document",
+       {"--read", "D:\\in", "--format", "json"},
+       kExitUsage,
+       "",
+       {"D:\\in is a folder: --format jsonl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessRun run = runHeadless(fake, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, c.out);
+    for (const std::string& expected : c.errLines) {
+      EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\nin:\n" << run.err;
+    }
+    if (c.errLines.empty()) {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(run.err.find("notes.txt"), std::string::npos);
   }
 }
 

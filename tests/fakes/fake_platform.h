@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,14 @@ class FakeTextFiles final : public TextFiles {
     if (it->second.size() > limit) return failure(ErrorKind::Failed, path + " is too large");
     return it->second;
   }
+  bool isFolder(const std::string& path) override { return folders.count(path) != 0; }
+  Status forEachFolderEntry(const std::string& folder,
+                            const std::function<void(std::string_view name)>& visit) override {
+    auto it = folders.find(folder);
+    if (it == folders.end()) return failure(ErrorKind::NotFound, "No such file or directory");
+    for (const std::string& name : it->second) visit(name);
+    return Done{};
+  }
   Status createDirectory(const std::string& path) override {
     createdFolders.push_back(path);
     return Done{};
@@ -82,7 +91,8 @@ class FakeTextFiles final : public TextFiles {
   std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
   std::map<std::string, std::string> refused;  ///< path -> reason
   std::vector<std::string> createdFolders;     ///< every folder createDirectory made
-  std::optional<std::string> closeFailure;     ///< every close fails with this reason
+  std::map<std::string, std::vector<std::string>> folders;  ///< folder -> its entries' names
+  std::optional<std::string> closeFailure;                  ///< every close fails with this reason
   FileNameLimit nameLimit;
 
  private:

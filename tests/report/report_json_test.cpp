@@ -467,6 +467,71 @@ TEST(ReportJson, LinesEndingInLfAloneReadTheSame) {
   EXPECT_EQ(*fromLf.json, *fromCrLf.json);
 }
 
+// Labels are grouped the same way in a small section, whose labels are kept in a table, and in
+// one too long for the table.
+TEST(ReportJson, RepeatedLabelsGatherAtAnySectionSize) {
+  for (int count : {3, 256, 257, 600}) {
+    SCOPED_TRACE(count);
+    std::string text = kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", ""});
+    Json expected = Json::object();
+    for (int i = 0; i < count; ++i) {
+      // B first, then A and B by turns, C once in the middle.
+      const std::string label = i == count / 2 ? "C" : (i % 2 == 0 ? "B" : "A");
+      text += label + "\t" + std::to_string(i) + "\r\n";
+      if (label == "C") {
+        expected[label] = i;
+      } else if (!expected.contains(label)) {
+        expected[label] = i;
+      } else {
+        if (!expected[label].is_array()) expected[label] = Json::array({expected[label]});
+        expected[label].push_back(i);
+      }
+    }
+    EXPECT_EQ(parsed(text)["Quellar II Settings"], expected);
+  }
+}
+
+// A line of JSON Lines: the same document on one line, its file's name first. The name is UTF-8
+// whatever the report's encoding, and a Windows-1252 report with CR LF gives the same line as
+// its UTF-8 form with LF alone.
+TEST(ReportJson, CompactFormIsTheSameDocumentOnOneLineWithItsFileFirst) {
+  const std::string utf8Lf =
+      "***** Veldmark Problem Report ******\n\n\nName:\tZo\xC3\xAB\nDescription:\tIt "
+      "crashes\nwhen I record\nTriggers:\t\n\n\n***** Sound Card Mixer Settings ******\n\n\n"
+      "Destination: Speakers (Typ: 4)\n  Muted: True\n\n\n***** Running Processes ******\n\n\n"
+      "explorer.exe\nTotal Processes: 1\n";
+  std::string windowsCrLf;
+  for (char c : utf8Lf) {
+    if (c == '\n') windowsCrLf += '\r';
+    windowsCrLf += c;
+  }
+  windowsCrLf.replace(windowsCrLf.find("\xC3\xAB"), 2, "\xEB");
+  const std::string file = "260101_Zo\xC3\xAB_Trouble.txt";
+
+  auto compact = [&](const std::string& text) {
+    std::string line;
+    const ReportReading read = writeReportJson(
+        text, [&line](std::string_view piece) { line.append(piece); }, {JsonLayout::Compact, file});
+    EXPECT_EQ(read.error, "");
+    EXPECT_TRUE(read.skipped.empty());
+    return line;
+  };
+  const std::string line = compact(windowsCrLf);
+  EXPECT_EQ(line, compact(utf8Lf));
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  EXPECT_EQ(line.rfind("{\"File\":\"260101_Zo\\u00eb_Trouble.txt\",\"Veldmark Problem Report\":"
+                       "{\"Name\":\"Zo\\u00eb\",",
+                       0),
+            0u)
+      << line;
+  Json expected = Json::object({{"File", "260101_Zo\u00eb_Trouble.txt"}});
+  const Json document = parsed(windowsCrLf);
+  for (const auto& [key, value] : document.items()) expected[key] = value;
+  EXPECT_EQ(Json::parse(line), expected);
+  EXPECT_EQ(expected["Sound Card Mixer Settings"]["Destinations"][0]["Muted"], true);
+}
+
 TEST(ReportJson, JsonPathBesideTheReport) {
   EXPECT_EQ(jsonPathFor("D:\\out\\090305_Jane_Trouble.txt"), "D:\\out\\090305_Jane_Trouble.json");
   EXPECT_EQ(jsonPathFor("/tmp/a.b/report"), "/tmp/a.b/report.json");

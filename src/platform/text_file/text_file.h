@@ -3,6 +3,7 @@
 // private temporary file beside its final name and takes that name only once it is complete.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ class TextFiles {
   /// regular file (a folder, a pipe, a device: it is not opened in a way that could wait) or
   /// holds more than `limit` bytes.
   virtual Expected<std::string> readWhole(const std::string& path, std::size_t limit) = 0;
+  /// Whether the path names a folder (a link to one counts).
+  virtual bool isFolder(const std::string& path) = 0;
+  /// Hands `visit` the name of each entry in a folder, without its path, in no particular order
+  /// (the entries of its sub-folders are not listed): a folder of any size is listed without
+  /// holding its names.
+  virtual Status forEachFolderEntry(const std::string& folder,
+                                    const std::function<void(std::string_view name)>& visit) = 0;
   /// Removes the file at the path; done when there is none. A folder is never removed.
   virtual Status removeIfPresent(const std::string& path) = 0;
   /// Creates one folder by its full path (its parent must exist).

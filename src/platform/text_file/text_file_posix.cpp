@@ -1,5 +1,6 @@
 #include "platform/text_file/text_file_posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -97,6 +98,35 @@ FileNameLimit PosixTextFiles::fileNameLimit(const std::string& folder) {
 Expected<std::string> PosixTextFiles::readWhole(const std::string& path, std::size_t limit) {
   // Only a regular file is read, and opening never waits: see readWholeFile.
   return readWholeFile(path, limit);
+}
+
+bool PosixTextFiles::isFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+Status PosixTextFiles::forEachFolderEntry(const std::string& folder,
+                                          const std::function<void(std::string_view name)>& visit) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    PlatformError error = errnoError(errno);
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name);
+    errno = 0;
+  }
+  const int readError = errno;
+  ::closedir(listing);
+  if (readError != 0) {
+    PlatformError error = errnoError(readError);
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  return Done{};
 }
 
 Status PosixTextFiles::removeIfPresent(const std::string& path) {

@@ -187,6 +187,37 @@ Expected<std::string> Win32TextFiles::readWhole(const std::string& path, std::si
   return content;
 }
 
+bool Win32TextFiles::isFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(win32::wideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Status Win32TextFiles::forEachFolderEntry(const std::string& folder,
+                                          const std::function<void(std::string_view name)>& visit) {
+  std::wstring pattern = win32::wideFromUtf8(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    PlatformError error = win32::lastError();
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") visit(win32::utf8FromWide(name));
+  } while (FindNextFileW(search, &found));
+  const DWORD code = GetLastError();
+  FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) {
+    PlatformError error = win32::errorFromCode(code);
+    error.message = folder + ": " + error.message;
+    return error;
+  }
+  return Done{};
+}
+
 Status Win32TextFiles::removeIfPresent(const std::string& path) {
   if (DeleteFileW(win32::wideFromUtf8(path).c_str())) return Done{};
   const DWORD code = GetLastError();

@@ -16,6 +16,9 @@ class Win32TextFiles final : public TextFiles {
   Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
+  bool isFolder(const std::string& path) override;
+  Status forEachFolderEntry(const std::string& folder,
+                            const std::function<void(std::string_view name)>& visit) override;
   Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
