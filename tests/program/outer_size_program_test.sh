@@ -29,7 +29,9 @@ for _ in $(seq 400); do [ -s "$dir/display" ] && break; sleep 0.025; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$dir/display")"
 
-openbox --config-file /dev/null >/dev/null 2>&1 &
+# openbox's own defaults, not the machine's configuration.
+echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$dir/rc.xml"
+openbox --config-file "$dir/rc.xml" >/dev/null 2>&1 &
 pids+=($!)
 # openbox owns the screen's window manager selection once it manages windows.
 for _ in $(seq 200); do
