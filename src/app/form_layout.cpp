@@ -160,26 +160,26 @@ FormLayout buildLayout() {
   c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
   c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
                       "What actions seem to trigger the problem?  What mode is the program in? "));
-  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 8505, 1305, "Triggers"));
+  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 8505, 1155, "Triggers"));
   // Alt+C and Alt+E press the two buttons; no other control of the window has an access key.
   ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
-                                 4470, 3555, 435, "Create Problem File");
+                                 4320, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   create.accessKey = 'C';
   c.push_back(create);
-  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4560, 3600,
+  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4410, 3600,
                       255, "Hide personal details"));
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4965, 5175, 1065);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 5175, 1215);
   problemFile.multiLine = true;
   c.push_back(problemFile);
   // Beside the closing text: what the run found, counted by level, then each finding.
   ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
-                                        kTabReportTrouble, 6345, 4965, 3840, 255);
+                                        kTabReportTrouble, 6345, 4815, 3840, 255);
   findingsCount.font = FontChoice{"MS Sans Serif", 8.25, true};
   c.push_back(findingsCount);
   ControlLayout findingsList = control(ControlKind::Label, control::kFindingsList,
-                                       kTabReportTrouble, 6345, 5250, 3840, 1110);
+                                       kTabReportTrouble, 6345, 5100, 3840, 1260);
   findingsList.multiLine = true;
   c.push_back(findingsList);
   // Enabled by Form1 once a report is written.
