@@ -28,6 +28,12 @@ ControlLayout control(ControlKind kind, std::string name, int tab, int left, int
   return layout;
 }
 
+// An input, drop-down, list or list view with the name assistive technology gives it.
+ControlLayout named(ControlLayout layout, std::string accessibleName) {
+  layout.accessibleName = std::move(accessibleName);
+  return layout;
+}
+
 // The caption and value labels of the System Info tab: bold, transparent, sized to their text.
 ControlLayout infoLabel(std::string name, int tab, int left, int top, std::string text,
                         bool value) {
@@ -40,9 +46,11 @@ ControlLayout infoLabel(std::string name, int tab, int left, int top, std::strin
   return label;
 }
 
-ControlLayout multiLineTextBox(std::string name, int left, int top, int width, int height) {
+ControlLayout multiLineTextBox(std::string name, int left, int top, int width, int height,
+                               std::string accessibleName) {
   ControlLayout box =
       control(ControlKind::TextBox, std::move(name), kTabReportTrouble, left, top, width, height);
+  box.accessibleName = std::move(accessibleName);
   box.multiLine = true;
   box.scrollBars = true;
   return box;
@@ -70,9 +78,13 @@ FormLayout buildLayout() {
   form.selectedTab = kTabReportTrouble;
   auto& c = form.controls;
 
+  // Every list ends where the lowest control of the window does (6360 twips), so that the tab
+  // control fits the client area a window of the outer size above leaves inside its frame.
+
   // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
   ControlLayout list1 = control(ControlKind::ListBox, control::kComputerProfileList,
-                                kTabComputerProfile, 330, 1200, 8895, 5310);
+                                kTabComputerProfile, 330, 1200, 8895, 5160);
+  list1.accessibleName = "Computer profile";
   list1.font = FontChoice{"Courier New", 9.75, false};
   list1.background = kLightYellow;
   c.push_back(list1);
@@ -94,29 +106,38 @@ FormLayout buildLayout() {
   }
 
   // Tabs 2 to 4: the inventory list views.
-  c.push_back(
-      control(ControlKind::ListView, control::kDrivesView, kTabDrivesSpace, 330, 1200, 9855, 5160));
-  c.push_back(control(ControlKind::ListView, control::kProcessesView, kTabProcesses, 330, 1200,
-                      9855, 4560));
+  c.push_back(named(
+      control(ControlKind::ListView, control::kDrivesView, kTabDrivesSpace, 330, 1200, 9855, 5160),
+      "Drives space"));
+  c.push_back(named(
+      control(ControlKind::ListView, control::kProcessesView, kTabProcesses, 330, 1200, 9855, 4560),
+      "Running processes"));
   c.push_back(infoLabel("LabelProcesses", kTabProcesses, 600, 6000, "Total Processes :", false));
   c.push_back(infoLabel(control::kProcessCount, kTabProcesses, 2880, 6000, "", true));
   c.push_back(
-      control(ControlKind::ListView, control::kBiosView, kTabBiosInfo, 330, 1200, 9855, 5160));
+      named(control(ControlKind::ListView, control::kBiosView, kTabBiosInfo, 330, 1200, 9855, 5160),
+            "BIOS information"));
 
   // Tab 5: the mixer panel.
   ControlLayout devMode =
       control(ControlKind::ComboBox, control::kDeviceKinds, kTabMixer, 3000, 1530, 1215, 315);
   devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
+  devMode.accessibleName = "Device kind";
   c.push_back(devMode);
-  c.push_back(control(ControlKind::ComboBox, control::kDevices, kTabMixer, 4290, 1530, 4065, 315));
   c.push_back(
-      control(ControlKind::ListBox, control::kMixerList, kTabMixer, 2970, 1950, 5340, 3960));
+      named(control(ControlKind::ComboBox, control::kDevices, kTabMixer, 4290, 1530, 4065, 315),
+            "Device"));
+  c.push_back(
+      named(control(ControlKind::ListBox, control::kMixerList, kTabMixer, 2970, 1950, 5340, 3960),
+            "Mixer lines"));
 
   // Tabs 6 and 7: the companion product's stored settings.
-  c.push_back(control(ControlKind::ListBox, control::kRelease1Settings, kTabQuellar1Registry, 330,
-                      1200, 9855, 5160));
-  c.push_back(control(ControlKind::ListBox, control::kReleaseIISettings, kTabQuellar2Registry, 330,
-                      1200, 9855, 5160));
+  c.push_back(named(control(ControlKind::ListBox, control::kRelease1Settings, kTabQuellar1Registry,
+                            330, 1200, 9855, 5160),
+                    "Quellar 1.X settings"));
+  c.push_back(named(control(ControlKind::ListBox, control::kReleaseIISettings, kTabQuellar2Registry,
+                            330, 1200, 9855, 5160),
+                    "Quellar 2.X settings"));
 
   // Tab 8: About.
   ControlLayout about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
@@ -132,38 +153,44 @@ FormLayout buildLayout() {
   c.push_back(
       control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
   c.push_back(
-      control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315));
+      named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315),
+            "Name"));
   c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
                       "Describe the problem symptoms as fully as possible."));
-  c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155));
+  c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
   c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
                       "What actions seem to trigger the problem?  What mode is the program in? "));
-  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1305));
+  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1155, "Triggers"));
   // Beside the triggers: what the last run found, one finding a paragraph, to read and copy.
   ControlLayout findingsList =
-      control(ControlKind::TextBox, control::kFindingsList, kTabReportTrouble, 6375, 3090, 3810,
-              1305, "What looks wrong is listed here after a report is created.");
+      named(control(ControlKind::TextBox, control::kFindingsList, kTabReportTrouble, 6375, 3090,
+                    3810, 1155, "What looks wrong is listed here after a report is created."),
+            "Findings");
   findingsList.multiLine = true;
   findingsList.readOnly = true;
   c.push_back(findingsList);
+  // Alt+C and Alt+E press the two buttons; no other control of the window has an access key.
   ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
-                                 4620, 3555, 435, "Create Problem File");
+                                 4320, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
+  create.accessKey = 'C';
   c.push_back(create);
-  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4710, 3600,
+  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4410, 3600,
                       255, "Hide personal details"));
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 8475, 1065);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 8475, 1215);
   problemFile.multiLine = true;
   c.push_back(problemFile);
   // Under the closing text, beside the button: what the run found, counted by level.
   ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
-                                        kTabReportTrouble, 4800, 6360, 5385, 255);
+                                        kTabReportTrouble, 4800, 6075, 5385, 255);
   findingsCount.font = FontChoice{"MS Sans Serif", 8.25, true};
   c.push_back(findingsCount);
   // Enabled by Form1 once a report is written.
-  c.push_back(control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6330, 3555,
-                      315, "E-mail to Support"));
+  ControlLayout email = control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6045,
+                                3555, 315, "E-mail to Support");
+  email.accessKey = 'E';
+  c.push_back(email);
   return form;
 }
 

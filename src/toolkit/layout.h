@@ -42,6 +42,11 @@ struct ControlLayout {
   bool autoSize = false;  ///< labels: the label takes the size of its text
   bool transparent = false;
   std::vector<std::string> items;  ///< drop-down lists: the design-time items
+  /// What assistive technology calls the control (a screen reader says it on focus); inputs,
+  /// drop-downs, lists and list views take it from the label that tells what they hold.
+  std::string accessibleName;
+  /// Buttons and check boxes: the letter of the caption that Alt presses them with; 0 for none.
+  char accessKey = 0;
 };
 
 struct FormLayout {
@@ -66,5 +71,31 @@ inline int twipsToPixels(double twips, double dpi) {
 }
 
 inline double pixelsToTwips(int pixels, double dpi) { return pixels * kTwipsPerInch / dpi; }
+
+/// The caption as the native controls take it: '&' before the first letter that is the access
+/// key (either case), and every '&' of the text itself doubled so that it shows as it is.
+std::string captionWithAccessKey(const std::string& text, char accessKey);
+
+/// The size (twips) the tab control needs for its controls: the rightmost and lowest control's
+/// edge, and a margin for the control's own border.
+struct Extent {
+  int width = 0;
+  int height = 0;
+};
+Extent tabContentExtent(const FormLayout& layout);
+
+/// Where the tab control stands in a client area of the given size (device pixels): the
+/// layout's margin on each side, and never smaller than its content. The client area may have
+/// to grow to hold it: `client` is the size it needs.
+struct TabPlacement {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int clientWidth = 0;
+  int clientHeight = 0;
+};
+TabPlacement placeTabControl(const FormLayout& layout, int clientWidth, int clientHeight,
+                             double dpi);
 
 }  // namespace profiler

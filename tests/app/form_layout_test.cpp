@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace profiler {
 namespace {
@@ -43,6 +47,95 @@ TEST(Form1Layout, ControlsOfOneTabDoNotOverlap) {
       EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
     }
   }
+}
+
+const ControlLayout& find(const std::string& name) {
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (c.name == name) return c;
+  }
+  throw std::invalid_argument("no control " + name);
+}
+
+bool takesInput(ControlKind kind) {
+  return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
+         kind == ControlKind::ListBox || kind == ControlKind::ListView;
+}
+
+// What a screen reader says for each input, drop-down, list and list view: its label's words.
+TEST(Form1Layout, EveryInputAndListHasItsOwnAccessibleName) {
+  std::set<std::string> names;
+  for (const ControlLayout& c : form1Layout().controls) {
+    SCOPED_TRACE(c.name);
+    if (!takesInput(c.kind)) {
+      // A label, button or check box is named by its own text.
+      EXPECT_EQ(c.accessibleName, "");
+      continue;
+    }
+    EXPECT_NE(c.accessibleName, "");
+    EXPECT_TRUE(names.insert(c.accessibleName).second) << "twice: " << c.accessibleName;
+  }
+  const std::map<std::string, std::string> expected = {{"txtName", "Name"},
+                                                       {"txtProblem", "Problem description"},
+                                                       {"txtTriggers", "Triggers"},
+                                                       {"LvW", "Running processes"}};
+  for (const auto& [control, name] : expected) EXPECT_EQ(find(control).accessibleName, name);
+}
+
+// Alt and the letter press a button: each letter stands in its caption, and no two controls
+// share one (the tabs' captions have none).
+TEST(Form1Layout, AccessKeysStandInTheirCaptionsAndDoNotClash) {
+  EXPECT_EQ(find("cmdCreate").accessKey, 'C');
+  EXPECT_EQ(find("cmdEmail").accessKey, 'E');
+  std::set<int> keys;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (c.accessKey == 0) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox);
+    const int key = std::toupper(static_cast<unsigned char>(c.accessKey));
+    EXPECT_TRUE(keys.insert(key).second) << "clashes: " << c.accessKey;
+    bool inCaption = false;
+    for (char letter : c.text) inCaption |= std::toupper(static_cast<unsigned char>(letter)) == key;
+    EXPECT_TRUE(inCaption);
+  }
+  for (const std::string& caption : form1Layout().tabCaptions)
+    EXPECT_EQ(caption.find('&'), std::string::npos) << caption;
+}
+
+// The focus moves through a tab's controls as they are read: top to bottom, and left to right
+// within a row. Both faces give the focus in the order of the table.
+TEST(Form1Layout, ControlsOfEachTabComeInReadingOrder) {
+  const ControlLayout* previous = nullptr;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (c.kind == ControlKind::Label) continue;  // never takes the focus
+    if (previous != nullptr && previous->tab == c.tab) {
+      SCOPED_TRACE(previous->name + " before " + c.name);
+      const bool sameRow =
+          c.top < previous->top + previous->height && previous->top < c.top + c.height;
+      if (sameRow) {
+        EXPECT_LT(previous->left, c.left);
+      } else {
+        EXPECT_LE(previous->top + previous->height, c.top);
+      }
+    }
+    previous = &c;
+  }
+}
+
+// The window's outer size holds the tab control and its margins inside a frame as thick as a
+// Windows window's at 96 DPI (a 23-pixel caption, 3-pixel borders) or a window manager's title
+// bar of up to 28 pixels.
+TEST(Form1Layout, TheContentFitsTheOuterSizeInsideAFrame) {
+  const FormLayout& layout = form1Layout();
+  constexpr double kDpi = 96;
+  const int frameWidth = 2 * 3;
+  const int frameHeight = 28 + 3;
+  const int clientWidth = twipsToPixels(layout.outerWidth, kDpi) - frameWidth;
+  const int clientHeight = twipsToPixels(layout.outerHeight, kDpi) - frameHeight;
+  const TabPlacement place = placeTabControl(layout, clientWidth, clientHeight, kDpi);
+  EXPECT_EQ(place.clientWidth, clientWidth);
+  EXPECT_EQ(place.clientHeight, clientHeight);
+  EXPECT_EQ(twipsToPixels(layout.outerWidth, kDpi), 716);
+  EXPECT_EQ(twipsToPixels(layout.outerHeight, kDpi), 467);
 }
 
 }  // namespace

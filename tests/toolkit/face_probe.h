@@ -19,9 +19,15 @@ enum Reach : unsigned {
   kReachScreen = 1u << 0,     ///< pages shown and hidden, sizes, what is drawn, scroll bars
   kReachKeyboard = 1u << 1,   ///< the focus and the keys a user types
   kReachClipboard = 1u << 2,  ///< what the window puts on the clipboard
+  kReachAssistive = 1u << 3,  ///< what assistive technology (a screen reader) reads
 };
 
 enum class Key { Tab, ShiftTab, CtrlTab, CtrlShiftTab, Space, CtrlA, CtrlC };
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
 
 struct ScrollBars {
   bool vertical = false;
@@ -66,12 +72,22 @@ class FaceProbe {
   /// For each line of a list box, the rightmost column drawn in; -1 for a blank line.
   virtual std::vector<int> inkEnds(std::string_view) { throw unreached(); }
   virtual ScrollBars scrollBars(std::string_view) { throw unreached(); }
+  /// The window's size with its frame, in twips (no window manager runs for these tests).
+  virtual Size outerTwips() { throw unreached(); }
+  /// Whether the whole control lies inside the tab control's page, none of it cut off.
+  virtual bool wholeInsideItsPage(std::string_view) { throw unreached(); }
 
   // kReachKeyboard
   virtual void focus(std::string_view) { throw unreached(); }
   /// The name of the control with the focus; empty when none of the layout's has it.
   virtual std::string focused() { throw unreached(); }
   virtual void press(Key) { throw unreached(); }
+  /// Alt and a letter, as a user presses a control's access key.
+  virtual void pressWithAlt(char) { throw unreached(); }
+
+  // kReachAssistive
+  /// The name a screen reader says for the control.
+  virtual std::string accessibleName(std::string_view) { throw unreached(); }
 
   // kReachClipboard
   virtual std::string clipboard() { throw unreached(); }
@@ -88,5 +104,15 @@ class FaceProbe {
 };
 
 using ProbeMaker = std::function<std::unique_ptr<FaceProbe>()>;
+
+/// A native caption as it shows: the '&' that marks an access key is not drawn, "&&" draws '&'.
+inline std::string withoutAccessKeyMark(const std::string& caption) {
+  std::string shown;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
 
 }  // namespace profiler::test

@@ -344,6 +344,91 @@ void processColumnsLeaveRoomForTheVerticalScrollBar(FaceProbe& probe) {
   EXPECT_FALSE(probe.scrollBars("LvW").horizontal);
 }
 
+bool takesFocus(const ControlLayout& control) { return control.kind != ControlKind::Label; }
+
+// Each input, drop-down, list and list view is named for a screen reader as the layout says, and
+// keeps its name whatever it holds.
+void everyInputAndListIsNamedForAScreenReader(FaceProbe& probe) {
+  probe.type("txtName", "Jane Q Doe");
+  probe.type("txtProblem", "Crashes");
+  probe.toolkit().listBox("List1").addItem("Computer Name      : JANE-PC");
+  probe.toolkit().comboBox("cboDevMode").setSelectedIndex(4);
+  int named = 0;
+  for (const ControlLayout& control : form1Layout().controls) {
+    if (control.accessibleName.empty()) continue;
+    SCOPED_TRACE(control.name);
+    EXPECT_EQ(probe.accessibleName(control.name), control.accessibleName);
+    ++named;
+  }
+  EXPECT_GE(named, 12);  // five inputs and drop-downs, seven lists and list views
+}
+
+// Alt and the access key press "Create Problem File" and "E-mail to Support", wherever the focus
+// is on their tab; the captions show as they are.
+void altAndTheAccessKeyPressTheButtons(FaceProbe& probe) {
+  EXPECT_EQ(probe.shownText("cmdCreate"), "Create Problem File");
+  EXPECT_EQ(probe.shownText("cmdEmail"), "E-mail to Support");
+  int creates = 0;
+  int emails = 0;
+  probe.toolkit().button("cmdCreate").onClick([&] { ++creates; });
+  probe.toolkit().button("cmdEmail").onClick([&] { ++emails; });
+  probe.focus("txtProblem");
+  probe.pressWithAlt('C');
+  EXPECT_TRUE(probe.settle([&] { return creates == 1; })) << creates;
+  EXPECT_EQ(emails, 0);
+  probe.focus("txtName");
+  probe.pressWithAlt('E');
+  EXPECT_TRUE(probe.settle([&] { return emails == 1; })) << emails;
+  EXPECT_EQ(creates, 1);
+  EXPECT_EQ(probe.shownText("txtName"), "");  // the key typed nothing
+  EXPECT_EQ(probe.shownText("txtProblem"), "");
+}
+
+// Tab moves the focus through each page's controls as they are read: top to bottom, left to
+// right (the layout's order, form_layout_test.cpp).
+void theFocusFollowsTheReadingOrderOfEachTab(FaceProbe& probe) {
+  const FormLayout& layout = form1Layout();
+  for (int tab = 0; tab < static_cast<int>(layout.tabCaptions.size()); ++tab) {
+    std::vector<std::string> order;
+    for (const ControlLayout& control : layout.controls) {
+      if (control.tab == tab && takesFocus(control)) order.push_back(control.name);
+    }
+    if (order.size() < 2) continue;
+    SCOPED_TRACE(layout.tabCaptions[static_cast<size_t>(tab)]);
+    probe.toolkit().tabs().selectTab(tab);
+    ASSERT_TRUE(probe.settle([&] { return probe.shown(order.front()); }));
+    probe.focus(order.front());
+    ASSERT_EQ(probe.focused(), order.front());
+    for (size_t i = 1; i < order.size(); ++i) {
+      probe.press(Key::Tab);
+      EXPECT_TRUE(probe.settle([&] { return probe.focused() == order[i]; }))
+          << "after " << order[i - 1] << ": " << probe.focused() << ", not " << order[i];
+    }
+    for (size_t i = order.size() - 1; i > 0; --i) {
+      probe.press(Key::ShiftTab);
+      EXPECT_TRUE(probe.settle([&] { return probe.focused() == order[i - 1]; }))
+          << "before " << order[i] << ": " << probe.focused() << ", not " << order[i - 1];
+    }
+  }
+}
+
+// The window measures the layout's outer size, frame included (1440 twips to the inch), and the
+// tab control inside it still holds every control whole.
+void theWindowHasTheLayoutsOuterSizeAndCutsNoControl(FaceProbe& probe) {
+  const FormLayout& layout = form1Layout();
+  const Size outer = probe.outerTwips();
+  const double pixel = 1440.0 / 96.0;  // at most a pixel off, at 96 DPI or more
+  EXPECT_NEAR(outer.width, layout.outerWidth, pixel);
+  EXPECT_NEAR(outer.height, layout.outerHeight, pixel);
+  for (const ControlLayout& control : layout.controls) {
+    if (control.autoSize) continue;  // sized to its text
+    SCOPED_TRACE(control.name);
+    probe.toolkit().tabs().selectTab(control.tab);
+    ASSERT_TRUE(probe.settle([&] { return probe.shown(control.name); }));
+    EXPECT_TRUE(probe.wholeInsideItsPage(control.name));
+  }
+}
+
 struct ContractCase {
   const char* name;
   unsigned needs;  // kReach* flags
@@ -373,6 +458,13 @@ const ContractCase kContract[] = {
      &listsAndListViewsCopyTheirSelectionOrEverything},
     {"ProcessColumnsLeaveRoomForTheVerticalScrollBar", kReachScreen,
      &processColumnsLeaveRoomForTheVerticalScrollBar},
+    {"EveryInputAndListIsNamedForAScreenReader", kReachAssistive,
+     &everyInputAndListIsNamedForAScreenReader},
+    {"AltAndTheAccessKeyPressTheButtons", kReachKeyboard, &altAndTheAccessKeyPressTheButtons},
+    {"TheFocusFollowsTheReadingOrderOfEachTab", kReachKeyboard | kReachScreen,
+     &theFocusFollowsTheReadingOrderOfEachTab},
+    {"TheWindowHasTheLayoutsOuterSizeAndCutsNoControl", kReachScreen,
+     &theWindowHasTheLayoutsOuterSizeAndCutsNoControl},
 };
 
 class ContractTest : public ::testing::Test {

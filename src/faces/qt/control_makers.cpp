@@ -75,7 +75,8 @@ void makeCaptioned(ControlSet& set, LazyPage& page, const ControlLayout& control
                    PlaceWidget place) {
   auto& wrapper = set.add(control.name, std::make_unique<Wrapper>(page));
   page.add([&wrapper, control, place](QWidget& parent) {
-    auto* widget = new Widget(toQt(control.text), &parent);
+    // Alt and the access key press it: Qt marks the key with '&' as Win32 does.
+    auto* widget = new Widget(toQt(captionWithAccessKey(control.text, control.accessKey)), &parent);
     wrapper.attach(widget);
     place(widget);
   });
@@ -98,6 +99,13 @@ void makeComboBox(ControlSet& set, LazyPage& page, const ControlLayout& control,
   page.add([&wrapper, control, place](QWidget& parent) {
     auto* combo = new QComboBox(&parent);
     combo->setEditable(false);
+    // On Linux Qt names a drop-down after its chosen item, and AT-SPI tells a screen reader what
+    // it is through a "labelled by" relation to a label whose buddy it is: a label never shown.
+    if (!control.accessibleName.empty()) {
+      auto* name = new QLabel(toQt(control.accessibleName), &parent);
+      name->hide();
+      name->setBuddy(combo);
+    }
     wrapper.attach(combo);
     for (const std::string& item : control.items) wrapper.addItem(item);
     place(combo);

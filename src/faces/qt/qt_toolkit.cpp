@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -99,6 +100,8 @@ void addTabSwitchKeys(QWidget& window, QTabWidget* tabWidget) {
 void applyLayout(QWidget& widget, const ControlLayout& control, double dpi, int stripHeight) {
   auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
   widget.setObjectName(toQt(control.name));
+  // What a screen reader says for the control (AT-SPI reads it through QAccessible).
+  if (!control.accessibleName.empty()) widget.setAccessibleName(toQt(control.accessibleName));
   // A control in the window's own font inherits it: setting the same font on each costs time.
   if (!isWindowFont(control.font)) widget.setFont(fontFor(control.font));
   QPalette palette = widget.palette();
@@ -122,18 +125,64 @@ void applyLayout(QWidget& widget, const ControlLayout& control, double dpi, int 
   }
 }
 
+// The layout gives the window's outer size, frame included. Qt sizes the client area, and the
+// frame is known only once a window manager has put the window in one: until then the client
+// area is the whole outer size (without a window manager there is no frame), then the outer size
+// less the frame. The tab control fills the client area less its margins, never smaller than its
+// controls need (placeTabControl).
+class OuterSize final : public QObject {
+ public:
+  OuterSize(QWidget& window, QTabWidget& tabs, FormLayout layout, double dpi)
+      : QObject(&window), window_(window), tabs_(tabs), layout_(std::move(layout)), dpi_(dpi) {
+    layout_.controls.erase(
+        std::remove_if(layout_.controls.begin(), layout_.controls.end(),
+                       [](const ControlLayout& c) { return c.kind == ControlKind::Label; }),
+        layout_.controls.end());
+    fit(QMargins());
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window manager's frame comes with the first move or show after it reparents the window.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move) {
+      if (QWindow* handle = window_.windowHandle()) fit(handle->frameMargins());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fit(const QMargins& frame) {
+    if (fitted_ && frame == frame_) return;
+    fitted_ = true;
+    frame_ = frame;
+    const int outerWidth = twipsToPixels(layout_.outerWidth, dpi_);
+    const int outerHeight = twipsToPixels(layout_.outerHeight, dpi_);
+    const TabPlacement place = placeTabControl(layout_, outerWidth - frame.left() - frame.right(),
+                                               outerHeight - frame.top() - frame.bottom(), dpi_);
+    const int oldWidth = tabs_.width();
+    window_.setFixedSize(place.clientWidth, place.clientHeight);
+    tabs_.setGeometry(place.left, place.top, place.width, place.height);
+    if (tabs_.width() != oldWidth) fitTabCaptions(tabs_);
+  }
+
+  QWidget& window_;
+  QTabWidget& tabs_;
+  FormLayout layout_;  // labels left out: they size to their text and may reach under others
+  double dpi_;
+  QMargins frame_;
+  bool fitted_ = false;
+};
+
 std::unique_ptr<QWidget> makeWindow(const FormLayout& layout, double dpi) {
   auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
-  // The client area holds the tab control with the same margin on every side.
-  const int width = px(2 * layout.tabLeft + layout.tabWidth);
-  const int height = px(2 * layout.tabTop + layout.tabHeight);
   // The backing store (four bytes a pixel) and a megabyte for the widgets.
-  warmHeap(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + (1 << 20));
+  const auto width = static_cast<std::size_t>(px(layout.outerWidth));
+  const auto height = static_cast<std::size_t>(px(layout.outerHeight));
+  warmHeap(width * height * 4 + (1 << 20));
 
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(toQt(layout.caption));
   window->setFont(fontFor(FontChoice{}));
-  window->setFixedSize(width, height);
   return window;
 }
 
@@ -193,16 +242,14 @@ void QtToolkit::build(const FormLayout& layout) {
 }
 
 QTabWidget* QtToolkit::makeTabs(QWidget& window, const FormLayout& layout, double dpi) {
-  auto px = [dpi](double twips) { return twipsToPixels(twips, dpi); };
   auto* tabWidget = new RaisedTabWidget(&window);
-  tabWidget->setGeometry(px(layout.tabLeft), px(layout.tabTop), px(layout.tabWidth),
-                         px(layout.tabHeight));
   for (const std::string& caption : layout.tabCaptions) {
     auto* page = new QWidget;
     tabWidget->addTab(page, toQt(caption));
     controls_->pages.push_back(std::make_unique<LazyPage>(*page));
   }
-  fitTabCaptions(*tabWidget);
+  // Sizes the window and the tab control, and fits the captions to the tab control's width.
+  window.installEventFilter(new OuterSize(window, *tabWidget, layout, dpi));
   addTabSwitchKeys(window, tabWidget);
   return tabWidget;
 }

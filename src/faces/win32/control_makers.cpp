@@ -62,25 +62,33 @@ void wrapTextBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
   window.set.add(control.name, std::make_unique<Win32TextBox>(hwnd));
 }
 
+// Buttons and check boxes: '&' marks the access key that Alt presses them with (the dialog
+// manager's IsDialogMessage finds it), and shows it underlined.
+std::wstring captionOf(const ControlLayout& control) {
+  return win32::wideFromUtf8(captionWithAccessKey(control.text, control.accessKey));
+}
+
 Native buttonNative(const ControlLayout& control, const Impl&) {
-  return {0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, win32::wideFromUtf8(control.text), 0};
+  return {0, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, captionOf(control), 0};
 }
 void wrapButton(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
   window.buttonsByHandle[hwnd] = &window.set.add(control.name, std::make_unique<Win32Button>(hwnd));
 }
 
 Native checkBoxNative(const ControlLayout& control, const Impl&) {
-  return {0, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, win32::wideFromUtf8(control.text), 0};
+  return {0, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, captionOf(control), 0};
 }
 void wrapCheckBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
   window.set.add(control.name, std::make_unique<Win32CheckBox>(hwnd));
 }
 
-Native listBoxNative(const ControlLayout&, const Impl&) {
+// A list box and a list view never show their window text; Wine's oleacc names them by it (see
+// nameLabel below), so it holds the accessible name.
+Native listBoxNative(const ControlLayout& control, const Impl&) {
   return {WS_EX_CLIENTEDGE, L"LISTBOX",
           WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
               LBS_USETABSTOPS | LBS_EXTENDEDSEL,
-          L"", 0};
+          win32::wideFromUtf8(control.accessibleName), 0};
 }
 void wrapListBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
   makeLinesCopyable(hwnd);
@@ -97,8 +105,9 @@ void wrapComboBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) 
   window.combosByHandle[hwnd] = &window.set.add(control.name, std::move(wrapper));
 }
 
-Native listViewNative(const ControlLayout&, const Impl&) {
-  return {WS_EX_CLIENTEDGE, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, L"", 0};
+Native listViewNative(const ControlLayout& control, const Impl&) {
+  return {WS_EX_CLIENTEDGE, WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
+          win32::wideFromUtf8(control.accessibleName), 0};
 }
 void wrapListView(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) {
   makeLinesCopyable(hwnd);
@@ -123,10 +132,25 @@ const Maker& makerOf(ControlKind kind) {
   throw std::logic_error("no maker for a kind of control");
 }
 
+// A screen reader names an edit, list box, drop-down or list view by the static label just before
+// it in the z order, which is the order of creation and the tab order: the accessible name goes
+// into a label that is never shown (the visible labels' long sentences are not names). Windows'
+// oleacc reads it for all four kinds; Wine's (8.0) for edit controls only, and names a list box
+// or list view by its window text, a drop-down list by its selected item.
+void makeNameLabel(Impl& window, const ControlLayout& control) {
+  if (control.accessibleName.empty()) return;
+  const std::wstring name = win32::wideFromUtf8(control.accessibleName);
+  HWND label = CreateWindowExW(0, L"STATIC", name.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX,
+                               window.pixels(control.left), window.pixels(control.top), 0, 0,
+                               window.tab, nullptr, window.instance, nullptr);
+  if (label == nullptr) throw std::runtime_error("the name of " + control.name + " cannot be made");
+}
+
 }  // namespace
 
 void makeControl(Impl& window, const ControlLayout& control, int id) {
   const Maker& maker = makerOf(control.kind);
+  makeNameLabel(window, control);
   const Native native = maker.native(control, window);
   // Positions are given inside the tab control, tab strip included, as the controls' parent.
   HWND hwnd = CreateWindowExW(

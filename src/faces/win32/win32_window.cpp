@@ -59,22 +59,30 @@ void Win32Toolkit::Impl::createWindow(const FormLayout& layout) {
 
   dpi = screenDpi();
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame{0, 0, pixels(2 * layout.tabLeft + layout.tabWidth),
-             pixels(2 * layout.tabTop + layout.tabHeight)};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  // The layout's outer size is the window's, frame included; the tab control fills what the
+  // frame leaves, unless its controls need more (placeTabControl): then the window grows.
   std::wstring caption = win32::wideFromUtf8(layout.caption);
   window = CreateWindowExW(0, kWindowClass, caption.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           pixels(layout.outerWidth), pixels(layout.outerHeight), nullptr, nullptr,
                            instance, this);
   if (window == nullptr) throw std::runtime_error("the window cannot be created");
+  RECT client{};
+  GetClientRect(window, &client);
+  tabPlace = placeTabControl(layout, client.right, client.bottom, dpi);
+  if (tabPlace.clientWidth > client.right || tabPlace.clientHeight > client.bottom) {
+    RECT frame{0, 0, tabPlace.clientWidth, tabPlace.clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   windowFont = font(FontChoice{});
 }
 
 void Win32Toolkit::Impl::createTabControl(const FormLayout& layout) {
   tab = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE, pixels(layout.tabLeft),
-                        pixels(layout.tabTop), pixels(layout.tabWidth), pixels(layout.tabHeight),
-                        window, nullptr, instance, nullptr);
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE, tabPlace.left,
+                        tabPlace.top, tabPlace.width, tabPlace.height, window, nullptr, instance,
+                        nullptr);
   if (tab == nullptr) throw std::runtime_error("the tab control cannot be created");
   SendMessageW(tab, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont), FALSE);
   for (size_t i = 0; i < layout.tabCaptions.size(); ++i) {

@@ -23,6 +23,7 @@ struct Win32Toolkit::Impl {
   std::vector<HFONT> fonts;
   HBRUSH listBrush = nullptr;
   HFONT windowFont = nullptr;
+  TabPlacement tabPlace;  ///< the tab control in the client area
   MessageBoxHook hook;
 
   /// What the window's painting and page switching need of each control.
@@ -42,7 +43,8 @@ struct Win32Toolkit::Impl {
 
   ~Impl();
 
-  /// The top-level window sized to hold the tab control with the same margin on every side.
+  /// The top-level window of the layout's outer size, or larger where its frame leaves too little
+  /// room for the tab control's controls.
   void createWindow(const FormLayout& layout);
   /// The tab control with the layout's tabs; the controls' parent.
   void createTabControl(const FormLayout& layout);

@@ -2,6 +2,7 @@
 // keys and clicks QTest sends as a user's.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +94,8 @@ class QtProbe final : public FaceProbe {
     if (auto* label = qobject_cast<QLabel*>(&widget)) return fromQt(label->text());
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) return fromQt(line->text());
     if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget)) return fromQt(edit->toPlainText());
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) return fromQt(button->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+      return withoutAccessKeyMark(fromQt(button->text()));
     throw std::invalid_argument("no text shown by " + std::string(control));
   }
   std::vector<std::string> shownRows(std::string_view control) override {
@@ -170,6 +172,20 @@ class QtProbe final : public FaceProbe {
                 view.header()->length() > view.viewport()->width()};
   }
 
+  Size outerTwips() override {
+    const QRect frame = toolkit_.window().frameGeometry();
+    return {pixelsToTwips(frame.width(), dpi()), pixelsToTwips(frame.height(), dpi())};
+  }
+  bool wholeInsideItsPage(std::string_view control) override {
+    QWidget& widget = toolkit_.widget(control);
+    // The page of the tab control (QStackedWidget), the tab control's area below the strip.
+    QWidget* page = widget.parentWidget();
+    QWidget* stack = page != nullptr ? page->parentWidget() : nullptr;
+    if (stack == nullptr) return false;
+    const QRect inStack = widget.geometry().translated(page->pos());
+    return stack->rect().contains(inStack);
+  }
+
   void focus(std::string_view control) override { toolkit_.widget(control).setFocus(); }
   std::string focused() override {
     QWidget* widget = QApplication::focusWidget();
@@ -195,6 +211,24 @@ class QtProbe final : public FaceProbe {
       case Key::CtrlC:
         return QTest::keyClick(target, Qt::Key_C, ctrl);
     }
+  }
+
+  void pressWithAlt(char letter) override {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = &toolkit_.window();
+    QTest::keyClick(target, letter, Qt::AltModifier);
+  }
+
+  // What AT-SPI hands a screen reader: the widget's accessible name; for a drop-down, whose name
+  // on Linux is its chosen item, the name of the label it is labelled by.
+  std::string accessibleName(std::string_view control) override {
+    QWidget& widget = toolkit_.widget(control);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+    if (face == nullptr) throw std::runtime_error("no accessible interface");
+    if (qobject_cast<QComboBox*>(&widget) == nullptr) return fromQt(face->text(QAccessible::Name));
+    const auto labels = face->relations(QAccessible::Label);
+    if (labels.size() != 1) return "<" + std::to_string(labels.size()) + " labels>";
+    return fromQt(labels.front().first->text(QAccessible::Name));
   }
 
   std::string clipboard() override { return fromQt(QGuiApplication::clipboard()->text()); }
@@ -235,8 +269,8 @@ class QtProbe final : public FaceProbe {
   std::vector<MessageBoxRequest> messages_;
 };
 
-const bool registered =
-    registerToolkitContractFor<QtProbe>("Qt", kReachScreen | kReachKeyboard | kReachClipboard);
+const bool registered = registerToolkitContractFor<QtProbe>(
+    "Qt", kReachScreen | kReachKeyboard | kReachClipboard | kReachAssistive);
 
 }  // namespace
 }  // namespace profiler::test

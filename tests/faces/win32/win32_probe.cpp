@@ -4,6 +4,7 @@
 #include <windows.h>
 // Needs the types of windows.h above.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -179,14 +180,43 @@ std::vector<std::string> dropDownItems(HWND combo) {
   return items;
 }
 
+// The name oleacc gives a screen reader for the control (MSAA; UI Automation's proxies for the
+// common controls read the same). The IID comes from __uuidof: MinGW's import library has the
+// DLL's exported IID_IAccessible as a function thunk, not as the data.
+std::string oleaccName(HWND hwnd) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr)
+    return "<no accessible object>";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT got = accessible->get_accName(self, &name);
+  std::string text = got == S_OK && name != nullptr ? win32::utf8FromWide(name) : "<no name>";
+  SysFreeString(name);
+  accessible->Release();
+  return text;
+}
+
 class Win32Probe final : public FaceProbe {
  public:
   Win32Probe() {
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     toolkit_.build(form1Layout());
     toolkit_.setMessageBoxHook([this](const MessageBoxRequest& r) { messages_.push_back(r); });
     ShowWindow(toolkit_.window(), SW_SHOWNORMAL);
     UpdateWindow(toolkit_.window());
   }
+
+  ~Win32Probe() override {
+    if (com_) CoUninitialize();
+  }
+  Win32Probe(const Win32Probe&) = delete;
+  Win32Probe& operator=(const Win32Probe&) = delete;
 
   Toolkit& toolkit() override { return toolkit_; }
   std::vector<MessageBoxRequest> messages() override { return messages_; }
@@ -213,7 +243,9 @@ class Win32Probe final : public FaceProbe {
     return static_cast<int>(SendMessageW(toolkit_.tabControl(), TCM_GETCURSEL, 0, 0));
   }
   std::string shownText(std::string_view control) override {
-    return textOf(toolkit_.control(control));
+    HWND hwnd = toolkit_.control(control);
+    const std::string text = textOf(hwnd);
+    return className(hwnd) == "Button" ? withoutAccessKeyMark(text) : text;
   }
   std::vector<std::string> shownRows(std::string_view control) override {
     HWND hwnd = toolkit_.control(control);
@@ -284,6 +316,25 @@ class Win32Probe final : public FaceProbe {
     return {(style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0};
   }
 
+  Size outerTwips() override {
+    RECT rect{};
+    GetWindowRect(toolkit_.window(), &rect);
+    return {pixelsToTwips(rect.right - rect.left, toolkit_.dpi()),
+            pixelsToTwips(rect.bottom - rect.top, toolkit_.dpi())};
+  }
+  bool wholeInsideItsPage(std::string_view control) override {
+    // The tab control's display area: its client area less the strip and the border.
+    HWND tab = toolkit_.tabControl();
+    RECT page{};
+    GetClientRect(tab, &page);
+    TabCtrl_AdjustRect(tab, FALSE, &page);
+    RECT rect{};
+    GetWindowRect(toolkit_.control(control), &rect);
+    MapWindowPoints(nullptr, tab, reinterpret_cast<POINT*>(&rect), 2);
+    return rect.left >= page.left && rect.top >= page.top && rect.right <= page.right &&
+           rect.bottom <= page.bottom;
+  }
+
   void focus(std::string_view control) override {
     SetForegroundWindow(toolkit_.window());
     SetFocus(toolkit_.control(control));
@@ -315,6 +366,20 @@ class Win32Probe final : public FaceProbe {
     }
   }
 
+  void pressWithAlt(char letter) override { typeKeys({VK_MENU}, static_cast<WORD>(letter)); }
+
+  // Wine's oleacc (8.0) names an edit, a list box and a list view as Windows' does; a drop-down
+  // list it names by its selected item, where Windows reads the label before it in the z order
+  // (control_makers.cpp): for a drop-down the probe reads that label.
+  std::string accessibleName(std::string_view control) override {
+    HWND hwnd = toolkit_.control(control);
+    if (className(hwnd) != "ComboBox") return oleaccName(hwnd);
+    HWND label = GetWindow(hwnd, GW_HWNDPREV);
+    if (label == nullptr || className(label) != "Static" || IsWindowVisible(label))
+      return "<no hidden label before it>";
+    return textOf(label);
+  }
+
   std::string clipboard() override { return clipboardText(); }
   void clearClipboard() override { emptyClipboard(); }
   void selectOnly(std::string_view control, int row) override {
@@ -337,12 +402,13 @@ class Win32Probe final : public FaceProbe {
 
  private:
   ScreenTurn turn_;  // first: held until the window is gone
+  bool com_ = false;
   Win32Toolkit toolkit_;
   std::vector<MessageBoxRequest> messages_;
 };
 
 const bool registered = registerToolkitContractFor<Win32Probe>(
-    "Win32", kReachScreen | kReachKeyboard | kReachClipboard);
+    "Win32", kReachScreen | kReachKeyboard | kReachClipboard | kReachAssistive);
 
 }  // namespace
 }  // namespace profiler::test
