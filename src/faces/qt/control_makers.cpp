@@ -40,7 +40,7 @@ void makeLabel(ControlSet& set, LazyPage& page, const ControlLayout& control, do
 void makeMultiLineEdit(ControlSet& set, LazyPage& page, const ControlLayout& control,
                        PlaceWidget place) {
   auto& wrapper = set.add(control.name, std::make_unique<QtMultiLineEdit>(page));
-  page.add([&wrapper, place, readOnly = control.readOnly](QWidget& parent) {
+  page.add([&wrapper, place, readOnly = control.readOnly, text = control.text](QWidget& parent) {
     auto* edit = new QPlainTextEdit(&parent);
     if (readOnly) {
       edit->setReadOnly(true);
@@ -54,6 +54,7 @@ void makeMultiLineEdit(ControlSet& set, LazyPage& page, const ControlLayout& con
     }
     edit->setTabChangesFocus(true);
     wrapper.attach(edit);
+    if (!text.empty()) wrapper.setText(text);
     place(edit);
   });
 }
