@@ -13,6 +13,7 @@ inline constexpr const char* kCreate = "cmdCreate";
 inline constexpr const char* kPrivate = "chkPrivate";
 inline constexpr const char* kProblemFile = "LBLProblemFile";
 inline constexpr const char* kEmail = "cmdEmail";
+inline constexpr const char* kRunStatus = "lblRunStatus";
 
 // The panels.
 inline constexpr const char* kComputerProfileList = "List1";

@@ -145,6 +145,9 @@ FormLayout buildLayout() {
   c.push_back(create);
   c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4710, 3600,
                       255, "Hide personal details"));
+  // What a run waits for, while it waits; empty otherwise.
+  c.push_back(
+      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 4995, 4700, 240));
   ControlLayout problemFile =
       control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 8475, 1065);
   problemFile.multiLine = true;

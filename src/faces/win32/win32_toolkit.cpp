@@ -4,6 +4,7 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "faces/win32/control_makers.h"
@@ -53,6 +54,66 @@ void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
 }
 
 void Win32Toolkit::setMessageBoxHook(MessageBoxHook hook) { impl_->hook = std::move(hook); }
+
+void Win32Toolkit::setBusy(bool busy) {
+  impl_->busy = busy;
+  if (busy) {
+    impl_->closeWanted = false;
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+    return;
+  }
+  POINT point{};
+  // The cursor the window's controls show, at once rather than at the next mouse move.
+  if (GetCursorPos(&point) != FALSE && impl_->window != nullptr &&
+      WindowFromPoint(point) != nullptr) {
+    HWND under = WindowFromPoint(point);
+    if (under == impl_->window || IsChild(impl_->window, under) != FALSE)
+      SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  if (impl_->closeWanted) {
+    impl_->closeWanted = false;
+    // After the handler that ran the run has returned.
+    if (impl_->window != nullptr) PostMessageW(impl_->window, WM_CLOSE, 0, 0);
+  }
+}
+
+bool Win32Toolkit::await(Completion& done, std::chrono::milliseconds patience,
+                         const Handler& onLongWait) {
+  using Clock = std::chrono::steady_clock;
+  const DWORD thread = GetCurrentThreadId();
+  // Any thread may finish the work: a thread message only wakes this loop, and is dropped
+  // harmlessly when the loop has ended.
+  done.whenFinished([thread] { PostThreadMessageW(thread, WM_NULL, 0, 0); });
+  const Clock::time_point start = Clock::now();
+  bool told = false;
+  while (!done.finished() && !impl_->closeWanted) {
+    DWORD timeout = 100;  // a wake lost to a modal loop costs at most this
+    if (!told) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(patience - (Clock::now() - start));
+      if (left.count() <= 0) {
+        told = true;
+        if (onLongWait) onLongWait();
+        continue;
+      }
+      if (left.count() < timeout) timeout = static_cast<DWORD>(left.count());
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (message.message == WM_QUIT) {
+        // For the loop of run(), once the run has stopped.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        impl_->closeWanted = true;
+        break;
+      }
+      if (message.hwnd != nullptr) dispatch(message);
+    }
+  }
+  done.whenFinished({});
+  return !impl_->closeWanted;
+}
 
 int Win32Toolkit::run(int showCommand) {
   HWND hwnd = window();

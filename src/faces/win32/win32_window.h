@@ -20,6 +20,8 @@ struct Win32Toolkit::Impl {
   HINSTANCE instance = nullptr;
   double dpi = 96.0;
   bool running = false;
+  bool busy = false;         // a run is going on: the wait cursor, and a close is held back
+  bool closeWanted = false;  // the user closed the window while busy
   std::vector<HFONT> fonts;
   HBRUSH listBrush = nullptr;
   HFONT windowFont = nullptr;
