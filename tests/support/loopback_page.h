@@ -14,8 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -45,11 +43,7 @@ class LoopbackPage {
     thread_ = std::thread([this] { serve(); });
   }
   ~LoopbackPage() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    stopped_.notify_all();
+    stop_ = true;
     // A connection of our own ends the wait in accept().
     auto wake = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in place = loopback(port_);
@@ -85,14 +79,10 @@ class LoopbackPage {
     place.sin_port = htons(static_cast<unsigned short>(port));
     return place;
   }
-  bool stopping() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return stop_;
-  }
   void serve() {
     while (true) {
       Socket client = ::accept(listener_, nullptr, nullptr);
-      if (stopping()) {
+      if (stop_) {
         closeSocket(client);
         return;
       }
@@ -104,12 +94,15 @@ class LoopbackPage {
         request.append(buffer, static_cast<size_t>(n));
       }
       ++requests_;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (stopped_.wait_for(lock, delay_, [this] { return stop_; })) {
-          closeSocket(client);
-          return;
-        }
+      // Short sleeps rather than a timed wait on a condition: MinGW's timed waits have been seen
+      // to return at once under Wine.
+      const auto due = std::chrono::steady_clock::now() + delay_;
+      while (std::chrono::steady_clock::now() < due && !stop_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (stop_) {
+        closeSocket(client);
+        return;
       }
       size_t sent = 0;
       while (sent < answer_.size()) {
@@ -127,9 +120,7 @@ class LoopbackPage {
   Socket listener_;
   int port_ = 0;
   std::atomic<int> requests_{0};
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  bool stop_ = false;  ///< guarded by mutex_
+  std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 

@@ -80,26 +80,21 @@ void Win32Toolkit::setBusy(bool busy) {
 
 bool Win32Toolkit::await(Completion& done, std::chrono::milliseconds patience,
                          const Handler& onLongWait) {
-  using Clock = std::chrono::steady_clock;
   const DWORD thread = GetCurrentThreadId();
   // Any thread may finish the work: a thread message only wakes this loop, and is dropped
   // harmlessly when the loop has ended.
   done.whenFinished([thread] { PostThreadMessageW(thread, WM_NULL, 0, 0); });
-  const Clock::time_point start = Clock::now();
-  bool told = false;
+  // A window timer, so that it comes also while a loop inside this one (a message box) runs.
+  HWND window = impl_->window;
+  if (window != nullptr && onLongWait) {
+    impl_->longWait = [&done, &onLongWait] {
+      if (!done.finished()) onLongWait();
+    };
+    SetTimer(window, Impl::kLongWaitTimer, static_cast<UINT>(patience.count()), nullptr);
+  }
   while (!done.finished() && !impl_->closeWanted) {
-    DWORD timeout = 100;  // a wake lost to a modal loop costs at most this
-    if (!told) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(patience - (Clock::now() - start));
-      if (left.count() <= 0) {
-        told = true;
-        if (onLongWait) onLongWait();
-        continue;
-      }
-      if (left.count() < timeout) timeout = static_cast<DWORD>(left.count());
-    }
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // A wake lost to a loop inside this one costs at most the timeout.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
       if (message.message == WM_QUIT) {
@@ -108,9 +103,11 @@ bool Win32Toolkit::await(Completion& done, std::chrono::milliseconds patience,
         impl_->closeWanted = true;
         break;
       }
-      if (message.hwnd != nullptr) dispatch(message);
+      dispatch(message);
     }
   }
+  if (window != nullptr && IsWindow(window)) KillTimer(window, Impl::kLongWaitTimer);
+  impl_->longWait = nullptr;
   done.whenFinished({});
   return !impl_->closeWanted;
 }

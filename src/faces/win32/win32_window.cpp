@@ -192,6 +192,15 @@ LRESULT CALLBACK Win32Toolkit::Impl::windowProc(HWND hwnd, UINT message, WPARAM 
         return TRUE;
       }
       break;
+    case WM_TIMER:
+      if (self != nullptr && wParam == kLongWaitTimer) {
+        KillTimer(hwnd, kLongWaitTimer);
+        std::function<void()> longWait = std::move(self->longWait);
+        self->longWait = nullptr;
+        if (longWait) longWait();
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (self != nullptr && self->busy) {
         // The run stops first; setBusy(false) closes the window then.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ struct Win32Toolkit::Impl {
   bool running = false;
   bool busy = false;         // a run is going on: the wait cursor, and a close is held back
   bool closeWanted = false;  // the user closed the window while busy
+  /// What the wait in progress does when it lasts (Win32Toolkit::await), on kLongWaitTimer.
+  std::function<void()> longWait;
+  static constexpr UINT_PTR kLongWaitTimer = 1;
   std::vector<HFONT> fonts;
   HBRUSH listBrush = nullptr;
   HFONT windowFont = nullptr;

@@ -40,25 +40,28 @@ struct LoopbackMachine {
                     fake.mail};
 };
 
-// The functions due on the thread's timers.
+// The functions due on the window's test timers, by timer id.
+constexpr UINT_PTR kFirstTestTimer = 0x7000;
 std::map<UINT_PTR, std::function<void()>>& dueOnTimer() {
   static std::map<UINT_PTR, std::function<void()>> due;
   return due;
 }
 
-void CALLBACK runDue(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  auto found = dueOnTimer().find(id);
-  if (found == dueOnTimer().end()) return;
-  std::function<void()> f = std::move(found->second);
-  dueOnTimer().erase(found);
-  f();
-}
-
 int paints = 0;
-LRESULT CALLBACK countPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR) {
+// Beside the window's own procedure: counts its paints and runs the test's timers.
+LRESULT CALLBACK testHooks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
   if (message == WM_PAINT) ++paints;
+  if (message == WM_TIMER && wParam >= kFirstTestTimer) {
+    KillTimer(hwnd, wParam);
+    auto found = dueOnTimer().find(wParam);
+    if (found != dueOnTimer().end()) {
+      std::function<void()> f = std::move(found->second);
+      dueOnTimer().erase(found);
+      f();
+    }
+    return 0;
+  }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -78,12 +81,13 @@ struct ShownWindow {
     toolkit.build(form1Layout());
     hwnd = toolkit.window();
     toolkit.setMessageBoxHook([](const MessageBoxRequest&) {});
-    ShowWindow(toolkit.window(), SW_SHOW);
-    UpdateWindow(toolkit.window());
-    SetWindowSubclass(toolkit.window(), &countPaints, 1, 0);
-    live.soon = [](std::function<void()> f) {
-      const UINT_PTR id = SetTimer(nullptr, 0, 1, &runDue);
-      dueOnTimer()[id] = std::move(f);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    SetWindowSubclass(hwnd, &testHooks, 1, 0);
+    live.soon = [this](std::function<void()> f) {
+      static UINT_PTR next = kFirstTestTimer;
+      dueOnTimer()[next] = std::move(f);
+      SetTimer(hwnd, next++, 1, nullptr);
     };
     live.settle = [this](const std::function<bool()>& condition) {
       for (int i = 0; i < 2000; ++i) {
@@ -112,7 +116,7 @@ struct ShownWindow {
     live.close = [this] { SendMessageW(hwnd, WM_CLOSE, 0, 0); };
   }
   ~ShownWindow() {
-    if (IsWindow(hwnd)) RemoveWindowSubclass(hwnd, &countPaints, 1);
+    if (IsWindow(hwnd)) RemoveWindowSubclass(hwnd, &testHooks, 1);
   }
 };
 
