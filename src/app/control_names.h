@@ -13,6 +13,8 @@ inline constexpr const char* kCreate = "cmdCreate";
 inline constexpr const char* kPrivate = "chkPrivate";
 inline constexpr const char* kProblemFile = "LBLProblemFile";
 inline constexpr const char* kEmail = "cmdEmail";
+inline constexpr const char* kFindingsCount = "lblFindings";
+inline constexpr const char* kFindingsList = "lblFindingList";
 inline constexpr const char* kRunStatus = "lblRunStatus";
 
 // The panels.

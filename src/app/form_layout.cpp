@@ -149,9 +149,18 @@ FormLayout buildLayout() {
   c.push_back(
       control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 4995, 4700, 240));
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 8475, 1065);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 5250, 5175, 1065);
   problemFile.multiLine = true;
   c.push_back(problemFile);
+  // Beside the closing text: what the run found, counted by level, then each finding.
+  ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
+                                        kTabReportTrouble, 6345, 5250, 3840, 255);
+  findingsCount.font = FontChoice{"MS Sans Serif", 8.25, true};
+  c.push_back(findingsCount);
+  ControlLayout findingsList = control(ControlKind::Label, control::kFindingsList,
+                                       kTabReportTrouble, 6345, 5535, 3840, 1110);
+  findingsList.multiLine = true;
+  c.push_back(findingsList);
   // Enabled by Form1 once a report is written.
   c.push_back(control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6330, 3555,
                       315, "E-mail to Support"));

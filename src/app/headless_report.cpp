@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/version.h"
 #include "common/number_format.h"
+#include "findings/findings_section.h"
 #include "platform/download/download.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/text_file/text_file.h"
@@ -262,6 +263,11 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   toolkit.textBox(control::kTriggers).setText(asTextBoxLines(parsed.triggers));
   toolkit.checkBox(control::kPrivate).setChecked(parsed.hidePersonalDetails);
   toolkit.button(control::kCreate).click();
+  // Standard output keeps to the paths: what the run found is counted here, and listed in the
+  // report's last section.
+  if (form.outcome() != ReportOutcome::NotRun) {
+    console.err << findingsSummary(countFindings(form.findings())) << "\n";
+  }
 
   switch (form.outcome()) {
     case ReportOutcome::Written: {

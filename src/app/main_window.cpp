@@ -6,10 +6,12 @@
 #include "app/panel_masking.h"
 #include "app/version.h"
 #include "audio/mixer_panel.h"
+#include "audio/playback_lines.h"
 #include "common/number_format.h"
 #include "common/text_trim.h"
 #include "common/visible_text.h"
 #include "companion/companion_settings.h"
+#include "findings/findings_section.h"
 #include "inventory/bios_info.h"
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
@@ -24,6 +26,7 @@
 #include "sysinfo/directx_version.h"
 #include "sysinfo/network_addresses.h"
 #include "sysinfo/personal_identifiers.h"
+#include "sysinfo/read_once.h"
 #include "sysinfo/system_info_values.h"
 #include "sysinfo/wan_address_fetch.h"
 
@@ -124,6 +127,8 @@ void Form1::CreateProblemFile() {
     return;
   }
   reportedName_ = trimmedName;
+  facts_ = {};
+  findings_.clear();
 
   // From here to the end of the run the window shows that it is busy, and stays so while it
   // waits; a close meanwhile stops the run.
@@ -211,8 +216,10 @@ void Form1::CreateProblemFile() {
   // The Computer Profile list.
   runStep(log, "computer profile", [&] { WriteComputerProfile(); });
 
-  // The System Info values.
-  runStep(log, "system info", [&] { WriteSystemInfo(); });
+  // The System Info values; the findings look at the same memory and screen figures.
+  MemoryReadOnce memory(platform_.memoryAndOs);
+  DisplayReadOnce display(platform_.display);
+  runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
   if (stopped_) {
     AbandonReport();
     return;
@@ -231,6 +238,19 @@ void Form1::CreateProblemFile() {
   runStep(log, "BIOS banner", [&] { PrintReportLine(fixedLine(framedBanner(banner::kBios))); });
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
+
+  // What looks wrong in all of that, last.
+  runStep(log, "memory facts", [&] {
+    if (Expected<MemoryStatus> status = memory.memory()) {
+      facts_.totalMemoryBytes = status->totalPhys;
+      facts_.freeMemoryBytes = status->availPhys;
+    }
+  });
+  runStep(log, "display facts", [&] {
+    if (Expected<DisplayMode> mode = display.currentMode())
+      facts_.bitsPerPixel = mode->bitsPerPixel;
+  });
+  runStep(log, "findings", [&] { WriteFindings(); });
 
   // The panels show what the report shows.
   if (hidden_) {
@@ -422,8 +442,11 @@ void Form1::PrepareBiosListView() {
 // ---- Collector steps ------------------------------------------------------------------------
 
 void Form1::WriteCompanionSettings() {
-  writeCompanionSettings(platform_.settingsStore, ListSP2_, ListSP1_, reportLineSink(),
-                         options_.log);
+  CompanionSettingsFound found = writeCompanionSettings(platform_.settingsStore, ListSP2_, ListSP1_,
+                                                        reportLineSink(), options_.log);
+  facts_.releaseIIStored = found.releaseIIStored;
+  facts_.release1Stored = found.release1Stored;
+  if (!found.soundCardName.empty()) facts_.soundCardName = found.soundCardName;
 }
 
 void Form1::TAB1INFOS() {
@@ -447,19 +470,29 @@ void Form1::WriteComputerProfile() {
   for (int i = 0; i < List1_.count(); ++i) PrintReportLine(profileReportLine(List1_.item(i)));
 }
 
-void Form1::WriteSystemInfo() {
+void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
   PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kSystemInfo)));
   ShowMessage showMessage = [this](const std::string& text) {
     // A closed window raises no box.
     if (stopped_) return;
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
+  auto wanAddress = [this] {
+    std::optional<std::string> address = takeWanAddress();
+    if (address) facts_.publicAddressFetched = *address != kWanFailureText;
+    return hiddenToo(std::move(address));
+  };
+  auto lan = [this, showMessage] {
+    std::string address = lanAddress(showMessage);
+    facts_.lanAddressFound = !address.empty();
+    return *hiddenToo(std::move(address));
+  };
   SystemInfoSources sources{platform_.environment,
                             platform_.setup,
-                            platform_.memoryAndOs,
-                            platform_.display,
-                            [this] { return hiddenToo(takeWanAddress()); },
-                            [this, showMessage] { return *hiddenToo(lanAddress(showMessage)); },
+                            memory,
+                            display,
+                            wanAddress,
+                            lan,
                             [this] { return GetDirectXVersion(); },
                             userNumberSeparators(platform_)};
   WriteSystemInfoValues(toolkit_, sources, reportLineSink(), options_.log);
@@ -502,14 +535,54 @@ std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) 
 }
 
 void Form1::FillListview() {
-  profiler::FillListview(toolkit_.listView(control::kDrivesView), tail_.drives(),
-                         userNumberSeparators(platform_));
+  std::vector<FixedDrive> drives = profiler::FillListview(
+      toolkit_.listView(control::kDrivesView), tail_.drives(), userNumberSeparators(platform_));
+  std::string systemDrive = platform_.environment.get("SystemDrive").valueOr("");
+  for (const FixedDrive& drive : drives) {
+    if (!drive.totalSize || !drive.freeSpace) continue;
+    facts_.drives.push_back({drive.place, *drive.totalSize, *drive.freeSpace,
+                             !systemDrive.empty() && driveHoldsPath(drive.place, systemDrive),
+                             false});
+  }
+  // The report's folder is on the drive whose place is the longest start of its path.
+  DriveFacts* reportDrive = nullptr;
+  for (DriveFacts& drive : facts_.drives) {
+    if (driveHoldsPath(drive.place, reportPath_) &&
+        (!reportDrive || drive.place.size() > reportDrive->place.size())) {
+      reportDrive = &drive;
+    }
+  }
+  if (reportDrive) reportDrive->holdsReport = true;
 }
 
 void Form1::ProcessesListing() {
   profiler::ProcessesListing(toolkit_.listView(control::kProcessesView),
                              toolkit_.label(control::kProcessCount), tail_.processes(),
                              reportLineSink());
+}
+
+void Form1::WriteFindings() {
+  facts_.soundDeviceNames = soundDeviceNames(platform_.multimedia);
+  PlaybackLines playback = readPlaybackLines(platform_.multimedia);
+  for (PlaybackLine& line : playback.outputs) {
+    facts_.outputLines.push_back({line.name, line.destination, line.muted, line.volumeAtZero});
+  }
+  for (PlaybackLine& line : playback.waveSources) {
+    facts_.playbackLines.push_back({line.name, line.destination, line.muted, line.volumeAtZero});
+  }
+  // A name from the machine is shown as every outside value is, and hidden as the report hides.
+  findings_ = evaluateFindings(facts_, [this](std::string_view value) {
+    std::string shown = visibleText(std::string(value));
+    return hidden_ ? hidden_->maskFreeText(shown) : shown;
+  });
+  writeFindingsSection(findings_, reportLineSink());
+  toolkit_.label(control::kFindingsCount).setCaption(findingsSummary(countFindings(findings_)));
+  std::string list;
+  for (const Finding& found : findings_) {
+    if (!list.empty()) list += "\r\n";
+    list += findingListText(found);
+  }
+  toolkit_.label(control::kFindingsList).setCaption(list);
 }
 
 void Form1::BiosListing() { profiler::BiosListing(ListView1_, tail_.firmware(), reportLineSink()); }

@@ -15,6 +15,8 @@
 #include "audio/win_mixer.h"
 #include "common/run_step.h"
 #include "common/show_message.h"
+#include "findings/finding_rules.h"
+#include "findings/run_facts.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
 #include "report/identifier_mask.h"
@@ -85,6 +87,8 @@ class Form1 {
   const std::string& failureReason() const { return failureReason_; }
   /// The last report's text as it was printed (UTF-8, CR LF after every line).
   const std::string& reportText() const { return reportFile_.text(); }
+  /// What the last run found that looks wrong, as its report lists it.
+  const std::vector<Finding>& findings() const { return findings_; }
 
  private:
   void SSTab1_Click();
@@ -93,7 +97,10 @@ class Form1 {
   std::string chooseReportFolder();
   void WriteCompanionSettings();
   void WriteComputerProfile();
-  void WriteSystemInfo();
+  /// The System Info values; `memory` and `display` are the run's, read once.
+  void WriteSystemInfo(MemoryAndOsVersion& memory, Display& display);
+  /// The findings over what the run gathered: the report's last section and the tab's list.
+  void WriteFindings();
   /// The public address from the fetch the run started (or from one started now).
   std::optional<std::string> takeWanAddress();
   std::string lanAddress(const ShowMessage& showMessage);
@@ -159,6 +166,8 @@ class Form1 {
   ReportOutcome outcome_ = ReportOutcome::NotRun;
   std::string failureReason_;
   std::string reportedName_;  // the trimmed name of the last report, for the e-mail's subject
+  RunFacts facts_;            // what the run gathered that the findings look at
+  std::vector<Finding> findings_;
 };
 
 }  // namespace profiler

@@ -35,8 +35,11 @@ std::vector<StoredSetting> sectionOrNothing(SettingsStore& store, std::string_vi
 
 }  // namespace
 
-void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& ListSP1,
-                            const ReportLineSink& printReportLine, const DebugLog& log) {
+CompanionSettingsFound writeCompanionSettings(SettingsStore& store, ListBox& ListSP2,
+                                              ListBox& ListSP1,
+                                              const ReportLineSink& printReportLine,
+                                              const DebugLog& log) {
+  CompanionSettingsFound found;
   // Section 2: release II options; the sound card's name is among them.
   printReportLine(fixedLine(framedBanner(banner::kQuellarIISettings)));
   std::string soundCardName;
@@ -45,7 +48,9 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
     printReportLine(freeTextLine(line));
     ListSP2.addItem(line);
     if (setting.name == kSoundCardName) soundCardName = setting.value;  // the last one counts
+    found.releaseIIStored = true;
   }
+  found.soundCardName = soundCardName;
 
   // Section 3: that sound card's settings, to the report only.
   if (!soundCardName.empty()) {
@@ -64,6 +69,7 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
     log("settings of " + std::string(kRelease1) + " cannot be read: " + marker.error().message);
   }
   if (marker && *marker != kMarkerAbsent) {
+    found.release1Stored = true;
     for (const StoredSetting& setting : sectionOrNothing(store, kRelease1, kSettings, log)) {
       std::string line = settingLine(setting);
       printReportLine(freeTextLine(line));
@@ -72,6 +78,7 @@ void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& Lis
   } else {
     printReportLine(fixedLine(std::string(label::kNotPresent)));
   }
+  return found;
 }
 
 }  // namespace profiler

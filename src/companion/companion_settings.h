@@ -3,6 +3,7 @@
 // (its options and its sound card's settings) and release 1.x.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/run_step.h"
@@ -13,10 +14,19 @@ namespace profiler {
 class ListBox;
 class SettingsStore;
 
+/// What the stored settings hold, as the findings look at it.
+struct CompanionSettingsFound {
+  bool releaseIIStored = false;  ///< release II has options stored
+  bool release1Stored = false;   ///< release 1.x is marked present
+  std::string soundCardName;     ///< release II's SoundCardName; empty when it has none
+};
+
 /// Writes the three sections through `printReportLine` and lists the release II options in
 /// `ListSP2` and the release 1.x options in `ListSP1`. A store that cannot be read counts as
 /// holding nothing (logged to `log`).
-void writeCompanionSettings(SettingsStore& store, ListBox& ListSP2, ListBox& ListSP1,
-                            const ReportLineSink& printReportLine, const DebugLog& log = {});
+CompanionSettingsFound writeCompanionSettings(SettingsStore& store, ListBox& ListSP2,
+                                              ListBox& ListSP1,
+                                              const ReportLineSink& printReportLine,
+                                              const DebugLog& log = {});
 
 }  // namespace profiler

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/number_format.h"
 #include "common/visible_text.h"
 
@@ -75,7 +76,19 @@ std::string sizeText(std::uint64_t bytes, const NumberSeparators& separators) {
          std::string(kUnits[unit].text);
 }
 
-void FillListview(ListView& lvwHD, DriveInfo& drives, const NumberSeparators& separators) {
+bool driveHoldsPath(std::string_view place, std::string_view path) {
+  if (place.empty() || path.size() < place.size()) return false;
+  // Windows' drive letters compare without regard to case; Linux's mount points are paths.
+  const bool driveLetter = place.size() >= 2 && place[1] == ':';
+  const std::string_view start = path.substr(0, place.size());
+  if (driveLetter ? !equalsIgnoringAsciiCase(start, place) : start != place) return false;
+  auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+  return path.size() == place.size() || isSeparator(place.back()) ||
+         isSeparator(path[place.size()]);
+}
+
+std::vector<FixedDrive> FillListview(ListView& lvwHD, DriveInfo& drives,
+                                     const NumberSeparators& separators) {
   lvwHD.clearRows();
   // Single precision, as the control's width is held.
   const float w = static_cast<float>(lvwHD.widthTwips()) / 5;
@@ -112,6 +125,7 @@ void FillListview(ListView& lvwHD, DriveInfo& drives, const NumberSeparators& se
   lvwHD.setSubItem(totalsRow, 2, sizeText(sumTotal, separators));
   lvwHD.setSubItem(totalsRow, 3, sizeText(sumFree, separators));
   lvwHD.setSubItem(totalsRow, 4, sizeText(sumUsed, separators));
+  return fixed;
 }
 
 }  // namespace profiler

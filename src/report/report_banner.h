@@ -19,6 +19,7 @@ inline constexpr std::string_view kComputerProfile = "***** Computer Profile ***
 inline constexpr std::string_view kSystemInfo = "***** System Info ******";
 inline constexpr std::string_view kRunningProcesses = "***** Running Processes ******";
 inline constexpr std::string_view kBios = "***** BIOS ******";
+inline constexpr std::string_view kFindings = "***** Findings ******";
 }  // namespace banner
 
 /// A banner framed by two empty lines before and after it, as one report line.

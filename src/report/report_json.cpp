@@ -36,8 +36,9 @@ constexpr Known kOrder[] = {
     {banner::kSystemInfo, Reader::SystemInfo},
     {banner::kRunningProcesses, Reader::Processes},
     {banner::kBios, Reader::Bios},
+    {banner::kFindings, Reader::Findings},
 };
-constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8;
+constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8, kFindingsPlace = 9;
 
 // A banner's title; empty when the line is no banner. A banner holds no TAB, while every line of
 // a settings section does: a setting can never pass for one.
@@ -74,14 +75,19 @@ std::optional<std::size_t> lastBanner(std::string_view text, std::string_view ba
 // Two parts of a report hold lines that anyone chooses: the typed texts of the first section
 // and the names of the running processes (on Linux, any program file's name). Neither can end
 // at the first line that looks like the next banner, so they are found from the outside in.
-// The process list comes last but for the BIOS section, whose lines all hold a TAB and so no
-// banner: it begins at the report's last BIOS banner. Going back from there, a process name
+// The process list comes last but for the BIOS and Findings sections, whose lines hold a TAB and
+// so no banner (but for the one line that says nothing was found): it ends at the report's last
+// BIOS banner, or without one at its last Findings banner. Going back from there, a process name
 // holds no TAB (it shows its control characters) while the System Info lines before it do; the
 // list begins at the first Running Processes banner in that run of lines without a TAB.
+std::size_t processListEnd(std::string_view text, std::size_t from) {
+  if (auto bios = lastBanner(text, kOrder[kBiosPlace].banner, from, text.size())) return *bios;
+  return lastBanner(text, kOrder[kFindingsPlace].banner, from, text.size()).value_or(text.size());
+}
+
 std::optional<std::size_t> processListBanner(std::string_view text, std::size_t from) {
   const std::string_view processes = kOrder[kProcessesPlace].banner;
-  std::size_t end =
-      lastBanner(text, kOrder[kBiosPlace].banner, from, text.size()).value_or(text.size());
+  std::size_t end = processListEnd(text, from);
   std::optional<std::size_t> found;
   while (end > from) {
     const std::size_t begin = lineBefore(text, end);
@@ -102,7 +108,7 @@ std::size_t headerEnd(std::string_view text, std::size_t from) {
     if (auto at = lastBanner(text, kOrder[place].banner, from, limit)) return *at;
   }
   if (processes) return *processes;
-  return lastBanner(text, kOrder[kBiosPlace].banner, from, text.size()).value_or(text.size());
+  return processListEnd(text, from);
 }
 
 // The titles of the banners the reader does not know that were read so far: a hash table of
@@ -192,8 +198,7 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write) {
     if (reader == Reader::Header) {
       body.end = headerEnd(text, body.begin);
     } else if (reader == Reader::Processes) {
-      body.end = lastBanner(text, kOrder[kBiosPlace].banner, body.begin, text.size())
-                     .value_or(text.size());
+      body.end = processListEnd(text, body.begin);
     } else {
       // The machine's lines hold no banner: the next one in the report's order ends the section.
       Line line{};
@@ -222,6 +227,9 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write) {
         break;
       case Reader::Processes:
         writeProcesses(json, text, lines);
+        break;
+      case Reader::Findings:
+        writeFindings(json, text, lines, notes);
         break;
       default:
         writeLabelled(json, text, lines, reader, notes);

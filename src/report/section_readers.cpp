@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/finding_texts.h"
 #include "report/report_labels.h"
 
 namespace profiler::report_text {
@@ -160,6 +161,37 @@ void writeProcesses(JsonWriter& json, std::string_view text, Range body) {
   if (count) {
     json.key("Total Processes");
     json.typed(*count);
+  }
+  json.end();
+}
+
+void writeFindings(JsonWriter& json, std::string_view text, Range body, Notes& notes) {
+  using finding::Level;
+  json.beginArray();
+  Line line{};
+  for (Lines lines(text, body); lines.next(line);) {
+    if (line.text.empty() || line.text == finding::kNoProblemsFound) continue;
+    const std::size_t tab = line.text.find('\t');
+    const std::string_view level = line.text.substr(0, tab == kNone ? 0 : tab);
+    bool known = false;
+    for (Level each : {Level::Problem, Level::Warning, Level::Note}) {
+      known = known || (level.size() == finding::levelWord(each).size() + 1 &&
+                        level.starts_with(finding::levelWord(each)) && level.ends_with(':'));
+    }
+    if (!known) {
+      notes.skip(line.number,
+                 "no finding's level (Problem:, Warning:, Note:) before a TAB; skipped");
+      continue;
+    }
+    const std::string_view said = line.text.substr(tab + 1);
+    json.beginObject();
+    json.key("Level");
+    json.text(level.substr(0, level.size() - 1));
+    json.key("Text");
+    json.text(said);
+    json.key("Rule");
+    json.text(finding::ruleOfText(said));
+    json.end();
   }
   json.end();
 }

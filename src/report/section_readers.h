@@ -11,7 +11,17 @@
 namespace profiler::report_text {
 
 /// How a section is read, by its banner.
-enum class Reader { Header, Settings, Mixer, Profile, SystemInfo, Processes, Bios, Unknown };
+enum class Reader {
+  Header,
+  Settings,
+  Mixer,
+  Profile,
+  SystemInfo,
+  Processes,
+  Bios,
+  Findings,
+  Unknown
+};
 
 /// The typed texts under the first banner: the hidden kinds, the name, description, triggers.
 void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& notes);
@@ -24,5 +34,8 @@ void writeProfile(JsonWriter& json, std::string_view text, Range body, Notes& no
 void writeProcesses(JsonWriter& json, std::string_view text, Range body);
 /// The mixer listing: destinations, their details and their sources.
 void writeMixer(JsonWriter& json, std::string_view text, Range body, Notes& notes);
+/// "Level:\ttext" lines, or the one line that says nothing was found: an array of findings, each
+/// with its level, its text and the rule whose text it is ("" for a text of no rule known here).
+void writeFindings(JsonWriter& json, std::string_view text, Range body, Notes& notes);
 
 }  // namespace profiler::report_text

@@ -6,6 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "sysinfo/network_addresses.h"
+#include "sysinfo/read_once.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
@@ -26,22 +27,6 @@ std::string colourName(std::uint32_t bitsPerPixel) {
       return {};
   }
 }
-
-// The four memory rows each ask for the memory status: it is read once a run, so that the
-// figures come from one moment and the system is asked once.
-class MemoryReadOnce final : public MemoryAndOsVersion {
- public:
-  explicit MemoryReadOnce(MemoryAndOsVersion& system) : system_(system) {}
-  Expected<MemoryStatus> memory() override {
-    if (!memory_) memory_ = system_.memory();
-    return *memory_;
-  }
-  Expected<OsVersion> osVersion() override { return system_.osVersion(); }
-
- private:
-  MemoryAndOsVersion& system_;
-  std::optional<Expected<MemoryStatus>> memory_;
-};
 
 }  // namespace
 
@@ -80,6 +65,7 @@ std::string pagingFileText(std::uint64_t bytes, const NumberSeparators& separato
 
 void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
                            const ReportLineSink& printReportLine, const DebugLog& log) {
+  // The four memory rows each ask for the memory status.
   MemoryReadOnce memory(sources.memoryAndOs);
   const SystemInfoSources once{
       sources.environment,    sources.setup,           memory,

@@ -349,7 +349,9 @@ class FakeMultimedia final : public Multimedia {
     return MixerHandle{0x100 + number};
   }
   void closeMixer(MixerHandle mixer) override {
-    std::erase(openHandles, mixer);
+    // One close for one open: the same mixer may be open twice.
+    auto open = std::find(openHandles.begin(), openHandles.end(), mixer);
+    if (open != openHandles.end()) openHandles.erase(open);
     ++closeCount;
   }
   Expected<std::uint32_t> destinationCount(MixerHandle mixer) override {

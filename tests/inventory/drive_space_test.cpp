@@ -120,3 +120,34 @@ TEST(FillListview, ASecondCallReplacesRowsAndColumns) {
 
 }  // namespace
 }  // namespace profiler
+
+namespace profiler {
+namespace {
+
+TEST(DriveHoldsPath, ADriveHoldsThePathsBelowItsPlace) {
+  struct Case {
+    const char* place;
+    const char* path;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"C:", "C:\\Users\\jane\\x.txt", true},
+      {"C:", "c:\\Profiler", true},
+      {"C:", "D:\\Profiler", false},
+      {"C:", "C:", true},
+      {"/", "/home/jane/x.txt", true},
+      {"/home", "/home/jane", true},
+      {"/home", "/home", true},
+      {"/home", "/homework/x", false},
+      {"/home", "/Home/jane", false},
+      {"/home", "/", false},
+      {"", "/home", false},
+      {"/media/usb", "/media", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(driveHoldsPath(c.place, c.path), c.holds) << c.place << " " << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace profiler

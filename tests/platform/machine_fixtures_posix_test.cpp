@@ -16,9 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
+#include "app/main_window.h"
 #include "fakes/fake_platform.h"
 #include "inventory/bios_info.h"
+#include "support/healthy_platform.h"
 #include "support/rooted_linux_services.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
@@ -109,6 +112,37 @@ std::vector<std::string> biosSection(const fs::path& root) {
   return lines;
 }
 
+/// The Findings section of a whole report on the machine's memory, processor and firmware, with
+/// the rest of the machine (sound, settings, drives, network, screen) as healthy as can be: what
+/// the tree alone gives reason to find.
+std::vector<std::string> findingsSection(const fs::path& root) {
+  test::RootedLinuxServices services = test::rootedLinuxServices(root.string());
+  fakes::FakePlatform fake;
+  test::makeHealthy(fake);
+  Platform platform{fake.runtime,    fake.files,   fake.viewer,           fake.environment,
+                    *services.setup, fake.locale,  fake.identity,         fake.settingsStore,
+                    fake.download,   fake.sockets, *services.memoryAndOs, fake.display,
+                    fake.multimedia, fake.drives,  fake.processes,        *services.firmware,
+                    fake.mail};
+  MemoryToolkit toolkit;
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, platform, Settings{});
+  toolkit.textBox(control::kName).setText("Jane");
+  toolkit.textBox(control::kProblem).setText("No sound");
+  toolkit.button(control::kCreate).click();
+  const std::string& report = form.reportText();
+  const std::string_view banner = "***** Findings ******\r\n\r\n\r\n";
+  const std::size_t at = report.rfind(banner);
+  if (at == std::string::npos) return {"(no Findings section)"};
+  std::vector<std::string> lines;
+  for (std::size_t begin = at + banner.size(); begin < report.size();) {
+    const std::size_t end = report.find("\r\n", begin);
+    lines.push_back(report.substr(begin, end - begin));
+    begin = end == std::string::npos ? report.size() : end + 2;
+  }
+  return lines;
+}
+
 struct Section {
   std::string_view file;  ///< in expected/
   std::vector<std::string> (*lines)(const fs::path& root);
@@ -117,6 +151,7 @@ struct Section {
 constexpr Section kSections[] = {
     {"system-info.txt", systemInfoSection},
     {"bios.txt", biosSection},
+    {"findings.txt", findingsSection},
 };
 
 std::string joined(const std::vector<std::string>& lines) {

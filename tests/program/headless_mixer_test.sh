@@ -55,13 +55,15 @@ if expected not in report:
     print("section 5 differs:\n" + report.decode(errors='replace'))
     sys.exit(1)
 PY
-[ ! -s "$dir/stderr" ] || { echo "stderr: $(cat "$dir/stderr")"; exit 1; }
+# Standard error holds the findings' count alone.
+[ "$(grep -cv '^Findings: \|^No problems found\.$' "$dir/stderr")" -eq 0 ] || { echo "stderr: $(cat "$dir/stderr")"; exit 1; }
 
 kill "$daemon"; wait "$daemon" 2>/dev/null || true; daemon=
 rm -f "$dir/out"/*
 "$program" --report --name Jane --problem "No sound" --output-dir "$dir/out" > "$dir/stdout" 2> "$dir/stderr"
 report=$(cat "$dir/stdout")
 ! grep -q "Sound Card Mixer" "$report" || { echo "section 5 without a sound device"; exit 1; }
-[ ! -s "$dir/stderr" ] || { echo "stderr: $(cat "$dir/stderr")"; exit 1; }
+# Standard error holds the findings' count alone.
+[ "$(grep -cv '^Findings: \|^No problems found\.$' "$dir/stderr")" -eq 0 ] || { echo "stderr: $(cat "$dir/stderr")"; exit 1; }
 [ "$(wc -l < "$dir/stdout")" -eq 1 ] || { echo "stdout: $(cat "$dir/stdout")"; exit 1; }
 echo "headless mixer report: ok"

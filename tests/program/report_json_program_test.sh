@@ -87,7 +87,7 @@ run --read "$dir/binary.txt" >/dev/null 2>&1 || status=$?
 # Past twenty damaged lines, standard error counts the others instead of naming them.
 { cat "$text"; printf 'Status OK\r\n%.0s' $(seq 1000); } >"$dir/many-damaged.txt"
 expect 0 "many-damaged.txt: and 980 more lines skipped" --read "$dir/many-damaged.txt"
-[ "$(grep -c 'many-damaged.txt: line [0-9]*: no TAB' "$dir/err")" -eq 20 ] ||
+[ "$(grep -c 'many-damaged.txt: line [0-9]*: no ' "$dir/err")" -eq 20 ] ||
   fail "not twenty damaged lines named: $(head -c 2000 "$dir/err")"
 # Only a regular file is read: a named pipe that nothing writes to is refused, never waited on
 # (the timeout only keeps a hang from stopping the test).

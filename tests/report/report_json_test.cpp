@@ -260,7 +260,8 @@ TEST(ReportJson, DamagedLinesBeyondTwentyAreCountedNotNamed) {
 // A report as CreateProblemFile writes it, with the texts the user typed (lines joined with
 // CR LF, as a text box joins them) and the names of the running programs in their places.
 std::string reportWith(const std::string& description, const std::string& triggers,
-                       const std::vector<std::string>& processes) {
+                       const std::vector<std::string>& processes,
+                       const std::string& findings = {}) {
   std::string text = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane\r\n";
   text += "Description:\t" + description + "\r\nTriggers:\t" + triggers + "\r\n";
   text += reportOf({"",
@@ -292,7 +293,7 @@ std::string reportWith(const std::string& description, const std::string& trigge
                     ""});
   for (const std::string& name : processes) text += name + "\r\n";
   text += "Total Processes: " + std::to_string(processes.size()) + "\r\n";
-  return text + reportOf({"", "", "***** BIOS ******", "", "", "SerialNumber\tX1"});
+  return text + reportOf({"", "", "***** BIOS ******", "", "", "SerialNumber\tX1"}) + findings;
 }
 
 TEST(ReportJson, TypedLinesAndProgramNamesStayWhereTheyWereWritten) {
@@ -355,6 +356,67 @@ TEST(ReportJson, TypedLinesAndProgramNamesStayWhereTheyWereWritten) {
     EXPECT_EQ(Json::parse(converted.json.value_or("null")), expected) << converted.error;
     EXPECT_EQ(converted.skipped, std::vector<std::string>());
   }
+}
+
+const std::string kFindings =
+    reportOf({"", "", "***** Findings ******", "", "",
+              "Problem:\tThe master volume of 'Speakers' is muted. Unmute it in your computer's "
+              "sound settings.",
+              "Note:\tThe public address could not be fetched. The computer may be offline, or a "
+              "proxy or a firewall may block the page."});
+
+TEST(ReportJson, FindingsAreListedWithTheirLevelTextAndRule) {
+  Json json = parsed(reportWith("It stops.", "Start", {"init"}, kFindings));
+  Json expected = Json::parse(R"([
+    {"Level": "Problem",
+     "Text": "The master volume of 'Speakers' is muted. Unmute it in your computer's sound settings.",
+     "Rule": "sound.output-muted"},
+    {"Level": "Note",
+     "Text": "The public address could not be fetched. The computer may be offline, or a proxy or a firewall may block the page.",
+     "Rule": "network.no-public-address"}])");
+  EXPECT_EQ(json["Findings"], expected);
+  EXPECT_EQ(json["BIOS"], Json::parse(R"({"SerialNumber": "X1"})"));
+  EXPECT_EQ(json.back(), expected);  // the last member, as the section is the last one
+
+  Json none =
+      parsed(reportWith("It stops.", "Start", {"init"},
+                        reportOf({"", "", "***** Findings ******", "", "", "No problems found."})));
+  EXPECT_EQ(none["Findings"], Json::array());
+
+  // A report of an earlier release has no such section, and its JSON no such member.
+  EXPECT_FALSE(parsed(reportWith("It stops.", "Start", {"init"})).contains("Findings"));
+}
+
+TEST(ReportJson, AFindingOfAnotherReleaseKeepsItsTextAndADamagedOneIsNamed) {
+  ReportJson converted = reportTextToJson(reportWith(
+      "It stops.", "Start", {"init"},
+      reportOf({"", "", "***** Findings ******", "", "", "Warning:\tA rule of a later release.",
+                "Trouble:\tno such level", "Problem without a tab"})));
+  Json json = Json::parse(converted.json.value_or("null"));
+  EXPECT_EQ(
+      json["Findings"],
+      Json::parse(R"([{"Level": "Warning", "Text": "A rule of a later release.", "Rule": ""}])"));
+  ASSERT_EQ(converted.skipped.size(), 2u);
+  EXPECT_NE(converted.skipped[0].find("no finding's level"), std::string::npos);
+}
+
+// The process list ends at the last BIOS banner, or at the Findings banner when the BIOS section
+// is missing; a program may be named like either.
+TEST(ReportJson, ProgramsNamedLikeTheFindingsBannerStayInTheProcessList) {
+  const std::vector<std::string> processes = {"***** Findings ******", "***** BIOS ******", "init"};
+  Json json = parsed(reportWith("It stops.", "Start", processes, kFindings));
+  EXPECT_EQ(json["Running Processes"]["Processes"], processes);
+  EXPECT_EQ(json["Findings"].size(), 2u);
+
+  const std::vector<std::string> named = {"***** Findings ******", "init"};
+  std::string withoutBios = reportWith("It stops.", "Start", named, kFindings);
+  const std::size_t bios = withoutBios.rfind("\r\n\r\n***** BIOS ******");
+  const std::size_t findings = withoutBios.rfind("\r\n\r\n***** Findings ******");
+  withoutBios.erase(bios, findings - bios);
+  Json noBios = parsed(withoutBios);
+  EXPECT_EQ(noBios["Running Processes"]["Processes"], named);
+  EXPECT_FALSE(noBios.contains("BIOS"));
+  EXPECT_EQ(noBios["Findings"].size(), 2u);
 }
 
 TEST(ReportJson, HiddenKindsAndTheirNoteRightUnderTheFirstBanner) {

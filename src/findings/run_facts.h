@@ -1,0 +1,49 @@
+#pragma once
+// What a report run gathered that the findings rules look at: plain values, filled in by the run
+// as its steps go. A fact the run could not learn stays unset, and no rule fires on it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace profiler {
+
+/// A line of the default mixer with a mute switch or a volume, as the mixer reports it.
+struct MixerLineFacts {
+  std::string name;
+  std::string destination;           ///< a source's destination line; empty for a destination
+  std::optional<bool> muted;         ///< unset: the line has no mute switch
+  std::optional<bool> volumeAtZero;  ///< every channel at the bottom; unset: no volume control
+};
+
+struct DriveFacts {
+  std::string place;  ///< "C:", or a mount point on Linux
+  std::uint64_t totalBytes = 0;
+  std::uint64_t freeBytes = 0;  ///< available to the user
+  bool holdsSystem = false;
+  bool holdsReport = false;
+};
+
+struct RunFacts {
+  // Sound: the devices of the wave and mixer kinds, and the default mixer's playback lines.
+  std::optional<std::vector<std::string>> soundDeviceNames;
+  std::vector<MixerLineFacts> outputLines;    ///< the default mixer's playback destinations
+  std::vector<MixerLineFacts> playbackLines;  ///< their wave (PCM) sources
+
+  // The companion product's stored settings.
+  std::optional<bool> releaseIIStored;
+  std::optional<bool> release1Stored;
+  std::optional<std::string> soundCardName;  ///< Quellar II's SoundCardName, as stored
+
+  std::vector<DriveFacts> drives;
+
+  std::optional<std::uint64_t> totalMemoryBytes;
+  std::optional<std::uint64_t> freeMemoryBytes;
+
+  std::optional<bool> publicAddressFetched;
+  std::optional<bool> lanAddressFound;
+  std::optional<std::uint32_t> bitsPerPixel;
+};
+
+}  // namespace profiler

@@ -1,0 +1,129 @@
+// What a report run finds: its last section, the Report Trouble tab's count and list, and the
+// findings hidden as the report hides what names the user or the machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/control_names.h"
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "support/healthy_platform.h"
+#include "toolkit/memory_toolkit.h"
+
+namespace profiler {
+namespace {
+
+using namespace mixer_fixture;
+
+struct ReportRun {
+  ReportRun() {
+    test::makeHealthy(fake);
+    toolkit.build(form1Layout());
+  }
+  void create(bool hidePersonalDetails = false) {
+    form = std::make_unique<Form1>(toolkit, fake.services(), Settings{});
+    toolkit.textBox(control::kName).setText("Jane");
+    toolkit.textBox(control::kProblem).setText("No sound");
+    toolkit.checkBox(control::kPrivate).setChecked(hidePersonalDetails);
+    toolkit.button(control::kCreate).click();
+    ASSERT_EQ(form->outcome(), ReportOutcome::Written) << form->failureReason();
+  }
+  /// The report from its Findings banner on.
+  std::string findingsSection() const {
+    const std::string& report = fake.files.written.begin()->second;
+    const std::size_t at = report.rfind("\r\n\r\n***** Findings ******");
+    return at == std::string::npos ? std::string() : report.substr(at);
+  }
+  std::string count() { return toolkit.label(control::kFindingsCount).caption(); }
+  std::string list() { return toolkit.label(control::kFindingsList).caption(); }
+
+  fakes::FakePlatform fake;
+  MemoryToolkit toolkit;
+  std::unique_ptr<Form1> form;
+};
+
+TEST(FindingsRun, AHealthyMachineEndsTheReportWithNoProblemsFound) {
+  ReportRun run;
+  run.create();
+  EXPECT_EQ(run.findingsSection(),
+            "\r\n\r\n***** Findings ******\r\n\r\n\r\nNo problems found.\r\n");
+  EXPECT_EQ(run.count(), "No problems found.");
+  EXPECT_EQ(run.list(), "");
+  // The section follows the BIOS section; the lines before it are those of a run without it.
+  const std::string& report = run.fake.files.written.begin()->second;
+  EXPECT_LT(report.find("***** BIOS ******"), report.find("***** Findings ******"));
+}
+
+TEST(FindingsRun, WhatTheMachineShowsBecomesFindingsInTheReportAndOnTheTab) {
+  ReportRun run;
+  run.fake.multimedia.mixers = {
+      {destination(line("Speakers", 4, 2, {volume({40000, 40000}), mute(true)}), 0)}};
+  run.fake.settingsStore.applications["Quellar II"]["Settings"] = {{"SoundCardName", "SB Live"}};
+  run.fake.drives.drives = {{"C:", "System", 100 * test::kGiB, test::kGiB / 2}};
+  run.fake.download.pages.clear();
+  run.create();
+  const std::string muted =
+      "The master volume of 'Speakers' is muted. Unmute it in your computer's sound settings.";
+  const std::string missing =
+      "Quellar II is set to use the sound card 'SB Live', which this computer does not seem to "
+      "have. Choose one of its sound devices in Quellar II's settings.";
+  const std::string full =
+      "The drive 'C:' has only 512 MB free (0 % of it). Programs may fail to save files; free "
+      "some space on it.";
+  const std::string offline =
+      "The public address could not be fetched. The computer may be offline, or a proxy or a "
+      "firewall may block the page.";
+  EXPECT_EQ(run.findingsSection(), "\r\n\r\n***** Findings ******\r\n\r\n\r\nProblem:\t" + muted +
+                                       "\r\nProblem:\t" + missing + "\r\nWarning:\t" + full +
+                                       "\r\nNote:\t" + offline + "\r\n");
+  EXPECT_EQ(run.count(), "Findings: 2 problems, 1 warning, 1 note");
+  EXPECT_EQ(run.list(), "Problem: " + muted + "\r\nProblem: " + missing + "\r\nWarning: " + full +
+                            "\r\nNote: " + offline);
+  EXPECT_EQ(run.form->findings().size(), 4u);
+}
+
+TEST(FindingsRun, TheReportsFolderDriveIsLookedAtAsTheSystemDriveIs) {
+  ReportRun run;
+  run.fake.drives.drives = {{"C:", "System", 100 * test::kGiB, 40 * test::kGiB},
+                            {"D:", "Data", 100 * test::kGiB, 4 * test::kGiB},
+                            {"E:", "Other", 100 * test::kGiB, 0}};
+  run.fake.runtime.programFolder = "d:\\Profiler";
+  run.create();
+  EXPECT_NE(run.findingsSection().find("Warning:\tThe drive 'D:' has only 4096 MB free (4 %"),
+            std::string::npos)
+      << run.findingsSection();
+  EXPECT_EQ(run.findingsSection().find("'E:'"), std::string::npos);
+}
+
+// The names in a finding come from the machine: they show their control characters, and with
+// personal details hidden they lose the identifiers as every free text of the report does.
+TEST(FindingsRun, NamesInFindingsAreGuardedAndHiddenAsTheReportHidesThem) {
+  ReportRun run;
+  run.fake.multimedia.mixers = {
+      {destination(line("WORKSTATION\tSpeakers", 4, 2, {volume({40000, 40000}), mute(true)}), 0)}};
+  run.create(true);
+  const std::string section = run.findingsSection();
+  EXPECT_NE(section.find("Problem:\tThe master volume of '(hidden)\\x09Speakers' is muted."),
+            std::string::npos)
+      << section;
+  EXPECT_EQ(section.find("WORKSTATION"), std::string::npos);
+  EXPECT_EQ(run.list().find("WORKSTATION"), std::string::npos);
+  EXPECT_NE(run.list().find("(hidden)\\x09Speakers"), std::string::npos) << run.list();
+}
+
+TEST(FindingsRun, ASecondRunFindsAfresh) {
+  ReportRun run;
+  run.fake.download.pages.clear();
+  run.create();
+  EXPECT_EQ(run.count(), "Findings: 0 problems, 0 warnings, 1 note");
+  test::makeHealthy(run.fake);
+  run.fake.files.written.clear();
+  run.form->CreateProblemFile();
+  EXPECT_EQ(run.findingsSection(),
+            "\r\n\r\n***** Findings ******\r\n\r\n\r\nNo problems found.\r\n");
+  EXPECT_EQ(run.count(), "No problems found.");
+  EXPECT_EQ(run.list(), "");
+}
+
+}  // namespace
+}  // namespace profiler
