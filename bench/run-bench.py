@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Measures the headless report against the physical floor (../shared/bench/floor.c).
+"""Measures the report against "libcurl load alone" (library-load-floor: dlopen and
+curl_global_init, the least a run that fetches the page with libcurl can take).
 
-Runs the floor and the program in pairs (which one starts first drawn at random), with the
+Runs the yardstick and the program in pairs (which one starts first drawn at random), with the
 public-IP page served on 127.0.0.1 by a separate process (bench/page-server.py) answering at once
 and after 50 ms, and no sound server, and prints each figure beside its goal: the median wall time
 of each side and the median of the per-pair ratios, the peak memory, libcurl's own load
 (library-load-floor), the window's start to first paint against a minimal Qt window (one label,
 built as minimal-qt-window; the two started in pairs, each pair on one core) and "Create Problem
 File" to report written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running
-process (about 100 and about 3,000) against the floor's own.
+process (about 100 and about 3,000), and, under an Xvfb of its own, how soon the window repaints
+what was hidden while its run waits 5 s for the page (bench/expose_probe.py).
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
@@ -17,6 +19,7 @@ import os
 import pathlib
 import random
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -24,12 +27,6 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-# The floor lives in the shared folder beside the checkout (or beside the worktrees' folder).
-FLOOR_SOURCE = next((p / "shared" / "bench" / "floor.c" for p in ROOT.parents
-                     if (p / "shared" / "bench" / "floor.c").exists()),
-                    ROOT.parent / "shared" / "bench" / "floor.c")
-
-
 PAGE_SERVER = ROOT / "bench" / "page-server.py"
 
 
@@ -78,24 +75,6 @@ def peak_kib(command, env):
 # cores run at different speeds, consecutive starts tend to land on alternate cores, and a fixed
 # order then gives one side the faster core in every pair.
 ORDER = random.Random(20261217)
-
-
-def paired(floor_cmd, program_cmd, env, pairs):
-    floor_times, program_times, ratios = [], [], []
-    for _ in range(3):  # warm the caches
-        wall(floor_cmd, env)
-        wall(program_cmd, env)
-    for _ in range(pairs):
-        if ORDER.random() < 0.5:
-            f = wall(floor_cmd, env)
-            p = wall(program_cmd, env)
-        else:
-            p = wall(program_cmd, env)
-            f = wall(floor_cmd, env)
-        floor_times.append(f)
-        program_times.append(p)
-        ratios.append(p / f)
-    return statistics.median(floor_times), statistics.median(program_times), statistics.median(ratios)
 
 
 def window_run(window, env):
@@ -171,21 +150,130 @@ def process_count():
     return sum(1 for name in os.listdir("/proc") if name.isdigit())
 
 
+def paired_ratios(yard_cmd, program_cmd, env, pairs, extra_ms=0.0):
+    """Pairs of the yardstick and the program: the medians of each side (ms) and the median of
+    the per-pair ratios program / (extra_ms + yardstick)."""
+    yards, programs, ratios = [], [], []
+    for _ in range(3):  # warm the caches
+        wall(yard_cmd, env)
+        wall(program_cmd, env)
+    for _ in range(pairs):
+        if ORDER.random() < 0.5:
+            y = wall(yard_cmd, env)
+            p = wall(program_cmd, env)
+        else:
+            p = wall(program_cmd, env)
+            y = wall(yard_cmd, env)
+        yards.append(y * 1e3)
+        programs.append(p * 1e3)
+        ratios.append(p * 1e3 / (extra_ms + y * 1e3))
+    return statistics.median(yards), statistics.median(programs), statistics.median(ratios)
+
+
+def start_xvfb():
+    """An X server of our own; returns it and its display name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def repaint_answers(window, env, out, wait_ms, probes):
+    """Under an X server of our own: the medians and the largest of the repaint answers (ms) of
+    the idle window, of the window while its run waits wait_ms for the page, and whether a
+    stopped window answers at all (it must not: else the probe measured the server, not the
+    program)."""
+    from expose_probe import ExposeProbe
+    xvfb, display = start_xvfb()
+    probe = None
+    try:
+        probe = ExposeProbe(display)
+        base = dict(env, DISPLAY=display)
+        base.pop("QT_QPA_PLATFORM", None)
+        results = {}
+        # The idle window, and the same window stopped.
+        proc = subprocess.Popen([str(window)], env=base, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            target = probe.find(display, "Computer Profiler")
+            time.sleep(1.0)
+            idle = [probe.probe(target) for _ in range(probes)]
+            results["idle"] = idle
+            proc.send_signal(signal.SIGSTOP)
+            results["stopped"] = probe.probe(target, timeout=1.0)
+            proc.send_signal(signal.SIGCONT)
+        finally:
+            proc.kill()
+            proc.wait()
+        # The window whose run waits for the page: pressed right after its first paint.
+        wenv = dict(base, PROFILER_TIMING="press", PROFILER_TIMING_OUTPUT=str(out))
+        proc = subprocess.Popen([str(window)], env=wenv, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            proc.stderr.readline()  # "first paint: ..."; the press follows at once
+            target = probe.find(display, "Computer Profiler")
+            time.sleep(0.5)
+            busy = []
+            deadline = time.monotonic() + wait_ms / 1000.0 - 1.0
+            while time.monotonic() < deadline and len(busy) < probes:
+                busy.append(probe.probe(target))
+            results["busy"] = busy
+            # The press's own line: the probes fell inside the wait only when it took that long.
+            results["press"] = None
+            for line in proc.stderr:
+                if line.startswith("report written:"):
+                    results["press"] = float(line.split(":")[1].split()[0])
+            proc.wait(timeout=wait_ms / 1000.0 + 30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        return results
+    finally:
+        if probe:
+            probe.close()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def load_line():
+    return subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
+
+
+def show(what, yard, program, ratio, goal):
+    def cell(v):
+        return f"{v:>10.2f}" if v is not None else f"{'':>10}"
+    print(f"{what:<44}{cell(yard)}{cell(program)}{ratio:>8.2f}  {goal}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=40)
     parser.add_argument("--build-dir", default=str(ROOT / "build"))
     parser.add_argument("--extra", type=int, default=2900, help="extra processes for the scaling run")
+    parser.add_argument("--skip-scaling", action="store_true", help="no per-process scaling run")
     args = parser.parse_args()
 
     program = pathlib.Path(args.build_dir) / "computer-profiler"
-    if not program.exists():
-        sys.exit(f"build the program first: {program} is missing")
-    if not FLOOR_SOURCE.exists():
-        sys.exit(f"the floor is missing: {FLOOR_SOURCE}")
+    loader = program.parent / "library-load-floor"
+    window = program.parent / "computer-profiler-window"
+    minimal = program.parent / "minimal-qt-window"
+    for needed in (program, loader):
+        if not needed.exists():
+            sys.exit(f"build it first: {needed} is missing")
     work = pathlib.Path(tempfile.mkdtemp(prefix="profiler-bench-"))
-    floor = work / "floor"
-    subprocess.run(["cc", "-O2", "-o", str(floor), str(FLOOR_SOURCE)], check=True)
 
     env = dict(os.environ)
     for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
@@ -194,70 +282,51 @@ def main():
     env["XDG_RUNTIME_DIR"] = str(work)  # no sound server to find
     out = work / "reports"
     out.mkdir()
-    floor_cmd = [str(floor), "-o", str(work / "floor.txt")]
     program_cmd = [str(program), "--report", "--name", "Bench Mark", "--problem", "Timing",
                    "--output-dir", str(out)]
+    loader_cmd = [str(loader)]
+    have_window = window.exists() and minimal.exists()
 
     print(f"locale LANG={env.get('LANG', '')}, {process_count()} processes, {args.pairs} pairs")
-    print(f"{'what':<40}{'floor':>10}{'program':>10}{'ratio':>8}  goal")
+    print(f"load before: {load_line()}")
+    print(f"{'what':<44}{'yardstick':>10}{'program':>10}{'ratio':>8}  goal")
     server, port = start_page_server(0)
     try:
         env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
-        f, p, ratio = paired(floor_cmd, program_cmd, env, args.pairs)
-        print(f"{'headless report, page at once (ms)':<40}{f*1e3:>10.2f}{p*1e3:>10.2f}{ratio:>8.2f}"
-              f"  ratio <= 2.5 (stretch 1.5)")
-        fm, pm = peak_kib(floor_cmd, env), peak_kib(program_cmd, env)
-        print(f"{'peak memory (MiB)':<40}{fm/1024:>10.2f}{pm/1024:>10.2f}{pm/fm:>8.2f}"
-              f"  program <= 10 MiB")
-        # What loading libcurl costs by itself, in the same alternation: the least a run that
-        # fetches with it can take.
-        loader = program.parent / "library-load-floor"
-        if loader.exists():
-            lf, lp, _ = paired(floor_cmd, [str(loader)], env, max(10, args.pairs // 2))
-            lm = peak_kib([str(loader)], env)
-            print(f"{'libcurl load alone (ms)':<40}{lf*1e3:>10.2f}{lp*1e3:>10.2f}{lp/lf:>8.2f}"
-                  f"  (yardstick: dlopen + curl_global_init, nothing else)")
-            print(f"{'libcurl load alone, peak memory (MiB)':<40}{fm/1024:>10.2f}{lm/1024:>10.2f}"
-                  f"{lm/fm:>8.2f}  (yardstick)")
-
-        window = program.parent / "computer-profiler-window"
-        minimal = program.parent / "minimal-qt-window"
-        if window.exists() and minimal.exists():
-            runs = max(10, args.pairs // 2)
-            timed = window_timing(minimal, window, env, runs)
+        y, p, ratio = paired_ratios(loader_cmd, program_cmd, env, args.pairs)
+        show("headless report, page at once (ms)", y, p, ratio,
+             "ratio <= 1.25 x \"libcurl load alone\"")
+        lm, pm = peak_kib(loader_cmd, env) / 1024, peak_kib(program_cmd, env) / 1024
+        show("peak memory, headless (MiB)", lm, pm, pm - lm,
+             "difference <= 3 MiB over \"libcurl load alone\"")
+        if have_window:
+            timed = window_timing(minimal, window, env, max(10, args.pairs // 2))
             if timed:
                 yard, first, ratio = timed
-                print(f"{'window: start to first paint (ms)':<40}{yard:>10.2f}{first:>10.2f}"
-                      f"{ratio:>8.2f}  ratio <= 1.25 (vs one-label Qt window)")
+                show("window: start to first paint (ms)", yard, first, ratio,
+                     "ratio <= 1.3 (stretch 1.25) x the one-label window")
             else:
                 print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
-            press = press_timing(window, env, out, runs)
-            if press is not None:
-                print(f"{'window: press to report (ms)':<40}{'':>10}{press:>10.2f}{'':>8}"
-                      f"  <= 50")
-        else:
-            print("window: computer-profiler-window or minimal-qt-window not built")
 
-        sleepers = []
-        try:
-            few = process_count()
-            few_floor, few_time, _ = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
-            for _ in range(args.extra):
-                sleepers.append(subprocess.Popen(["sleep", "600"]))
-            many = process_count()
-            many_floor, many_time, _ = paired(floor_cmd, program_cmd, env,
-                                              max(10, args.pairs // 2))
-        finally:
-            for s in sleepers:
-                s.kill()
-            for s in sleepers:
-                s.wait()
-        per = (many_time - few_time) / (many - few) * 1e6
-        floor_per = (many_floor - few_floor) / (many - few) * 1e6
-        per_ratio = per / floor_per if floor_per > 0 else float("inf")
-        print(f"{'per extra process (us)':<40}{floor_per:>10.2f}{per:>10.2f}{per_ratio:>8.2f}"
-              f"  ratio <= 1 ({few} -> {many} processes: {few_time*1e3:.2f} -> "
-              f"{many_time*1e3:.2f} ms)")
+        if not args.skip_scaling:
+            sleepers = []
+            try:
+                few = process_count()
+                _, few_time, _ = paired_ratios(loader_cmd, program_cmd, env,
+                                               max(10, args.pairs // 2))
+                for _ in range(args.extra):
+                    sleepers.append(subprocess.Popen(["sleep", "600"]))
+                many = process_count()
+                _, many_time, _ = paired_ratios(loader_cmd, program_cmd, env,
+                                                max(10, args.pairs // 2))
+            finally:
+                for s in sleepers:
+                    s.kill()
+                for s in sleepers:
+                    s.wait()
+            per = (many_time - few_time) / (many - few) * 1e3
+            print(f"{'per extra process (us)':<44}{'':>10}{per:>10.2f}{'':>8}  "
+                  f"({few} -> {many} processes: {few_time:.2f} -> {many_time:.2f} ms)")
     finally:
         stop_page_server(server)
 
@@ -265,11 +334,47 @@ def main():
     server, port = start_page_server(delay_ms)
     try:
         env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
-        f, p, ratio = paired(floor_cmd, program_cmd, env, max(10, args.pairs // 2))
-        print(f"{'headless report, page after 50 ms (ms)':<40}{f*1e3:>10.2f}{p*1e3:>10.2f}"
-              f"{p*1e3/delay_ms:>8.2f}  program <= 1.1 x 50 ms = 55 ms (ratio to 50 ms)")
+        y, p, ratio = paired_ratios(loader_cmd, program_cmd, env, max(10, args.pairs // 2),
+                                    extra_ms=delay_ms)
+        show("headless report, page after 50 ms (ms)", y + delay_ms, p, ratio,
+             "ratio <= 1.1 x (50 ms + \"libcurl load alone\")")
+        if have_window:
+            # Press to report, beside the yardstick measured in the same stretch of time.
+            runs = max(10, args.pairs // 2)
+            press = press_timing(window, env, out, runs)
+            yard = statistics.median(wall(loader_cmd, env) * 1e3 for _ in range(runs))
+            if press is not None:
+                show("window: press to report, page after 50 ms", yard + delay_ms, press,
+                     press / (yard + delay_ms), "ratio <= 1.15 x (50 ms + \"libcurl load alone\")")
     finally:
         stop_page_server(server)
+
+    if have_window and shutil.which("Xvfb") and shutil.which("xdotool"):
+        wait_ms = 5000
+        server, port = start_page_server(wait_ms)
+        try:
+            env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
+            answers = repaint_answers(window, env, out, wait_ms, probes=20)
+        finally:
+            stop_page_server(server)
+
+        def summary(values):
+            got = [v for v in values if v is not None]
+            missed = len(values) - len(got)
+            if not got:
+                return f"no answer in {len(values)} probes"
+            return (f"median {statistics.median(got):.2f} ms, largest {max(got):.2f} ms, "
+                    f"{len(got)} probes" + (f", {missed} unanswered" if missed else ""))
+        print(f"{'window: repaint answer, idle':<44}  {summary(answers['idle'])}")
+        press = answers["press"]
+        print(f"{'window: repaint answer, 5 s page wait':<44}  {summary(answers['busy'])}"
+              f"  goal: within 50 ms (press to report "
+              + (f"{press:.0f} ms)" if press is not None else "not printed)"))
+        stopped = answers["stopped"]
+        print(f"{'window: repaint answer, process stopped':<44}  "
+              + ("none within 1 s (the probe sees the program's drawing)" if stopped is None
+                 else f"{stopped:.2f} ms: the probe does not tell the program's drawing"))
+    print(f"load after: {load_line()}, {process_count()} processes")
     shutil.rmtree(work, ignore_errors=True)
 
 

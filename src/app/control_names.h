@@ -15,6 +15,7 @@ inline constexpr const char* kProblemFile = "LBLProblemFile";
 inline constexpr const char* kEmail = "cmdEmail";
 inline constexpr const char* kFindingsCount = "lblFindings";
 inline constexpr const char* kFindingsList = "txtFindings";
+inline constexpr const char* kRunStatus = "lblRunStatus";
 
 // The panels.
 inline constexpr const char* kComputerProfileList = "List1";

@@ -186,6 +186,10 @@ FormLayout buildLayout() {
                                         kTabReportTrouble, 4800, 6075, 5385, 255);
   findingsCount.font = FontChoice{"MS Sans Serif", 8.25, true};
   c.push_back(findingsCount);
+  // In the same place, what a run waits for while it waits: the findings are counted only after
+  // the run, so the two texts never show at once.
+  c.push_back(
+      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 6075, 5385, 255));
   // Enabled by Form1 once a report is written.
   ControlLayout email = control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6045,
                                 3555, 315, "E-mail to Support");

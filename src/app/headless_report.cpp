@@ -446,6 +446,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
       return kExitWritten;
     }
     case ReportOutcome::Failed:
+    case ReportOutcome::Stopped:  // no window here to close: never so
       return kExitNotWritten;
     case ReportOutcome::NotRun:
       break;

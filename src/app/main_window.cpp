@@ -51,7 +51,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDevMode_(toolkit.comboBox(control::kDeviceKinds)),
       cboDev_(toolkit.comboBox(control::kDevices)),
       ListView1_(toolkit.listView(control::kBiosView)),
-      processes_(platform.processes) {
+      tail_(platform.drives, platform.processes, platform.firmware),
+      status_(toolkit.label(control::kRunStatus)) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);
   if (userLog_) options_.log = [this](std::string_view line) { logLine(line); };
@@ -92,6 +93,8 @@ void Form1::cboDev_Click() {
 }
 
 void Form1::cmdCreate_Click() {
+  // The window's events are handled while a run waits: a second press then does nothing.
+  if (running_) return;
   if (txtName_.text().empty()) {
     toolkit_.messageBox({"Please enter a name.", settings_.applicationTitle, MessageIcon::None});
   } else if (!txtProblem_.text().empty()) {
@@ -126,6 +129,20 @@ void Form1::CreateProblemFile() {
   reportedName_ = trimmedName;
   facts_ = {};
   findings_.clear();
+
+  // From here to the end of the run the window shows that it is busy, and stays so while it
+  // waits; a close meanwhile stops the run.
+  running_ = true;
+  stopped_ = false;
+  cmdCreate_.setEnabled(false);
+  toolkit_.setBusy(true);
+  struct EndOfRun {
+    Form1& form;
+    ~EndOfRun() {
+      form.running_ = false;
+      form.toolkit_.setBusy(false);
+    }
+  } endOfRun{*this};
 
   // What "Hide personal details" keeps out of the report, the panels and the log, known before
   // any line; the addresses the run finds join it.
@@ -203,6 +220,10 @@ void Form1::CreateProblemFile() {
   MemoryReadOnce memory(platform_.memoryAndOs);
   DisplayReadOnce display(platform_.display);
   runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
+  if (stopped_) {
+    AbandonReport();
+    return;
+  }
 
   // The drive list (shown only, never written).
   runStep(log, "drive list", [&] { FillListview(); });
@@ -292,6 +313,13 @@ void Form1::FinishReport() {
 
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
+  flushHeldLog();
+}
+
+void Form1::AbandonReport() {
+  reportFile_.abandon();
+  outcome_ = ReportOutcome::Stopped;
+  if (options_.log) options_.log("the window was closed: the report is not written");
   flushHeldLog();
 }
 
@@ -445,6 +473,8 @@ void Form1::WriteComputerProfile() {
 void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
   PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kSystemInfo)));
   ShowMessage showMessage = [this](const std::string& text) {
+    // A closed window raises no box.
+    if (stopped_) return;
     toolkit_.messageBox({text, settings_.applicationTitle, MessageIcon::None});
   };
   auto wanAddress = [this] {
@@ -473,8 +503,22 @@ std::optional<std::string> Form1::takeWanAddress() {
   if (!fetch) {
     return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
   }
-  // Waiting for the page, the process list is taken now rather than after it.
-  if (!fetch->finished()) processes_.takeNow();
+  if (fetch->runsAside() && !fetch->finished()) {
+    // While the page is awaited, the sections after these values are gathered on a thread of
+    // their own, and the window goes on answering; it says what it waits for when that lasts.
+    const bool gathering = tail_.gatherAside();
+    bool open = toolkit_.await(fetch->done(), kStatusPatience,
+                               [this] { status_.setCaption(kWaitingForAddress); });
+    status_.setCaption("");
+    if (open && gathering) open = toolkit_.await(tail_.done(), kStatusPatience, [] {});
+    if (!open) {
+      // The window was closed: the fetch ends on its own thread, waited for when the window
+      // goes, and the run stops without its report.
+      stopped_ = true;
+      wanFetch_ = std::move(fetch);
+      return std::nullopt;
+    }
+  }
   return fetch->take(options_.log);
 }
 
@@ -492,7 +536,7 @@ std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) 
 
 void Form1::FillListview() {
   std::vector<FixedDrive> drives = profiler::FillListview(
-      toolkit_.listView(control::kDrivesView), platform_.drives, userNumberSeparators(platform_));
+      toolkit_.listView(control::kDrivesView), tail_.drives(), userNumberSeparators(platform_));
   std::string systemDrive = platform_.environment.get("SystemDrive").valueOr("");
   for (const FixedDrive& drive : drives) {
     if (!drive.totalSize || !drive.freeSpace) continue;
@@ -513,7 +557,8 @@ void Form1::FillListview() {
 
 void Form1::ProcessesListing() {
   profiler::ProcessesListing(toolkit_.listView(control::kProcessesView),
-                             toolkit_.label(control::kProcessCount), processes_, reportLineSink());
+                             toolkit_.label(control::kProcessCount), tail_.processes(),
+                             reportLineSink());
 }
 
 void Form1::WriteFindings() {
@@ -541,8 +586,6 @@ void Form1::WriteFindings() {
       .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
 }
 
-void Form1::BiosListing() {
-  profiler::BiosListing(ListView1_, platform_.firmware, reportLineSink());
-}
+void Form1::BiosListing() { profiler::BiosListing(ListView1_, tail_.firmware(), reportLineSink()); }
 
 }  // namespace profiler

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/early_process_snapshot.h"
 #include "app/settings.h"
+#include "app/tail_ahead.h"
 #include "audio/win_mixer.h"
 #include "common/run_step.h"
 #include "common/show_message.h"
@@ -46,7 +46,12 @@ struct Form1Options {
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
 std::string captionWithVersion(int major, int minor, int revision);
 
-enum class ReportOutcome { NotRun, Written, Failed };
+/// Stopped: the window was closed during the run, and nothing was written.
+enum class ReportOutcome { NotRun, Written, Failed, Stopped };
+
+/// The status text while a run waits for the public-IP page longer than kStatusPatience.
+inline constexpr const char* kWaitingForAddress = "Waiting for the public address\xE2\x80\xA6";
+inline constexpr std::chrono::milliseconds kStatusPatience{300};
 
 class Form1 {
  public:
@@ -76,6 +81,8 @@ class Form1 {
   std::string GetDirectXVersion();
 
   ReportOutcome outcome() const { return outcome_; }
+  /// Whether a run is going on (the window's events are handled while it waits).
+  bool running() const { return running_; }
   const std::string& reportPath() const { return reportPath_; }
   const std::string& failureReason() const { return failureReason_; }
   /// The last report's text as it was printed (UTF-8, CR LF after every line).
@@ -111,6 +118,8 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
+  /// A run the closed window stopped: its report is dropped (no file, no temporary file left).
+  void AbandonReport();
   /// PrintReportLine for the collectors that write their own lines.
   ReportLineSink reportLineSink();
 
@@ -135,7 +144,10 @@ class Form1 {
   ListView& ListView1_;
 
   std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
-  EarlyProcessSnapshot processes_;             // taken while the WAN step waits
+  TailAhead tail_;                             // gathered while the WAN step waits
+  Label& status_;                              // what a run waits for
+  bool running_ = false;                       // from the press to the end of a run
+  bool stopped_ = false;                       // the window was closed during the run
   std::unique_ptr<GetInfomation> provider_;    // the last TAB1INFOS run's, kept until the next
   std::string computerName_;
   /// Set while a run hides personal details: what its lines and panels must not show.

@@ -106,6 +106,12 @@ void ReportFile::printLine(ReportLine line) {
   if (file_) lines_.push_back(std::move(line));
 }
 
+void ReportFile::abandon() {
+  file_.reset();
+  lines_.clear();
+  text_.clear();
+}
+
 bool ReportFile::close(const IdentifierMask* hidden) {
   if (!file_) return false;
   for (const ReportLine& line : lines_) text_.append(renderLine(line, hidden)).append(kCrLf);

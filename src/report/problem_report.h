@@ -48,6 +48,8 @@ class ReportFile {
   /// masked by its kind; false (with the reason kept) when the report is not complete on disk,
   /// and then nothing at its name has changed.
   bool close(const IdentifierMask* hidden = nullptr);
+  /// Drops the report unwritten: its temporary file goes, and whatever had its name stays.
+  void abandon();
   const std::string& failureReason() const { return failureReason_; }
   /// The text close() wrote, with its CR LFs, as UTF-8 (before any change of encoding).
   const std::string& text() const { return text_; }

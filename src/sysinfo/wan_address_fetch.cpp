@@ -8,6 +8,7 @@ namespace profiler {
 WanAddressFetch::WanAddressFetch(Fetch fetch) : fetch_(std::move(fetch)) {
   try {
     thread_ = std::thread([this] { run(); });
+    aside_ = true;
   } catch (const std::system_error&) {
     // No thread to be had: take() fetches in the caller's thread.
   }
@@ -25,6 +26,7 @@ void WanAddressFetch::run() {
     failure_ = std::current_exception();
   }
   finished_.store(true);
+  done_.finish();
 }
 
 std::optional<std::string> WanAddressFetch::take(const DebugLog& log) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/completion.h"
 #include "common/run_step.h"
 
 namespace profiler {
@@ -32,6 +33,10 @@ class WanAddressFetch {
 
   /// Whether the fetch has ended, so that take() would not wait.
   bool finished() const { return finished_.load(); }
+  /// Whether the fetch runs on a thread of its own, so that done() finishes without take().
+  bool runsAside() const { return aside_; }
+  /// Finished when the fetch on its own thread has ended.
+  Completion& done() { return done_; }
 
  private:
   void run();
@@ -43,6 +48,8 @@ class WanAddressFetch {
   std::exception_ptr failure_;
   bool taken_ = false;
   std::atomic<bool> finished_{false};
+  bool aside_ = false;
+  Completion done_;
 };
 
 }  // namespace profiler

@@ -224,4 +224,10 @@ void MemoryToolkit::messageBox(const MessageBoxRequest& request) {
   if (observer_) observer_(request);
 }
 
+bool MemoryToolkit::await(Completion& done, std::chrono::milliseconds /*patience*/,
+                          const Handler& /*onLongWait*/) {
+  done.wait();
+  return true;
+}
+
 }  // namespace profiler

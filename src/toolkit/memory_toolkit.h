@@ -22,6 +22,12 @@ class MemoryToolkit final : public Toolkit {
   void setWindowCaption(const std::string& caption) override { caption_ = caption; }
   std::string windowCaption() const override { return caption_; }
   void messageBox(const MessageBoxRequest& request) override;
+  void setBusy(bool busy) override { busy_ = busy; }
+  /// Blocks: there is no window to keep answering, and nothing closes it.
+  bool await(Completion& done, std::chrono::milliseconds patience,
+             const Handler& onLongWait) override;
+
+  bool busy() const { return busy_; }
 
   const std::vector<MessageBoxRequest>& messages() const { return messages_; }
 
@@ -33,6 +39,7 @@ class MemoryToolkit final : public Toolkit {
   std::string caption_;
   ControlSet controls_;
   std::vector<MessageBoxRequest> messages_;
+  bool busy_ = false;
 };
 
 }  // namespace profiler

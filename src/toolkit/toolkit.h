@@ -2,11 +2,13 @@
 // The window toolkit as the system uses it: the controls of one window, built from the layout
 // table, and message boxes. Realized by the Qt, Win32 and in-memory toolkits.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/completion.h"
 #include "toolkit/layout.h"
 
 namespace profiler {
@@ -142,6 +144,16 @@ class Toolkit {
   ListView& listView(std::string_view name);
   /// Modal; returns when the user has closed the box.
   virtual void messageBox(const MessageBoxRequest& request) = 0;
+
+  /// From the start to the end of a run: a busy cursor over the window, and the window's close
+  /// held back while the run is stopped; setBusy(false) then closes it.
+  virtual void setBusy(bool busy) = 0;
+  /// Waits until `done` finishes while the window goes on painting, moving and answering its
+  /// user. When it has not finished after `patience`, `onLongWait` runs once, on this thread.
+  /// False when the user closed the window meanwhile: the run is to stop (`done` may still be
+  /// unfinished then).
+  virtual bool await(Completion& done, std::chrono::milliseconds patience,
+                     const Handler& onLongWait) = 0;
 
  protected:
   /// Where the realization keeps the controls it has built.

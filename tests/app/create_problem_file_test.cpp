@@ -210,17 +210,44 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
   }
 }
 
-/// A page that comes only once the process list has been taken (or after 5 s, as a failure).
-class PageAfterTheProcesses final : public Download {
+/// The lists the sections after the System Info values ask for, each counted as it is asked.
+class CountedTail final : public DriveInfo, public ProcessSnapshot, public Firmware {
  public:
-  PageAfterTheProcesses(fakes::FakeDownload& inner, const std::atomic<int>& snapshots)
-      : inner_(inner), snapshots_(snapshots) {}
+  CountedTail(DriveInfo& drives, ProcessSnapshot& processes, Firmware& firmware)
+      : drives_(drives), processes_(processes), firmware_(firmware) {}
+  Expected<std::vector<FixedDrive>> fixedDrives() override {
+    ++drivesAsked;
+    return drives_.fixedDrives();
+  }
+  Expected<std::vector<ProcessEntry>> take() override {
+    ++processesAsked;
+    return processes_.take();
+  }
+  Expected<std::vector<BiosFacts>> bioses() override {
+    ++biosAsked;
+    return firmware_.bioses();
+  }
+  bool allAsked() const { return drivesAsked > 0 && processesAsked > 0 && biosAsked > 0; }
+  std::atomic<int> drivesAsked{0}, processesAsked{0}, biosAsked{0};
+
+ private:
+  DriveInfo& drives_;
+  ProcessSnapshot& processes_;
+  Firmware& firmware_;
+};
+
+/// A page that comes only once the drives, the processes and the BIOS have been asked for (or
+/// after 10 s, as a failure).
+class PageAfterTheTail final : public Download {
+ public:
+  PageAfterTheTail(fakes::FakeDownload& inner, const CountedTail& tail)
+      : inner_(inner), tail_(tail) {}
   void deleteUrlCacheEntry(const std::string& url) override { inner_.deleteUrlCacheEntry(url); }
   Expected<std::string> downloadToTempFile(const std::string& url) override {
-    for (int i = 0; i < 1000 && snapshots_ == 0; ++i) {
+    for (int i = 0; i < 2000 && !tail_.allAsked(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (snapshots_ == 0) return failure(ErrorKind::Failed, "time-out: no process list yet");
+    if (!tail_.allAsked()) return failure(ErrorKind::Failed, "time-out: the tail was not asked");
     return inner_.downloadToTempFile(url);
   }
   Expected<std::string> readWholeFile(const std::string& path) override {
@@ -230,33 +257,37 @@ class PageAfterTheProcesses final : public Download {
 
  private:
   fakes::FakeDownload& inner_;
-  const std::atomic<int>& snapshots_;
+  const CountedTail& tail_;
 };
 
-class CountedProcesses final : public ProcessSnapshot {
- public:
-  explicit CountedProcesses(ProcessSnapshot& inner) : inner_(inner) {}
-  Expected<std::vector<ProcessEntry>> take() override {
-    ++taken;
-    return inner_.take();
-  }
-  std::atomic<int> taken{0};
-
- private:
-  ProcessSnapshot& inner_;
-};
-
-// While the run waits for the page, it lists the processes; the list still comes in its place.
-TEST(CreateProblemFile, TakesTheProcessListWhileThePageIsAwaited) {
+// While the run waits for the page, it gathers the drives, the processes and the BIOS; each is
+// asked once and still written (or shown) in its place, after the page's line.
+TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
   fakes::FakePlatform fake;
   fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
   fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
-  CountedProcesses processes(fake.processes);
-  PageAfterTheProcesses download(fake.download, processes.taken);
-  Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.drives,  processes,        fake.firmware,
+  fake.drives.drives = {{"/", "", 1000000, 500000}};
+  BiosFacts bios;
+  bios.name = "Tail BIOS";
+  fake.firmware.listed = {bios};
+  CountedTail tail(fake.drives, fake.processes, fake.firmware);
+  PageAfterTheTail download(fake.download, tail);
+  Platform services{fake.runtime,
+                    fake.files,
+                    fake.viewer,
+                    fake.environment,
+                    fake.setup,
+                    fake.locale,
+                    fake.identity,
+                    fake.settingsStore,
+                    download,
+                    fake.sockets,
+                    fake.memoryAndOs,
+                    fake.display,
+                    fake.multimedia,
+                    tail,
+                    tail,
+                    tail,
                     fake.mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
@@ -267,14 +298,22 @@ TEST(CreateProblemFile, TakesTheProcessListWhileThePageIsAwaited) {
 
   const std::string& report = fake.files.written.begin()->second;
   size_t wan = report.find("WAN IP Address:\t203.0.113.9\r\n");
-  size_t banner = report.find("***** Running Processes ******");
+  size_t processes = report.find("***** Running Processes ******");
   size_t listed = report.find("profiler");
-  ASSERT_NE(wan, std::string::npos) << "the page waited in vain for the process list";
-  ASSERT_NE(banner, std::string::npos);
-  EXPECT_LT(wan, banner);
-  EXPECT_LT(banner, listed);
-  EXPECT_EQ(processes.taken, 1) << "the processes were listed twice";
+  size_t biosBanner = report.find("***** BIOS ******");
+  size_t biosName = report.find("Tail BIOS");
+  ASSERT_NE(wan, std::string::npos) << "the page waited in vain for the tail";
+  ASSERT_NE(processes, std::string::npos);
+  EXPECT_LT(wan, processes);
+  EXPECT_LT(processes, listed);
+  EXPECT_LT(listed, biosBanner);
+  EXPECT_LT(biosBanner, biosName);
+  EXPECT_EQ(tail.drivesAsked, 1);
+  EXPECT_EQ(tail.processesAsked, 1);
+  EXPECT_EQ(tail.biosAsked, 1);
   EXPECT_EQ(toolkit.listView("LvW").rowCount(), 2);
+  EXPECT_GE(toolkit.listView("lvwHD").rowCount(), 1);
+  EXPECT_GE(toolkit.listView("ListView1").rowCount(), 1);
 }
 
 TEST(CreateProblemFile, AnnouncesTheReportOpensItAndDisablesTheButton) {

@@ -1,16 +1,20 @@
 #include "faces/qt/qt_toolkit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -188,8 +192,29 @@ std::unique_ptr<QWidget> makeWindow(const FormLayout& layout, double dpi) {
 
 }  // namespace
 
+// Holds back the window's close while a run is going on: the run stops first.
+class CloseWhileBusy final : public QObject {
+ public:
+  using QObject::QObject;
+  bool busy = false;
+  bool closeWanted = false;
+  QPointer<QEventLoop> waiting;  // the loop of a wait going on
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && busy) {
+      event->ignore();
+      closeWanted = true;
+      if (waiting) waiting->quit();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 struct QtToolkit::Controls {
   std::unique_ptr<QWidget> window;
+  CloseWhileBusy* closing = nullptr;  // owned by the window
   std::vector<std::unique_ptr<LazyPage>> pages;
   NamedControls<QWidget*> widgets;
   NamedControls<LazyPage*> pageOf;
@@ -238,6 +263,8 @@ void QtToolkit::build(const FormLayout& layout) {
         for (auto& page : controls_->pages) page->build();
       },
       window.get()));
+  controls_->closing = new CloseWhileBusy(window.get());
+  window->installEventFilter(controls_->closing);
   controls_->window = std::move(window);
 }
 
@@ -269,6 +296,52 @@ QWidget& QtToolkit::window() {
 QWidget& QtToolkit::widget(std::string_view name) {
   controls_->pageOf.find(name)->build();
   return *controls_->widgets.find(name);
+}
+
+void QtToolkit::setBusy(bool busy) {
+  CloseWhileBusy& closing = *controls_->closing;
+  if (busy == closing.busy) return;
+  closing.busy = busy;
+  if (busy) {
+    closing.closeWanted = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  if (closing.closeWanted) {
+    closing.closeWanted = false;
+    // After the handler that ran the run has returned.
+    QWidget* window = controls_->window.get();
+    QMetaObject::invokeMethod(
+        window, [window] { window->close(); }, Qt::QueuedConnection);
+  }
+}
+
+bool QtToolkit::await(Completion& done, std::chrono::milliseconds patience,
+                      const Handler& onLongWait) {
+  CloseWhileBusy& closing = *controls_->closing;
+  if (!done.finished() && !closing.closeWanted) {
+    QEventLoop loop;
+    QPointer<QEventLoop> guard(&loop);
+    closing.waiting = guard;
+    // Any thread may finish the work: the call is queued to this thread, where the loop is
+    // looked for again (it may have ended meanwhile).
+    done.whenFinished([guard] {
+      QMetaObject::invokeMethod(
+          qApp,
+          [guard] {
+            if (guard) guard->quit();
+          },
+          Qt::QueuedConnection);
+    });
+    QTimer::singleShot(patience, &loop, [&done, &onLongWait] {
+      if (!done.finished() && onLongWait) onLongWait();
+    });
+    loop.exec();
+    closing.waiting = nullptr;
+    done.whenFinished({});
+  }
+  return !closing.closeWanted;
 }
 
 void QtToolkit::messageBox(const MessageBoxRequest& request) {

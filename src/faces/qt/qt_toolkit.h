@@ -20,6 +20,13 @@ class QtToolkit final : public Toolkit {
   void setWindowCaption(const std::string& caption) override;
   std::string windowCaption() const override;
   void messageBox(const MessageBoxRequest& request) override;
+  /// The wait cursor over the application while busy; a close meanwhile waits for
+  /// setBusy(false).
+  void setBusy(bool busy) override;
+  /// Runs a local event loop until `done` finishes or the window is closed; the finishing thread
+  /// wakes it through a queued call.
+  bool await(Completion& done, std::chrono::milliseconds patience,
+             const Handler& onLongWait) override;
 
   /// The top-level window, for showing it and for tests.
   QWidget& window();

@@ -4,6 +4,7 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "faces/win32/control_makers.h"
@@ -53,6 +54,63 @@ void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
 }
 
 void Win32Toolkit::setMessageBoxHook(MessageBoxHook hook) { impl_->hook = std::move(hook); }
+
+void Win32Toolkit::setBusy(bool busy) {
+  impl_->busy = busy;
+  if (busy) {
+    impl_->closeWanted = false;
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+    return;
+  }
+  POINT point{};
+  // The cursor the window's controls show, at once rather than at the next mouse move.
+  if (GetCursorPos(&point) != FALSE && impl_->window != nullptr &&
+      WindowFromPoint(point) != nullptr) {
+    HWND under = WindowFromPoint(point);
+    if (under == impl_->window || IsChild(impl_->window, under) != FALSE)
+      SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  if (impl_->closeWanted) {
+    impl_->closeWanted = false;
+    // After the handler that ran the run has returned.
+    if (impl_->window != nullptr) PostMessageW(impl_->window, WM_CLOSE, 0, 0);
+  }
+}
+
+bool Win32Toolkit::await(Completion& done, std::chrono::milliseconds patience,
+                         const Handler& onLongWait) {
+  const DWORD thread = GetCurrentThreadId();
+  // Any thread may finish the work: a thread message only wakes this loop, and is dropped
+  // harmlessly when the loop has ended.
+  done.whenFinished([thread] { PostThreadMessageW(thread, WM_NULL, 0, 0); });
+  // A window timer, so that it comes also while a loop inside this one (a message box) runs.
+  HWND window = impl_->window;
+  if (window != nullptr && onLongWait) {
+    impl_->longWait = [&done, &onLongWait] {
+      if (!done.finished()) onLongWait();
+    };
+    SetTimer(window, Impl::kLongWaitTimer, static_cast<UINT>(patience.count()), nullptr);
+  }
+  while (!done.finished() && !impl_->closeWanted) {
+    // A wake lost to a loop inside this one costs at most the timeout.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (message.message == WM_QUIT) {
+        // For the loop of run(), once the run has stopped.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        impl_->closeWanted = true;
+        break;
+      }
+      dispatch(message);
+    }
+  }
+  if (window != nullptr && IsWindow(window)) KillTimer(window, Impl::kLongWaitTimer);
+  impl_->longWait = nullptr;
+  done.whenFinished({});
+  return !impl_->closeWanted;
+}
 
 int Win32Toolkit::run(int showCommand) {
   HWND hwnd = window();

@@ -30,6 +30,12 @@ class Win32Toolkit final : public Toolkit {
   /// is set: tests record the boxes so that nothing waits for a user.
   void messageBox(const MessageBoxRequest& request) override;
   void setMessageBoxHook(MessageBoxHook hook);
+  /// The wait cursor over the window while busy; a close meanwhile waits for setBusy(false).
+  void setBusy(bool busy) override;
+  /// Dispatches the thread's messages as run() does until `done` finishes or the window is
+  /// closed; the finishing thread wakes it with a thread message.
+  bool await(Completion& done, std::chrono::milliseconds patience,
+             const Handler& onLongWait) override;
 
   /// Shows the window and dispatches messages until the user closes it.
   int run(int showCommand);

@@ -192,6 +192,30 @@ LRESULT CALLBACK Win32Toolkit::Impl::windowProc(HWND hwnd, UINT message, WPARAM 
       }
       break;
     }
+    case WM_SETCURSOR:
+      // Asked by the control under the mouse first, which hands it to its parents: the wait
+      // cursor over the whole client area while a run is going on.
+      if (self != nullptr && self->busy && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+        return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      if (self != nullptr && wParam == kLongWaitTimer) {
+        KillTimer(hwnd, kLongWaitTimer);
+        std::function<void()> longWait = std::move(self->longWait);
+        self->longWait = nullptr;
+        if (longWait) longWait();
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (self != nullptr && self->busy) {
+        // The run stops first; setBusy(false) closes the window then.
+        self->closeWanted = true;
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       if (self != nullptr) {
         if (self->running) PostQuitMessage(0);

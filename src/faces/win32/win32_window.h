@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -20,6 +21,11 @@ struct Win32Toolkit::Impl {
   HINSTANCE instance = nullptr;
   double dpi = 96.0;
   bool running = false;
+  bool busy = false;         // a run is going on: the wait cursor, and a close is held back
+  bool closeWanted = false;  // the user closed the window while busy
+  /// What the wait in progress does when it lasts (Win32Toolkit::await), on kLongWaitTimer.
+  std::function<void()> longWait;
+  static constexpr UINT_PTR kLongWaitTimer = 1;
   std::vector<HFONT> fonts;
   HBRUSH listBrush = nullptr;
   HFONT windowFont = nullptr;
