@@ -3,6 +3,8 @@
 // it. The Qt and the Win32 face tests drive it through their own hooks.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -101,6 +103,24 @@ inline LiveRun runWithPageAfter(Toolkit& toolkit, LiveWindow& window, Platform& 
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     run.filesLeft.push_back(entry.path().filename().string());
   return run;
+}
+
+/// What a run against a page that answers late shows in either face: alive through the wait,
+/// its one request, a whole report, nothing left busy.
+inline void expectAliveThroughTheWait(const LiveRun& late) {
+  ASSERT_TRUE(late.seen.checked);
+  EXPECT_TRUE(late.seen.statusShown);
+  EXPECT_TRUE(late.seen.busyCursor);
+  EXPECT_TRUE(late.seen.createDisabled);
+  EXPECT_TRUE(late.seen.repainted);
+  // The second press started nothing: the first run still waits, for its one request.
+  EXPECT_TRUE(late.seen.runningAfterSecondPress);
+  EXPECT_EQ(late.seen.requestsAfterSecondPress, 1);
+  EXPECT_EQ(late.requests, 1);
+  EXPECT_EQ(late.outcome, ReportOutcome::Written);
+  EXPECT_EQ(late.statusAfter, "");
+  EXPECT_FALSE(late.busyAfter);
+  EXPECT_NE(late.report.find("203.0.113.77"), std::string::npos);
 }
 
 }  // namespace profiler::test

@@ -129,19 +129,7 @@ TEST(Win32LiveWindow, AnswersWhileThePageIsAwaitedAndWritesTheSameReport) {
     late = test::runWithPageAfter(window.toolkit, window.live, machine.platform, folder.path(),
                                   2000ms);
   }
-  ASSERT_TRUE(late.seen.checked);
-  EXPECT_TRUE(late.seen.statusShown);
-  EXPECT_TRUE(late.seen.busyCursor);
-  EXPECT_TRUE(late.seen.createDisabled);
-  EXPECT_TRUE(late.seen.repainted);
-  // The second press started nothing: the first run still waits, for its one request.
-  EXPECT_TRUE(late.seen.runningAfterSecondPress);
-  EXPECT_EQ(late.seen.requestsAfterSecondPress, 1);
-  EXPECT_EQ(late.requests, 1);
-  EXPECT_EQ(late.outcome, ReportOutcome::Written);
-  EXPECT_EQ(late.statusAfter, "");
-  EXPECT_FALSE(late.busyAfter);
-  EXPECT_NE(late.report.find("203.0.113.77"), std::string::npos);
+  test::expectAliveThroughTheWait(late);
 
   test::LiveRun atOnce;
   {
