@@ -51,7 +51,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDevMode_(toolkit.comboBox(control::kDeviceKinds)),
       cboDev_(toolkit.comboBox(control::kDevices)),
       ListView1_(toolkit.listView(control::kBiosView)),
-      tail_(platform.drives, platform.processes, platform.firmware),
+      tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.setup,
+             platform.drives, platform.processes, platform.firmware}),
       status_(toolkit.label(control::kRunStatus)) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);
@@ -157,6 +158,11 @@ void Form1::CreateProblemFile() {
     });
   }
 
+  // What the report writes after the public address is asked for from here, on a thread of its
+  // own. It starts before the fetch: a thread cannot start while another loads a library, and the
+  // fetch may begin by loading the HTTP library.
+  tail_.gatherAside();
+
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
   // and the System Info values take its result (and its log lines) where they write the address.
   wanFetch_ = std::make_unique<WanAddressFetch>([this](const DebugLog& fetchLog) {
@@ -217,8 +223,8 @@ void Form1::CreateProblemFile() {
   runStep(log, "computer profile", [&] { WriteComputerProfile(); });
 
   // The System Info values; the findings look at the same memory and screen figures.
-  MemoryReadOnce memory(platform_.memoryAndOs);
-  DisplayReadOnce display(platform_.display);
+  MemoryReadOnce memory(tail_.memoryAndOs());
+  DisplayReadOnce display(tail_.display());
   runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
   if (stopped_) {
     AbandonReport();
@@ -488,7 +494,7 @@ void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
     return *hiddenToo(std::move(address));
   };
   SystemInfoSources sources{platform_.environment,
-                            platform_.setup,
+                            tail_.setup(),
                             memory,
                             display,
                             wanAddress,
@@ -500,30 +506,32 @@ void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
 
 std::optional<std::string> Form1::takeWanAddress() {
   std::unique_ptr<WanAddressFetch> fetch = std::move(wanFetch_);
-  if (!fetch) {
-    return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
-  }
-  if (fetch->runsAside() && !fetch->finished()) {
-    // While the page is awaited, the sections after these values are gathered on a thread of
-    // their own, and the window goes on answering; it says what it waits for when that lasts.
-    const bool gathering = tail_.gatherAside();
-    bool open = toolkit_.await(fetch->done(), kStatusPatience,
-                               [this] { status_.setCaption(kWaitingForAddress); });
+  // While the page and the tail's answers are awaited, the window goes on answering; it says what
+  // it waits for when that lasts.
+  bool open = true;
+  if (fetch && fetch->runsAside() && !fetch->finished()) {
+    open = toolkit_.await(fetch->done(), kStatusPatience,
+                          [this] { status_.setCaption(kWaitingForAddress); });
     status_.setCaption("");
-    if (open && gathering) open = toolkit_.await(tail_.done(), kStatusPatience, [] {});
-    if (!open) {
-      // The window was closed: the fetch ends on its own thread, waited for when the window
-      // goes, and the run stops without its report.
-      stopped_ = true;
-      wanFetch_ = std::move(fetch);
-      return std::nullopt;
-    }
   }
+  if (open && tail_.gathering() && !tail_.done().finished()) {
+    open = toolkit_.await(tail_.done(), kStatusPatience,
+                          [this] { status_.setCaption(kWaitingForSystem); });
+    status_.setCaption("");
+  }
+  if (!open) {
+    // The window was closed: the fetch and the tail end on their own threads, waited for when
+    // the window goes, and the run stops without its report.
+    stopped_ = true;
+    wanFetch_ = std::move(fetch);
+    return std::nullopt;
+  }
+  if (!fetch) return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
   return fetch->take(options_.log);
 }
 
 std::string Form1::lanAddress(const ShowMessage& showMessage) {
-  return FetchLanAddress(platform_.sockets, showMessage);
+  return tail_.lanAddress(showMessage);
 }
 
 std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) {

@@ -52,6 +52,8 @@ enum class ReportOutcome { NotRun, Written, Failed, Stopped };
 /// The status text while a run waits for the public-IP page longer than kStatusPatience.
 inline constexpr const char* kWaitingForAddress = "Waiting for the public address\xE2\x80\xA6";
 inline constexpr std::chrono::milliseconds kStatusPatience{300};
+/// The status text while the values after the public address are still being asked for.
+inline constexpr const char* kWaitingForSystem = "Waiting for the computer's answers\xE2\x80\xA6";
 
 class Form1 {
  public:
@@ -144,7 +146,7 @@ class Form1 {
   ListView& ListView1_;
 
   std::unique_ptr<WanAddressFetch> wanFetch_;  // from the run's start to the WAN step
-  TailAhead tail_;                             // gathered while the WAN step waits
+  TailAhead tail_;                             // gathered from the run's start
   Label& status_;                              // what a run waits for
   bool running_ = false;                       // from the press to the end of a run
   bool stopped_ = false;                       // the window was closed during the run

@@ -2,10 +2,11 @@
 
 #include <system_error>
 
+#include "sysinfo/network_addresses.h"
+
 namespace profiler {
 
-TailAhead::TailAhead(DriveInfo& drives, ProcessSnapshot& processes, Firmware& firmware)
-    : systemDrives_(drives), systemProcesses_(processes), systemFirmware_(firmware) {}
+TailAhead::TailAhead(TailServices system) : system_(system) {}
 
 TailAhead::~TailAhead() { settle(); }
 
@@ -13,41 +14,110 @@ void TailAhead::settle() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool TailAhead::gatherAside() {
-  settle();
+void TailAhead::dropAll() {
+  lan_.drop();
+  mode_.drop();
+  osVersion_.drop();
+  memory_.drop();
+  runningPrograms_.drop();
+  printer_.drop();
   driveList_.drop();
   processList_.drop();
   biosList_.drop();
+}
+
+TailAhead::LanLookup TailAhead::lookUpLan() {
+  LanLookup lookup;
+  lookup.address = FetchLanAddress(
+      system_.sockets, [&lookup](const std::string& text) { lookup.messages.push_back(text); });
+  return lookup;
+}
+
+bool TailAhead::gatherAside() {
+  settle();
+  dropAll();
   done_ = std::make_unique<Completion>();
+  gathering_ = false;
   try {
-    // Only the new thread touches the answers until settle() has joined it. The steps come in
-    // the report's order: drives, processes, BIOS.
+    // Only the new thread touches the answers until settle() has joined it. The answers come in
+    // the report's order, so the first to be written is the first to be had.
     thread_ = std::thread([this] {
-      driveList_.ask([this] { return systemDrives_.fixedDrives(); });
-      processList_.ask([this] { return systemProcesses_.take(); });
-      biosList_.ask([this] { return systemFirmware_.bioses(); });
+      lan_.ask([this] { return lookUpLan(); });
+      mode_.ask([this] { return system_.display.currentMode(); });
+      osVersion_.ask([this] { return system_.memoryAndOs.osVersion(); });
+      memory_.ask([this] { return system_.memoryAndOs.memory(); });
+      runningPrograms_.ask([this] { return system_.setup.runningProgramCount(); });
+      printer_.ask([this] { return system_.setup.defaultPrinter(); });
+      driveList_.ask([this] { return system_.drives.fixedDrives(); });
+      processList_.ask([this] { return system_.processes.take(); });
+      biosList_.ask([this] { return system_.firmware.bioses(); });
       done_->finish();
     });
   } catch (const std::system_error&) {
     done_->finish();
     return false;
   }
+  gathering_ = true;
   return true;
+}
+
+std::string TailAhead::lanAddress(const ShowMessage& showMessage) {
+  settle();
+  LanLookup lookup = lan_.take([this] { return lookUpLan(); });
+  if (showMessage) {
+    for (const std::string& text : lookup.messages) showMessage(text);
+  }
+  return lookup.address;
+}
+
+Expected<DisplayMode> TailAhead::AheadDisplay::currentMode() {
+  tail_.settle();
+  return tail_.mode_.take([this] { return tail_.system_.display.currentMode(); });
+}
+
+Expected<MemoryStatus> TailAhead::AheadMemoryAndOs::memory() {
+  tail_.settle();
+  return tail_.memory_.take([this] { return tail_.system_.memoryAndOs.memory(); });
+}
+
+Expected<OsVersion> TailAhead::AheadMemoryAndOs::osVersion() {
+  tail_.settle();
+  return tail_.osVersion_.take([this] { return tail_.system_.memoryAndOs.osVersion(); });
+}
+
+// The processor's name is written before the public address, so it is never asked ahead: the
+// window's thread asks it while the tail is being gathered, which the services allow.
+Expected<std::string> TailAhead::AheadSetup::processorName() {
+  return tail_.system_.setup.processorName();
+}
+
+Expected<std::string> TailAhead::AheadSetup::defaultPrinter() {
+  tail_.settle();
+  return tail_.printer_.take([this] { return tail_.system_.setup.defaultPrinter(); });
+}
+
+Expected<std::uint64_t> TailAhead::AheadSetup::runningProgramCount() {
+  tail_.settle();
+  return tail_.runningPrograms_.take([this] { return tail_.system_.setup.runningProgramCount(); });
+}
+
+Expected<std::string> TailAhead::AheadSetup::directXVersion() {
+  return tail_.system_.setup.directXVersion();
 }
 
 Expected<std::vector<FixedDrive>> TailAhead::AheadDrives::fixedDrives() {
   tail_.settle();
-  return tail_.driveList_.take([this] { return tail_.systemDrives_.fixedDrives(); });
+  return tail_.driveList_.take([this] { return tail_.system_.drives.fixedDrives(); });
 }
 
 Expected<std::vector<ProcessEntry>> TailAhead::AheadProcesses::take() {
   tail_.settle();
-  return tail_.processList_.take([this] { return tail_.systemProcesses_.take(); });
+  return tail_.processList_.take([this] { return tail_.system_.processes.take(); });
 }
 
 Expected<std::vector<BiosFacts>> TailAhead::AheadFirmware::bioses() {
   tail_.settle();
-  return tail_.biosList_.take([this] { return tail_.systemFirmware_.bioses(); });
+  return tail_.biosList_.take([this] { return tail_.system_.firmware.bioses(); });
 }
 
 }  // namespace profiler

@@ -1,47 +1,77 @@
 #pragma once
-// The sections after the System Info values ask the system for three lists: the fixed drives,
-// the running processes and the BIOS facts. While the run waits for the public-IP page, those are
-// asked on a thread of their own; each step then gets its answer once, as if it had asked itself,
-// and writes it in its order.
+// What the report writes after the public address asks the system for: the LAN address, the
+// screen mode, the memory and the operating system, the running programs and the printer, then
+// the fixed drives, the running processes and the BIOS facts. From the run's start these are
+// asked on a thread of their own, while the rest of the report is gathered and the public-IP page
+// is awaited; each step then gets its answer once, as if it had asked itself, and writes it in its
+// order. The LAN lookup's messages are held and shown at its step.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/completion.h"
+#include "common/show_message.h"
+#include "platform/display/display.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/firmware/firmware.h"
+#include "platform/machine_setup/machine_setup.h"
+#include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/process_snapshot/process_snapshot.h"
+#include "platform/sockets/sockets.h"
 
 namespace profiler {
 
+/// The services the tail asks; the steps ask them through the TailAhead that wraps them.
+struct TailServices {
+  Sockets& sockets;
+  Display& display;
+  MemoryAndOsVersion& memoryAndOs;
+  MachineSetup& setup;
+  DriveInfo& drives;
+  ProcessSnapshot& processes;
+  Firmware& firmware;
+};
+
 class TailAhead {
  public:
-  TailAhead(DriveInfo& drives, ProcessSnapshot& processes, Firmware& firmware);
+  explicit TailAhead(TailServices system);
   /// Waits for the thread when one is still asking.
   ~TailAhead();
   TailAhead(const TailAhead&) = delete;
   TailAhead& operator=(const TailAhead&) = delete;
 
-  /// Starts asking the three lists on a thread of its own, dropping answers an earlier run left;
-  /// false when no thread can be had (the steps then ask the system themselves).
+  /// Starts asking on a thread of its own, dropping answers an earlier run left; false when no
+  /// thread can be had (the steps then ask the system themselves).
   bool gatherAside();
+  /// Whether the last gatherAside() started a thread.
+  bool gathering() const { return gathering_; }
   /// Finished when the thread of the last gatherAside() has its answers.
   Completion& done() { return *done_; }
 
   /// The services the steps ask: the answer gathered ahead, once, or else the system's own.
+  /// The processor's name and the DirectX release are asked of the system when asked for.
+  Display& display() { return display_; }
+  MemoryAndOsVersion& memoryAndOs() { return memoryAndOs_; }
+  MachineSetup& setup() { return setup_; }
   DriveInfo& drives() { return drives_; }
   ProcessSnapshot& processes() { return processes_; }
   Firmware& firmware() { return firmware_; }
 
+  /// The LAN address as the system's sockets give it (FetchLanAddress): the one gathered ahead,
+  /// with the messages its lookup had, shown now in their order; or a lookup made now.
+  std::string lanAddress(const ShowMessage& showMessage);
+
  private:
-  /// One list asked ahead: its answer, or the failure asking it threw (thrown again when taken).
-  template <typename T>
+  /// One answer asked ahead, or the failure asking it threw (thrown again when taken).
+  template <typename Answer>
   struct Ahead {
-    std::optional<Expected<T>> answer;
+    std::optional<Answer> answer;
     std::exception_ptr failure;
     template <typename Ask>
     void ask(Ask&& askSystem) {
@@ -52,11 +82,11 @@ class TailAhead {
       }
     }
     template <typename Ask>
-    Expected<T> take(Ask&& askSystem) {
+    Answer take(Ask&& askSystem) {
       std::exception_ptr thrown = std::exchange(failure, nullptr);
       if (thrown) std::rethrow_exception(thrown);
       if (!answer) return askSystem();
-      Expected<T> taken = std::move(*answer);
+      Answer taken = std::move(*answer);
       answer.reset();
       return taken;
     }
@@ -66,6 +96,40 @@ class TailAhead {
     }
   };
 
+  /// A LAN lookup's address and the messages it would have shown, in their order.
+  struct LanLookup {
+    std::string address;
+    std::vector<std::string> messages;
+  };
+
+  class AheadDisplay final : public Display {
+   public:
+    explicit AheadDisplay(TailAhead& tail) : tail_(tail) {}
+    Expected<DisplayMode> currentMode() override;
+
+   private:
+    TailAhead& tail_;
+  };
+  class AheadMemoryAndOs final : public MemoryAndOsVersion {
+   public:
+    explicit AheadMemoryAndOs(TailAhead& tail) : tail_(tail) {}
+    Expected<MemoryStatus> memory() override;
+    Expected<OsVersion> osVersion() override;
+
+   private:
+    TailAhead& tail_;
+  };
+  class AheadSetup final : public MachineSetup {
+   public:
+    explicit AheadSetup(TailAhead& tail) : tail_(tail) {}
+    Expected<std::string> processorName() override;
+    Expected<std::string> defaultPrinter() override;
+    Expected<std::uint64_t> runningProgramCount() override;
+    Expected<std::string> directXVersion() override;
+
+   private:
+    TailAhead& tail_;
+  };
   class AheadDrives final : public DriveInfo {
    public:
     explicit AheadDrives(TailAhead& tail) : tail_(tail) {}
@@ -93,16 +157,26 @@ class TailAhead {
 
   /// Joins the gathering thread, so that its answers are this thread's to read.
   void settle();
+  void dropAll();
+  LanLookup lookUpLan();
 
-  DriveInfo& systemDrives_;
-  ProcessSnapshot& systemProcesses_;
-  Firmware& systemFirmware_;
+  TailServices system_;
+  AheadDisplay display_{*this};
+  AheadMemoryAndOs memoryAndOs_{*this};
+  AheadSetup setup_{*this};
   AheadDrives drives_{*this};
   AheadProcesses processes_{*this};
   AheadFirmware firmware_{*this};
-  Ahead<std::vector<FixedDrive>> driveList_;
-  Ahead<std::vector<ProcessEntry>> processList_;
-  Ahead<std::vector<BiosFacts>> biosList_;
+  Ahead<LanLookup> lan_;
+  Ahead<Expected<DisplayMode>> mode_;
+  Ahead<Expected<OsVersion>> osVersion_;
+  Ahead<Expected<MemoryStatus>> memory_;
+  Ahead<Expected<std::uint64_t>> runningPrograms_;
+  Ahead<Expected<std::string>> printer_;
+  Ahead<Expected<std::vector<FixedDrive>>> driveList_;
+  Ahead<Expected<std::vector<ProcessEntry>>> processList_;
+  Ahead<Expected<std::vector<BiosFacts>>> biosList_;
+  bool gathering_ = false;
   std::unique_ptr<Completion> done_ = std::make_unique<Completion>();
   std::thread thread_;
 };

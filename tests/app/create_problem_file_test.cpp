@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/form_layout.h"
@@ -210,86 +211,134 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
   }
 }
 
-/// The lists the sections after the System Info values ask for, each counted as it is asked.
-class CountedTail final : public DriveInfo, public ProcessSnapshot, public Firmware {
+/// The services the values after the public address ask, each counted as it is asked.
+class CountedTail final : public Sockets,
+                          public Display,
+                          public MemoryAndOsVersion,
+                          public MachineSetup,
+                          public DriveInfo,
+                          public ProcessSnapshot,
+                          public Firmware {
  public:
-  CountedTail(DriveInfo& drives, ProcessSnapshot& processes, Firmware& firmware)
-      : drives_(drives), processes_(processes), firmware_(firmware) {}
+  explicit CountedTail(fakes::FakePlatform& fake) : fake_(fake) {}
+  Expected<SocketsGrant> startup(std::uint16_t version) override {
+    return fake_.sockets.startup(version);
+  }
+  std::optional<std::string> hostName() override { return fake_.sockets.hostName(); }
+  int lastError() override { return fake_.sockets.lastError(); }
+  std::optional<std::vector<std::uint8_t>> firstAddress(const std::string& name) override {
+    ++lanAsked;
+    return fake_.sockets.firstAddress(name);
+  }
+  std::vector<std::string> networkAddresses() override {
+    return fake_.sockets.networkAddresses();
+  }
+  bool cleanup() override { return fake_.sockets.cleanup(); }
+  Expected<DisplayMode> currentMode() override {
+    ++screenAsked;
+    return fake_.display.currentMode();
+  }
+  Expected<MemoryStatus> memory() override {
+    ++memoryAsked;
+    return fake_.memoryAndOs.memory();
+  }
+  Expected<OsVersion> osVersion() override {
+    ++osAsked;
+    return fake_.memoryAndOs.osVersion();
+  }
+  Expected<std::string> processorName() override { return fake_.setup.processorName(); }
+  Expected<std::string> defaultPrinter() override {
+    ++printerAsked;
+    return fake_.setup.defaultPrinter();
+  }
+  Expected<std::uint64_t> runningProgramCount() override {
+    ++programsAsked;
+    return fake_.setup.runningProgramCount();
+  }
+  Expected<std::string> directXVersion() override { return fake_.setup.directXVersion(); }
   Expected<std::vector<FixedDrive>> fixedDrives() override {
     ++drivesAsked;
-    return drives_.fixedDrives();
+    return fake_.drives.fixedDrives();
   }
   Expected<std::vector<ProcessEntry>> take() override {
     ++processesAsked;
-    return processes_.take();
+    return fake_.processes.take();
   }
   Expected<std::vector<BiosFacts>> bioses() override {
     ++biosAsked;
-    return firmware_.bioses();
+    return fake_.firmware.bioses();
   }
-  bool allAsked() const { return drivesAsked > 0 && processesAsked > 0 && biosAsked > 0; }
-  std::atomic<int> drivesAsked{0}, processesAsked{0}, biosAsked{0};
+  bool allAsked() const {
+    for (const std::atomic<int>* asked : counts()) {
+      if (*asked == 0) return false;
+    }
+    return true;
+  }
+  std::vector<const std::atomic<int>*> counts() const {
+    return {&lanAsked,     &screenAsked,   &memoryAsked, &osAsked,  &printerAsked,
+            &programsAsked, &drivesAsked, &processesAsked, &biosAsked};
+  }
+  std::atomic<int> lanAsked{0}, screenAsked{0}, memoryAsked{0}, osAsked{0}, printerAsked{0},
+      programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
+
+  Platform services(Download& download) {
+    return {fake_.runtime, fake_.files,       fake_.viewer, fake_.environment, *this,
+            fake_.locale,  fake_.identity,    fake_.settingsStore, download,   *this,
+            *this,         *this,             fake_.multimedia,    *this,      *this,
+            *this,         fake_.mail};
+  }
 
  private:
-  DriveInfo& drives_;
-  ProcessSnapshot& processes_;
-  Firmware& firmware_;
+  fakes::FakePlatform& fake_;
 };
 
-/// A page that comes only once the drives, the processes and the BIOS have been asked for (or
-/// after 10 s, as a failure).
+/// A page that comes only once the tail has been asked for (or after 10 s, as a failure); it
+/// counts the message boxes shown before it comes.
 class PageAfterTheTail final : public Download {
  public:
-  PageAfterTheTail(fakes::FakeDownload& inner, const CountedTail& tail)
-      : inner_(inner), tail_(tail) {}
+  PageAfterTheTail(fakes::FakeDownload& inner, std::function<bool()> tailAsked,
+                   const std::atomic<int>& messagesShown)
+      : inner_(inner), tailAsked_(std::move(tailAsked)), messagesShown_(messagesShown) {}
   void deleteUrlCacheEntry(const std::string& url) override { inner_.deleteUrlCacheEntry(url); }
   Expected<std::string> downloadToTempFile(const std::string& url) override {
-    for (int i = 0; i < 2000 && !tail_.allAsked(); ++i) {
+    for (int i = 0; i < 2000 && !tailAsked_(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!tail_.allAsked()) return failure(ErrorKind::Failed, "time-out: the tail was not asked");
+    messagesBeforePage = messagesShown_.load();
+    if (!tailAsked_()) return failure(ErrorKind::Failed, "time-out: the tail was not asked");
     return inner_.downloadToTempFile(url);
   }
   Expected<std::string> readWholeFile(const std::string& path) override {
     return inner_.readWholeFile(path);
   }
   Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+  std::atomic<int> messagesBeforePage{-1};
 
  private:
   fakes::FakeDownload& inner_;
-  const CountedTail& tail_;
+  std::function<bool()> tailAsked_;
+  const std::atomic<int>& messagesShown_;
 };
 
-// While the run waits for the page, it gathers the drives, the processes and the BIOS; each is
-// asked once and still written (or shown) in its place, after the page's line.
+// While the run waits for the page, it has asked for every value the report writes after it:
+// the LAN address, the screen, the operating system, the memory, the running programs, the
+// printer, the drives, the processes and the BIOS. Each is asked once and still written (or
+// shown) in its place, after the page's line.
 TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
   fakes::FakePlatform fake;
   fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
   fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
   fake.drives.drives = {{"/", "", 1000000, 500000}};
+  fake.setup.printer = "Tail Printer";
+  fake.sockets.address = std::vector<std::uint8_t>{192, 0, 2, 44};
   BiosFacts bios;
   bios.name = "Tail BIOS";
   fake.firmware.listed = {bios};
-  CountedTail tail(fake.drives, fake.processes, fake.firmware);
-  PageAfterTheTail download(fake.download, tail);
-  Platform services{fake.runtime,
-                    fake.files,
-                    fake.viewer,
-                    fake.environment,
-                    fake.setup,
-                    fake.locale,
-                    fake.identity,
-                    fake.settingsStore,
-                    download,
-                    fake.sockets,
-                    fake.memoryAndOs,
-                    fake.display,
-                    fake.multimedia,
-                    tail,
-                    tail,
-                    tail,
-                    fake.mail};
-  MemoryToolkit toolkit;
+  CountedTail tail(fake);
+  std::atomic<int> messages{0};
+  PageAfterTheTail download(fake.download, [&tail] { return tail.allAsked(); }, messages);
+  Platform services = tail.services(download);
+  MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
   toolkit.build(form1Layout());
   Form1 form(toolkit, services, Settings{}, Form1Options{});
   toolkit.textBox("txtName").setText("Jane");
@@ -298,22 +347,60 @@ TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
 
   const std::string& report = fake.files.written.begin()->second;
   size_t wan = report.find("WAN IP Address:\t203.0.113.9\r\n");
-  size_t processes = report.find("***** Running Processes ******");
-  size_t listed = report.find("profiler");
-  size_t biosBanner = report.find("***** BIOS ******");
-  size_t biosName = report.find("Tail BIOS");
   ASSERT_NE(wan, std::string::npos) << "the page waited in vain for the tail";
-  ASSERT_NE(processes, std::string::npos);
-  EXPECT_LT(wan, processes);
-  EXPECT_LT(processes, listed);
-  EXPECT_LT(listed, biosBanner);
-  EXPECT_LT(biosBanner, biosName);
-  EXPECT_EQ(tail.drivesAsked, 1);
-  EXPECT_EQ(tail.processesAsked, 1);
-  EXPECT_EQ(tail.biosAsked, 1);
+  std::vector<size_t> order = {wan,
+                               report.find("LAN IP Address:\t192.0.2.44\r\n"),
+                               report.find("Screen Resolution:\t"),
+                               report.find("Total RAM:\t"),
+                               report.find("Printer:\tTail Printer\r\n"),
+                               report.find("***** Running Processes ******"),
+                               report.find("profiler"),
+                               report.find("***** BIOS ******"),
+                               report.find("Tail BIOS")};
+  for (size_t i = 1; i < order.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(order[i], std::string::npos);
+    EXPECT_LT(order[i - 1], order[i]);
+  }
+  for (const std::atomic<int>* asked : tail.counts()) EXPECT_EQ(*asked, 1);
+  EXPECT_EQ(toolkit.label("networkipaddresslBl").caption(), "192.0.2.44");
+  EXPECT_EQ(toolkit.label("printerlbl").caption(), "Tail Printer");
   EXPECT_EQ(toolkit.listView("LvW").rowCount(), 2);
   EXPECT_GE(toolkit.listView("lvwHD").rowCount(), 1);
   EXPECT_GE(toolkit.listView("ListView1").rowCount(), 1);
+  EXPECT_EQ(download.messagesBeforePage, 0);
+}
+
+// The LAN lookup is made ahead, but what it has to say is said at its step, in its order: after
+// the page has come, never from the gathering thread.
+TEST(CreateProblemFile, ALanLookupAheadSaysItsMessagesAtItsStep) {
+  fakes::FakePlatform fake;
+  fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
+  fake.sockets.host.reset();
+  fake.sockets.error = 10093;
+  CountedTail tail(fake);
+  std::atomic<int> messages{0};
+  // The host name is not to be had, so no address is looked up: the page waits for the BIOS,
+  // the tail's last question.
+  PageAfterTheTail download(fake.download, [&tail] { return tail.biosAsked > 0; }, messages);
+  Platform services = tail.services(download);
+  MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, services, Settings{}, Form1Options{});
+  toolkit.textBox("txtName").setText("Jane");
+  toolkit.textBox("txtProblem").setText("Crashes");
+  toolkit.button("cmdCreate").click();
+
+  EXPECT_EQ(download.messagesBeforePage, 0);
+  std::vector<std::string> texts;
+  for (const auto& m : toolkit.messages()) texts.push_back(m.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Windows Sockets error  10093 has occurred. Unable to successfully get "
+                       "Host Name."}));
+  EXPECT_EQ(fake.sockets.starts, 1);
+  EXPECT_EQ(fake.sockets.cleanups, 1);
+  const std::string& report = fake.files.written.begin()->second;
+  EXPECT_NE(report.find("LAN IP Address:\t\r\n"), std::string::npos);
 }
 
 TEST(CreateProblemFile, AnnouncesTheReportOpensItAndDisablesTheButton) {
