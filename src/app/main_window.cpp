@@ -189,6 +189,9 @@ void Form1::CreateProblemFile() {
     objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
     cboDevMode_.setSelectedIndex(4);
   });
+  // What the findings say of the sound is read with the mixer, early, so that it adds nothing to
+  // the end of the run.
+  runStep(log, "sound facts", [&] { ReadSoundFacts(); });
 
   // Open the report.
   runStep(log, "open report", [&] {
@@ -569,15 +572,22 @@ void Form1::ProcessesListing() {
                              reportLineSink());
 }
 
-void Form1::WriteFindings() {
+void Form1::ReadSoundFacts() {
   facts_.soundDeviceNames = soundDeviceNames(platform_.multimedia);
   PlaybackLines playback = readPlaybackLines(platform_.multimedia);
-  for (PlaybackLine& line : playback.outputs) {
-    facts_.outputLines.push_back({line.name, line.destination, line.muted, line.volumeAtZero});
-  }
-  for (PlaybackLine& line : playback.waveSources) {
-    facts_.playbackLines.push_back({line.name, line.destination, line.muted, line.volumeAtZero});
-  }
+  auto asFacts = [](std::vector<PlaybackLine>& lines) {
+    std::vector<MixerLineFacts> facts;
+    for (PlaybackLine& line : lines) {
+      facts.push_back({std::move(line.name), std::move(line.destination), line.muted,
+                       line.volumeAtZero});
+    }
+    return facts;
+  };
+  facts_.outputLines = asFacts(playback.outputs);
+  facts_.playbackLines = asFacts(playback.waveSources);
+}
+
+void Form1::WriteFindings() {
   // A name from the machine is shown as every outside value is, and hidden as the report hides.
   findings_ = evaluateFindings(facts_, [this](std::string_view value) {
     std::string shown = visibleText(std::string(value));

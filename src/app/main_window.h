@@ -101,6 +101,8 @@ class Form1 {
   void WriteComputerProfile();
   /// The System Info values; `memory` and `display` are the run's, read once.
   void WriteSystemInfo(MemoryAndOsVersion& memory, Display& display);
+  /// The sound devices' names and the first mixer's playback lines, for the findings.
+  void ReadSoundFacts();
   /// The findings over what the run gathered: the report's last section and the tab's list.
   void WriteFindings();
   /// The public address from the fetch the run started (or from one started now).
