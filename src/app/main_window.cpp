@@ -578,8 +578,8 @@ void Form1::ReadSoundFacts() {
   auto asFacts = [](std::vector<PlaybackLine>& lines) {
     std::vector<MixerLineFacts> facts;
     for (PlaybackLine& line : lines) {
-      facts.push_back({std::move(line.name), std::move(line.destination), line.muted,
-                       line.volumeAtZero});
+      facts.push_back(
+          {std::move(line.name), std::move(line.destination), line.muted, line.volumeAtZero});
     }
     return facts;
   };

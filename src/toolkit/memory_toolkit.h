@@ -11,7 +11,7 @@
 
 namespace profiler {
 
-class MemoryToolkit final : public Toolkit {
+class MemoryToolkit : public Toolkit {
  public:
   using MessageObserver = std::function<void(const MessageBoxRequest&)>;
 

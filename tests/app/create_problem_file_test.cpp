@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
@@ -230,9 +231,7 @@ class CountedTail final : public Sockets,
     ++lanAsked;
     return fake_.sockets.firstAddress(name);
   }
-  std::vector<std::string> networkAddresses() override {
-    return fake_.sockets.networkAddresses();
-  }
+  std::vector<std::string> networkAddresses() override { return fake_.sockets.networkAddresses(); }
   bool cleanup() override { return fake_.sockets.cleanup(); }
   Expected<DisplayMode> currentMode() override {
     ++screenAsked;
@@ -275,17 +274,30 @@ class CountedTail final : public Sockets,
     return true;
   }
   std::vector<const std::atomic<int>*> counts() const {
-    return {&lanAsked,     &screenAsked,   &memoryAsked, &osAsked,  &printerAsked,
+    return {&lanAsked,      &screenAsked, &memoryAsked,    &osAsked,  &printerAsked,
             &programsAsked, &drivesAsked, &processesAsked, &biosAsked};
   }
   std::atomic<int> lanAsked{0}, screenAsked{0}, memoryAsked{0}, osAsked{0}, printerAsked{0},
       programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
 
   Platform services(Download& download) {
-    return {fake_.runtime, fake_.files,       fake_.viewer, fake_.environment, *this,
-            fake_.locale,  fake_.identity,    fake_.settingsStore, download,   *this,
-            *this,         *this,             fake_.multimedia,    *this,      *this,
-            *this,         fake_.mail};
+    return {fake_.runtime,
+            fake_.files,
+            fake_.viewer,
+            fake_.environment,
+            *this,
+            fake_.locale,
+            fake_.identity,
+            fake_.settingsStore,
+            download,
+            *this,
+            *this,
+            *this,
+            fake_.multimedia,
+            *this,
+            *this,
+            *this,
+            fake_.mail};
   }
 
  private:
@@ -336,7 +348,8 @@ TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
   fake.firmware.listed = {bios};
   CountedTail tail(fake);
   std::atomic<int> messages{0};
-  PageAfterTheTail download(fake.download, [&tail] { return tail.allAsked(); }, messages);
+  PageAfterTheTail download(
+      fake.download, [&tail] { return tail.allAsked(); }, messages);
   Platform services = tail.services(download);
   MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
   toolkit.build(form1Layout());
@@ -382,7 +395,8 @@ TEST(CreateProblemFile, ALanLookupAheadSaysItsMessagesAtItsStep) {
   std::atomic<int> messages{0};
   // The host name is not to be had, so no address is looked up: the page waits for the BIOS,
   // the tail's last question.
-  PageAfterTheTail download(fake.download, [&tail] { return tail.biosAsked > 0; }, messages);
+  PageAfterTheTail download(
+      fake.download, [&tail] { return tail.biosAsked > 0; }, messages);
   Platform services = tail.services(download);
   MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
   toolkit.build(form1Layout());
@@ -401,6 +415,73 @@ TEST(CreateProblemFile, ALanLookupAheadSaysItsMessagesAtItsStep) {
   EXPECT_EQ(fake.sockets.cleanups, 1);
   const std::string& report = fake.files.written.begin()->second;
   EXPECT_NE(report.find("LAN IP Address:\t\r\n"), std::string::npos);
+}
+
+/// The BIOS facts come only once the window says that it waits for them (or after 10 s, as a
+/// failure).
+class FirmwareAfterTheStatus final : public Firmware {
+ public:
+  explicit FirmwareAfterTheStatus(Firmware& inner) : inner_(inner) {}
+  Expected<std::vector<BiosFacts>> bioses() override {
+    for (int i = 0; i < 2000 && !statusShown; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!statusShown) return failure(ErrorKind::Failed, "time-out: no status was shown");
+    return inner_.bioses();
+  }
+  std::atomic<bool> statusShown{false};
+
+ private:
+  Firmware& inner_;
+};
+
+/// A window whose every wait lasts: it says what it waits for, and the status is recorded.
+class LastingWaits final : public MemoryToolkit {
+ public:
+  explicit LastingWaits(FirmwareAfterTheStatus& firmware) : firmware_(firmware) {}
+  bool await(Completion& done, std::chrono::milliseconds patience,
+             const Handler& onLongWait) override {
+    if (!done.finished() && onLongWait) {
+      onLongWait();
+      statuses.push_back(label(control::kRunStatus).caption());
+      if (statuses.back() == kWaitingForSystem) firmware_.statusShown = true;
+    }
+    return MemoryToolkit::await(done, patience, onLongWait);
+  }
+  std::vector<std::string> statuses;
+
+ private:
+  FirmwareAfterTheStatus& firmware_;
+};
+
+// When the page has come and the values after it are still being asked for, the window says so,
+// and the report is whole once they come.
+TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
+  fakes::FakePlatform fake;
+  fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
+  BiosFacts bios;
+  bios.name = "Late BIOS";
+  fake.firmware.listed = {bios};
+  FirmwareAfterTheStatus firmware(fake.firmware);
+  Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
+                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
+                    fake.download,   fake.sockets, fake.memoryAndOs, fake.display,
+                    fake.multimedia, fake.drives,  fake.processes,   firmware,
+                    fake.mail};
+  LastingWaits toolkit(firmware);
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, services, Settings{}, Form1Options{});
+  toolkit.textBox("txtName").setText("Jane");
+  toolkit.textBox("txtProblem").setText("Crashes");
+  toolkit.button("cmdCreate").click();
+
+  ASSERT_FALSE(toolkit.statuses.empty());
+  EXPECT_EQ(toolkit.statuses.back(), kWaitingForSystem);
+  EXPECT_EQ(toolkit.label(control::kRunStatus).caption(), "");
+  EXPECT_EQ(form.outcome(), ReportOutcome::Written);
+  const std::string& report = fake.files.written.begin()->second;
+  EXPECT_NE(report.find("Late BIOS"), std::string::npos);
+  EXPECT_NE(report.find("WAN IP Address:\t203.0.113.9\r\n"), std::string::npos);
 }
 
 TEST(CreateProblemFile, AnnouncesTheReportOpensItAndDisablesTheButton) {
