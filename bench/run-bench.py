@@ -5,7 +5,7 @@ curl_global_init, the least a run that fetches the page with libcurl can take).
 Runs the yardstick and the program in pairs (which one starts first drawn at random), with the
 public-IP page served on 127.0.0.1 by a separate process (bench/page-server.py) answering at once
 and after 50 ms, and no sound server, and prints each figure beside its goal: the median wall time
-of each side and the median of the per-pair ratios, the peak memory, libcurl's own load
+of each side and the median of the per-pair ratios, the median peak memory, libcurl's own load
 (library-load-floor), the window's start to first paint against a minimal Qt window (one label,
 built as minimal-qt-window; the two started in pairs, each pair on one core) and "Create Problem
 File" to report written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running
@@ -65,10 +65,15 @@ def wall(command, env):
     return elapsed
 
 
-def peak_kib(command, env):
-    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    return int(result.stderr.strip().splitlines()[-1])
+def peak_kib(command, env, runs=11):
+    """The median peak memory (KiB) of several runs: one run's peak moves by a few hundred KiB."""
+    peaks = []
+    for _ in range(runs):
+        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                check=True)
+        peaks.append(int(result.stderr.strip().splitlines()[-1]))
+    return statistics.median(peaks)
 
 
 # Which side of a pair starts first is drawn at random (with a fixed seed): on a machine whose two
