@@ -10,7 +10,9 @@ of each side and the median of the per-pair ratios, the median peak memory, libc
 built as minimal-qt-window; the two started in pairs, each pair on one core) and "Create Problem
 File" to report written (Qt offscreen, PROFILER_TIMING=press), and the cost of each extra running
 process (about 100 and about 3,000), and, under an Xvfb of its own, how soon the window repaints
-what was hidden while its run waits 5 s for the page (bench/expose_probe.py).
+what was hidden while its run waits 5 s for the page (bench/expose_probe.py), and the same of
+the Windows program under Wine when scripts/test-windows has left its build and Wine prefix
+(bench/win32_repaint.py).
 
     bench/run-bench.py [--pairs N] [--build-dir build]
 """
@@ -25,6 +27,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import win32_repaint
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE_SERVER = ROOT / "bench" / "page-server.py"
@@ -263,6 +267,25 @@ def show(what, yard, program, ratio, goal):
     print(f"{what:<44}{cell(yard)}{cell(program)}{ratio:>8.2f}  {goal}")
 
 
+def show_repaints(face, answers):
+    def summary(values):
+        got = [v for v in values if v is not None]
+        missed = len(values) - len(got)
+        if not got:
+            return f"no answer in {len(values)} probes"
+        return (f"median {statistics.median(got):.2f} ms, largest {max(got):.2f} ms, "
+                f"{len(got)} probes" + (f", {missed} unanswered" if missed else ""))
+    print(f"{face + ': repaint answer, idle':<52}  {summary(answers['idle'])}")
+    press = answers["press"]
+    print(f"{face + ': repaint answer, 5 s page wait':<52}  {summary(answers['busy'])}"
+          f"  goal: within 50 ms (press to report "
+          + (f"{press:.0f} ms)" if press is not None else "not seen)"))
+    stopped = answers["stopped"]
+    print(f"{face + ': repaint answer, process stopped':<52}  "
+          + ("none within 1 s (the probe sees the program's drawing)" if stopped is None
+             else f"{stopped:.2f} ms: the probe does not tell the program's drawing"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=40)
@@ -354,31 +377,30 @@ def main():
     finally:
         stop_page_server(server)
 
-    if have_window and shutil.which("Xvfb") and shutil.which("xdotool"):
-        wait_ms = 5000
+    have_x = shutil.which("Xvfb") and shutil.which("xdotool")
+    wait_ms = 5000
+    if have_window and have_x:
         server, port = start_page_server(wait_ms)
         try:
             env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
             answers = repaint_answers(window, env, out, wait_ms, probes=20)
         finally:
             stop_page_server(server)
-
-        def summary(values):
-            got = [v for v in values if v is not None]
-            missed = len(values) - len(got)
-            if not got:
-                return f"no answer in {len(values)} probes"
-            return (f"median {statistics.median(got):.2f} ms, largest {max(got):.2f} ms, "
-                    f"{len(got)} probes" + (f", {missed} unanswered" if missed else ""))
-        print(f"{'window: repaint answer, idle':<44}  {summary(answers['idle'])}")
-        press = answers["press"]
-        print(f"{'window: repaint answer, 5 s page wait':<44}  {summary(answers['busy'])}"
-              f"  goal: within 50 ms (press to report "
-              + (f"{press:.0f} ms)" if press is not None else "not printed)"))
-        stopped = answers["stopped"]
-        print(f"{'window: repaint answer, process stopped':<44}  "
-              + ("none within 1 s (the probe sees the program's drawing)" if stopped is None
-                 else f"{stopped:.2f} ms: the probe does not tell the program's drawing"))
+        show_repaints("window", answers)
+    built = win32_repaint.wine_build(ROOT) if have_x else None
+    if built:
+        server, port = start_page_server(wait_ms)
+        xvfb, display = start_xvfb()
+        try:
+            answers = win32_repaint.repaint_answers(*built, display, env, f"127.0.0.1:{port}",
+                                                    wait_ms, probes=20)
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+            stop_page_server(server)
+        show_repaints("Win32 window (Wine)", answers)
+    elif have_x:
+        print("Win32 window: no Windows build with a Wine prefix (run scripts/test-windows)")
     print(f"load after: {load_line()}, {process_count()} processes")
     shutil.rmtree(work, ignore_errors=True)
 
