@@ -31,14 +31,12 @@ double millisecondsSince(Clock::time_point start) {
 /// paint; PROFILER_TIMING=paint then quits (for profilers); PROFILER_TIMING=press then types a name
 /// and a problem, presses "Create Problem File", prints the milliseconds until the report is
 /// written and quits (bench/run-bench.py).
-void reportTiming(Clock::time_point start, bool press, bool quitAfterPaint,
-                  profiler::Toolkit& toolkit) {
+void reportFirstPaint(Clock::time_point start) {
   std::fprintf(stderr, "first paint: %.2f ms\n", millisecondsSince(start));
   std::fflush(stderr);
-  if (!press) {
-    if (quitAfterPaint) QCoreApplication::quit();
-    return;
-  }
+}
+
+void pressAndReport(profiler::Toolkit& toolkit) {
   toolkit.textBox(profiler::control::kName).setText("Bench Mark");
   toolkit.textBox(profiler::control::kProblem).setText("Timing");
   Clock::time_point pressed = Clock::now();
@@ -74,10 +72,16 @@ int main(int argc, char** argv) {
   form.Load();
   // What waits until the window is on the screen: a window that shows late looks broken.
   profiler::AfterFirstPaint afterFirstPaint([&] {
-    // The sound library first, for the reason the headless report gives.
+    if (timed) reportFirstPaint(start);
+    // The sound library first, on this thread: loaded while the HTTP library loads on a thread of
+    // its own, it would wait for that whole load, and the window with it.
     platform.multimedia.prepare();
     platform.download.prepare();
-    if (timed) reportTiming(start, press, quitAfterPaint, toolkit);
+    if (press) {
+      pressAndReport(toolkit);
+    } else if (quitAfterPaint) {
+      QCoreApplication::quit();
+    }
   });
   toolkit.window().installEventFilter(&afterFirstPaint);
   toolkit.window().show();
