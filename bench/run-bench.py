@@ -86,13 +86,15 @@ def peak_kib(command, env, runs=11):
 ORDER = random.Random(20261217)
 
 
-def window_run(window, env):
-    """One start of a window: spawn to its first paint line (ms, None without one) and its
-    press-to-report time (ms, None for a window that prints no such line)."""
+def window_run(window, env, core=None):
+    """One start of a window (on the given core only, when one is given): spawn to its first
+    paint line (ms, None without one) and its press-to-report time (ms, None for a window that
+    prints no such line)."""
     first = press = None
+    pin = (lambda: os.sched_setaffinity(0, {core})) if core is not None else None
     start = time.perf_counter()
     proc = subprocess.Popen([str(window)], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
+                            stderr=subprocess.PIPE, text=True, preexec_fn=pin)
     try:
         for line in proc.stderr:
             if line.startswith("first paint:"):
@@ -107,16 +109,13 @@ def window_run(window, env):
     return first, press
 
 
-def on_one_core(core):
-    """Keeps the harness, and the processes it starts, on the given core."""
-    os.sched_setaffinity(0, {core})
-
-
 def window_timing(minimal, window, env, runs):
     """The two windows started in alternation: the medians of each one's start to first paint and
     the median of the per-pair ratios; None when either window printed no first paint. Both
     windows of a pair run on the same core, the cores taking turns pair by pair: the work up to a
-    window's first paint is on one thread, and the machine's cores need not be equally fast."""
+    window's first paint is on one thread, and the machine's cores need not be equally fast. The
+    harness waits for the line on the other cores: on the window's core it would read the line
+    only when the window gives the core up, after whatever the window does once it has painted."""
     wenv = window_env(env, "paint")
     yards, firsts, ratios = [], [], []
     for _ in range(2):  # warm the caches
@@ -125,9 +124,10 @@ def window_timing(minimal, window, env, runs):
     cores = sorted(os.sched_getaffinity(0))
     try:
         for pair in range(runs):
-            on_one_core(cores[pair % len(cores)])
-            yard, _ = window_run(minimal, wenv)
-            first, _ = window_run(window, wenv)
+            core = cores[pair % len(cores)]
+            os.sched_setaffinity(0, (set(cores) - {core}) or {core})
+            yard, _ = window_run(minimal, wenv, core)
+            first, _ = window_run(window, wenv, core)
             if yard is None or first is None:
                 return None
             yards.append(yard)
