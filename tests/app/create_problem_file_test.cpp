@@ -212,6 +212,16 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
   }
 }
 
+/// Builds the window on `toolkit` and runs one report for Jane on `services`.
+ReportOutcome runReportForJane(MemoryToolkit& toolkit, Platform& services) {
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, services, Settings{}, Form1Options{});
+  toolkit.textBox("txtName").setText("Jane");
+  toolkit.textBox("txtProblem").setText("Crashes");
+  toolkit.button("cmdCreate").click();
+  return form.outcome();
+}
+
 /// The services the values after the public address ask, each counted as it is asked.
 class CountedTail final : public Sockets,
                           public Display,
@@ -352,11 +362,7 @@ TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
       fake.download, [&tail] { return tail.allAsked(); }, messages);
   Platform services = tail.services(download);
   MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
-  toolkit.build(form1Layout());
-  Form1 form(toolkit, services, Settings{}, Form1Options{});
-  toolkit.textBox("txtName").setText("Jane");
-  toolkit.textBox("txtProblem").setText("Crashes");
-  toolkit.button("cmdCreate").click();
+  runReportForJane(toolkit, services);
 
   const std::string& report = fake.files.written.begin()->second;
   size_t wan = report.find("WAN IP Address:\t203.0.113.9\r\n");
@@ -399,11 +405,7 @@ TEST(CreateProblemFile, ALanLookupAheadSaysItsMessagesAtItsStep) {
       fake.download, [&tail] { return tail.biosAsked > 0; }, messages);
   Platform services = tail.services(download);
   MemoryToolkit toolkit([&messages](const MessageBoxRequest&) { ++messages; });
-  toolkit.build(form1Layout());
-  Form1 form(toolkit, services, Settings{}, Form1Options{});
-  toolkit.textBox("txtName").setText("Jane");
-  toolkit.textBox("txtProblem").setText("Crashes");
-  toolkit.button("cmdCreate").click();
+  runReportForJane(toolkit, services);
 
   EXPECT_EQ(download.messagesBeforePage, 0);
   std::vector<std::string> texts;
@@ -469,16 +471,11 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
                     fake.multimedia, fake.drives,  fake.processes,   firmware,
                     fake.mail};
   LastingWaits toolkit(firmware);
-  toolkit.build(form1Layout());
-  Form1 form(toolkit, services, Settings{}, Form1Options{});
-  toolkit.textBox("txtName").setText("Jane");
-  toolkit.textBox("txtProblem").setText("Crashes");
-  toolkit.button("cmdCreate").click();
+  EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);
 
   ASSERT_FALSE(toolkit.statuses.empty());
   EXPECT_EQ(toolkit.statuses.back(), kWaitingForSystem);
   EXPECT_EQ(toolkit.label(control::kRunStatus).caption(), "");
-  EXPECT_EQ(form.outcome(), ReportOutcome::Written);
   const std::string& report = fake.files.written.begin()->second;
   EXPECT_NE(report.find("Late BIOS"), std::string::npos);
   EXPECT_NE(report.find("WAN IP Address:\t203.0.113.9\r\n"), std::string::npos);
