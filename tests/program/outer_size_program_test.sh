@@ -31,19 +31,35 @@ export DISPLAY=":$(head -n1 "$dir/display")"
 
 # openbox's own defaults, not the machine's configuration.
 echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$dir/rc.xml"
-openbox --config-file "$dir/rc.xml" >/dev/null 2>&1 &
+openbox --config-file "$dir/rc.xml" >"$dir/openbox.log" 2>&1 &
 pids+=($!)
+openbox_pid=$!
 # openbox owns the screen's window manager selection once it manages windows.
+managing=no
 for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && managing=yes && break
   sleep 0.05
 done
+# What a failure needs to be understood: whether openbox ran and said anything, and which
+# windows carry the name.
+explain() {
+  echo "openbox managing: $managing; running: $(kill -0 "$openbox_pid" 2>/dev/null && echo yes || echo no)"
+  echo "openbox said:"
+  cat "$dir/openbox.log"
+  echo "windows of that name:"
+  for id in $(xdotool search --name 'Computer Profiler for Troubleshooting' 2>/dev/null); do
+    echo "  $id: $(xprop -id "$id" WM_NAME _NET_FRAME_EXTENTS 2>&1 | tr '\n' ' ')"
+  done
+  echo "the program said:"
+  cat "$dir/out"
+}
+[ "$managing" = yes ] || { echo "FAIL: openbox does not manage the screen"; explain; exit 1; }
 
 "$@" >"$dir/out" 2>&1 &
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Computer Profiler for Troubleshooting' |
   head -n1) || true
-[ -n "$window" ] || { echo "FAIL: no window"; cat "$dir/out"; exit 1; }
+[ -n "$window" ] || { echo "FAIL: no window"; explain; exit 1; }
 
 # The client area and the frame around it; the window settles its size once it knows the frame.
 measure() {
@@ -63,5 +79,9 @@ for _ in $(seq 100); do
   [ "${outer%% (*}" = "716 x 467" ] && break
   sleep 0.1
 done
-[ "${outer%% (*}" = "716 x 467" ] || { echo "FAIL: the window measures $outer, not 716 x 467"; exit 1; }
+[ "${outer%% (*}" = "716 x 467" ] || {
+  echo "FAIL: the window $window measures $outer, not 716 x 467"
+  explain
+  exit 1
+}
 echo "outer size under openbox: $outer"
