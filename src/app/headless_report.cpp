@@ -388,12 +388,11 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     }
     return convertReports(parsed, platform, console);
   }
-  // The HTTP library is what the report waits for longest before it can ask for the public-IP
-  // page, so it starts loading first, on a thread of its own. While it loads, no other library
-  // can load and no thread can start: the sound library and the run's threads follow it, and the
-  // steps before the public address still end before the library is ready to fetch.
-  platform.download.prepare();
+  // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
+  // The sound library loads first: loading it later, while the HTTP library loads on a thread of
+  // its own, would wait for that whole load.
   platform.multimedia.prepare();
+  platform.download.prepare();
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {
     console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
