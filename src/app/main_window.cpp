@@ -517,7 +517,7 @@ std::optional<std::string> Form1::takeWanAddress() {
                           [this] { status_.setCaption(kWaitingForAddress); });
     status_.setCaption("");
   }
-  if (open && tail_.gathering() && !tail_.done().finished()) {
+  if (open && !tail_.done().finished()) {
     open = toolkit_.await(tail_.done(), kStatusPatience,
                           [this] { status_.setCaption(kWaitingForSystem); });
     status_.setCaption("");

@@ -6,7 +6,7 @@
 
 namespace profiler {
 
-TailAhead::TailAhead(TailServices system) : system_(system) {}
+TailAhead::TailAhead(TailServices system) : system_(system) { done_->finish(); }
 
 TailAhead::~TailAhead() { settle(); }
 
@@ -37,7 +37,6 @@ bool TailAhead::gatherAside() {
   settle();
   dropAll();
   done_ = std::make_unique<Completion>();
-  gathering_ = false;
   try {
     // Only the new thread touches the answers until settle() has joined it. The answers come in
     // the report's order, so the first to be written is the first to be had.
@@ -57,7 +56,6 @@ bool TailAhead::gatherAside() {
     done_->finish();
     return false;
   }
-  gathering_ = true;
   return true;
 }
 

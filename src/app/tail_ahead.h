@@ -49,9 +49,8 @@ class TailAhead {
   /// Starts asking on a thread of its own, dropping answers an earlier run left; false when no
   /// thread can be had (the steps then ask the system themselves).
   bool gatherAside();
-  /// Whether the last gatherAside() started a thread.
-  bool gathering() const { return gathering_; }
-  /// Finished when the thread of the last gatherAside() has its answers.
+  /// Finished when the thread of the last gatherAside() has its answers, and whenever no thread
+  /// is asking.
   Completion& done() { return *done_; }
 
   /// The services the steps ask: the answer gathered ahead, once, or else the system's own.
@@ -176,7 +175,6 @@ class TailAhead {
   Ahead<Expected<std::vector<FixedDrive>>> driveList_;
   Ahead<Expected<std::vector<ProcessEntry>>> processList_;
   Ahead<Expected<std::vector<BiosFacts>>> biosList_;
-  bool gathering_ = false;
   std::unique_ptr<Completion> done_ = std::make_unique<Completion>();
   std::thread thread_;
 };
