@@ -15,6 +15,7 @@
 
 #include "app/form_layout.h"
 #include "faces/live_window_run.h"
+#include "faces/win32/screen_turn.h"
 #include "faces/win32/win32_toolkit.h"
 #include "fakes/fake_platform.h"
 #include "platform/download/download_win32.h"
@@ -73,6 +74,7 @@ std::string textOf(HWND hwnd) {
 
 // One shown window and the hooks the run's checks use.
 struct ShownWindow {
+  test::ScreenTurn turn;  // first: held until the window is gone
   Win32Toolkit toolkit;
   test::LiveWindow live;
   HWND hwnd = nullptr;  // kept: the toolkit forgets it once the window is destroyed

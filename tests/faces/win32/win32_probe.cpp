@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/form_layout.h"
+#include "faces/win32/screen_turn.h"
 #include "faces/win32/win32_toolkit.h"
 #include "platform/win32/text.h"
 #include "toolkit/face_probe.h"
@@ -119,25 +120,6 @@ std::vector<int> rowEnds(HWND list) {
   ReleaseDC(list, screen);
   return ends;
 }
-
-// Keys sent with SendInput reach the foreground window. Window tests running at the same time in
-// other processes (ctest -j2) take turns, so that none shows its window over another's typing.
-class ScreenTurn {
- public:
-  ScreenTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\computer-profiler-face-tests")) {
-    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 300000);
-  }
-  ~ScreenTurn() {
-    if (mutex_ == nullptr) return;
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
-  }
-  ScreenTurn(const ScreenTurn&) = delete;
-  ScreenTurn& operator=(const ScreenTurn&) = delete;
-
- private:
-  HANDLE mutex_;
-};
 
 std::string className(HWND hwnd) {
   wchar_t name[64] = {};
