@@ -52,7 +52,7 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDev_(toolkit.comboBox(control::kDevices)),
       ListView1_(toolkit.listView(control::kBiosView)),
       tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.setup,
-             platform.drives, platform.processes, platform.firmware}),
+             platform.drives, platform.processes, platform.firmware, platform.sound}),
       status_(toolkit.label(control::kRunStatus)) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);

@@ -24,6 +24,7 @@ void TailAhead::dropAll() {
   driveList_.drop();
   processList_.drop();
   biosList_.drop();
+  sound_.drop();
 }
 
 TailAhead::LanLookup TailAhead::lookUpLan() {
@@ -50,6 +51,7 @@ bool TailAhead::gatherAside() {
       driveList_.ask([this] { return system_.drives.fixedDrives(); });
       processList_.ask([this] { return system_.processes.take(); });
       biosList_.ask([this] { return system_.firmware.bioses(); });
+      sound_.ask([this] { return system_.sound.survey(); });
       done_->finish();
     });
   } catch (const std::system_error&) {
@@ -116,6 +118,11 @@ Expected<std::vector<ProcessEntry>> TailAhead::AheadProcesses::take() {
 Expected<std::vector<BiosFacts>> TailAhead::AheadFirmware::bioses() {
   tail_.settle();
   return tail_.biosList_.take([this] { return tail_.system_.firmware.bioses(); });
+}
+
+SoundSurvey TailAhead::soundSurvey() {
+  settle();
+  return sound_.take([this] { return system_.sound.survey(); });
 }
 
 }  // namespace profiler

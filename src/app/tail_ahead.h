@@ -24,6 +24,7 @@
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/sockets/sockets.h"
+#include "platform/sound_system/sound_system.h"
 
 namespace profiler {
 
@@ -36,6 +37,7 @@ struct TailServices {
   DriveInfo& drives;
   ProcessSnapshot& processes;
   Firmware& firmware;
+  SoundSystem& sound;
 };
 
 class TailAhead {
@@ -61,6 +63,9 @@ class TailAhead {
   DriveInfo& drives() { return drives_; }
   ProcessSnapshot& processes() { return processes_; }
   Firmware& firmware() { return firmware_; }
+  /// The sound system's view for the findings, asked last on the thread: nothing written waits
+  /// for it.
+  SoundSurvey soundSurvey();
 
   /// The LAN address as the system's sockets give it (FetchLanAddress): the one gathered ahead,
   /// with the messages its lookup had, shown now in their order; or a lookup made now.
@@ -175,6 +180,7 @@ class TailAhead {
   Ahead<Expected<std::vector<FixedDrive>>> driveList_;
   Ahead<Expected<std::vector<ProcessEntry>>> processList_;
   Ahead<Expected<std::vector<BiosFacts>>> biosList_;
+  Ahead<SoundSurvey> sound_;
   std::unique_ptr<Completion> done_ = std::make_unique<Completion>();
   std::thread thread_;
 };

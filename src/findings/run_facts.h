@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound_system/sound_system.h"
+
 namespace profiler {
 
 /// A line of the default mixer with a mute switch or a volume, as the mixer reports it.
@@ -30,11 +32,15 @@ struct RunFacts {
   std::optional<std::vector<std::string>> soundDeviceNames;
   std::vector<MixerLineFacts> outputLines;    ///< the default mixer's playback destinations
   std::vector<MixerLineFacts> playbackLines;  ///< their wave (PCM) sources
+  /// The sound system's own view of its devices and of what plays them; unset: not asked.
+  std::optional<SoundSurvey> sound;
 
   // The companion product's stored settings.
   std::optional<bool> releaseIIStored;
   std::optional<bool> release1Stored;
   std::optional<std::string> soundCardName;  ///< Quellar II's SoundCardName, as stored
+  /// The sample rate stored in that sound card's own section (Hz); unset: none stored.
+  std::optional<std::uint32_t> soundCardSampleRate;
 
   std::vector<DriveFacts> drives;
 

@@ -11,8 +11,8 @@ namespace profiler {
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
           class SetupImpl, class LocaleImpl, class IdentityImpl, class SettingsStoreImpl,
           class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl, class DisplayImpl,
-          class MultimediaImpl, class DrivesImpl, class ProcessesImpl, class FirmwareImpl,
-          class MailImpl>
+          class MultimediaImpl, class SoundImpl, class DrivesImpl, class ProcessesImpl,
+          class FirmwareImpl, class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
   OwnedPlatform() : platform_{makePlatform()} {}
@@ -35,6 +35,7 @@ class OwnedPlatform : public HostPlatform {
   MemoryAndOsImpl memoryAndOs;
   DisplayImpl display;
   MultimediaImpl multimedia;
+  SoundImpl sound;
   DrivesImpl drives;
   ProcessesImpl processes;
   FirmwareImpl firmware;
@@ -42,9 +43,9 @@ class OwnedPlatform : public HostPlatform {
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,    environment, setup,       locale,
-                    identity,   settingsStore, download,  sockets,     memoryAndOs, display,
-                    multimedia, drives,        processes, firmware,    mail};
+    return Platform{runtime,    files,         viewer,   environment, setup,       locale,
+                    identity,   settingsStore, download, sockets,     memoryAndOs, display,
+                    multimedia, sound,         drives,   processes,   firmware,    mail};
   }
 
   Platform platform_;  // last: made when every implementation is

@@ -19,6 +19,7 @@ class Sockets;
 class MemoryAndOsVersion;
 class Display;
 class Multimedia;
+class SoundSystem;
 class DriveInfo;
 class ProcessSnapshot;
 class Firmware;
@@ -40,6 +41,7 @@ struct Platform {
   MemoryAndOsVersion& memoryAndOs;
   Display& display;
   Multimedia& multimedia;
+  SoundSystem& sound;
   DriveInfo& drives;
   ProcessSnapshot& processes;
   Firmware& firmware;

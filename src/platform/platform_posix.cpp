@@ -16,6 +16,7 @@
 #include "platform/process_snapshot/process_snapshot_posix.h"
 #include "platform/settings_store/settings_store_posix.h"
 #include "platform/sockets/sockets_posix.h"
+#include "platform/sound_system/sound_system_posix.h"
 #include "platform/text_file/text_file_posix.h"
 #include "platform/viewer/viewer_posix.h"
 
@@ -26,7 +27,8 @@ using PosixPlatform =
     OwnedPlatform<PosixAppRuntime, PosixTextFiles, PosixViewer, PosixEnvironment, PosixMachineSetup,
                   PosixLocaleInfo, PosixMachineIdentity, PosixSettingsStore, PosixDownload,
                   PosixSockets, PosixMemoryAndOsVersion, PosixDisplay, PosixMultimedia,
-                  PosixDriveInfo, PosixProcessSnapshot, PosixFirmware, PosixMailClient>;
+                  PosixSoundSystem, PosixDriveInfo, PosixProcessSnapshot, PosixFirmware,
+                  PosixMailClient>;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/process_snapshot/process_snapshot_win32.h"
 #include "platform/settings_store/settings_store_win32.h"
 #include "platform/sockets/sockets_win32.h"
+#include "platform/sound_system/sound_system_win32.h"
 #include "platform/text_file/text_file_win32.h"
 #include "platform/viewer/viewer_win32.h"
 
@@ -26,7 +27,8 @@ using Win32Platform =
     OwnedPlatform<Win32AppRuntime, Win32TextFiles, Win32Viewer, Win32Environment, Win32MachineSetup,
                   Win32LocaleInfo, Win32MachineIdentity, Win32SettingsStore, Win32Download,
                   Win32Sockets, Win32MemoryAndOsVersion, Win32Display, Win32Multimedia,
-                  Win32DriveInfo, Win32ProcessSnapshot, Win32Firmware, Win32MailClient>;
+                  Win32SoundSystem, Win32DriveInfo, Win32ProcessSnapshot, Win32Firmware,
+                  Win32MailClient>;
 
 }  // namespace
 

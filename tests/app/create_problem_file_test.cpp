@@ -185,8 +185,8 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     Platform services{runtime,         fake.files,   fake.viewer,      fake.environment,
                       fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
                       download,        fake.sockets, fake.memoryAndOs, fake.display,
-                      fake.multimedia, fake.drives,  fake.processes,   fake.firmware,
-                      fake.mail};
+                      fake.multimedia, fake.sound,   fake.drives,      fake.processes,
+                      fake.firmware,   fake.mail};
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {
@@ -291,23 +291,10 @@ class CountedTail final : public Sockets,
       programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
 
   Platform services(Download& download) {
-    return {fake_.runtime,
-            fake_.files,
-            fake_.viewer,
-            fake_.environment,
-            *this,
-            fake_.locale,
-            fake_.identity,
-            fake_.settingsStore,
-            download,
-            *this,
-            *this,
-            *this,
-            fake_.multimedia,
-            *this,
-            *this,
-            *this,
-            fake_.mail};
+    return {fake_.runtime, fake_.files,    fake_.viewer,        fake_.environment, *this,
+            fake_.locale,  fake_.identity, fake_.settingsStore, download,          *this,
+            *this,         *this,          fake_.multimedia,    fake_.sound,       *this,
+            *this,         *this,          fake_.mail};
   }
 
  private:
@@ -468,8 +455,8 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
   Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
                     fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
                     fake.download,   fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.drives,  fake.processes,   firmware,
-                    fake.mail};
+                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
+                    firmware,        fake.mail};
   LastingWaits toolkit(firmware);
   EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);
 

@@ -29,6 +29,7 @@
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
+#include "platform/sound_system/sound_system.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 
@@ -455,6 +456,17 @@ class FakeMultimedia final : public Multimedia {
   }
 };
 
+/// The sound system's view as data: a test sets what the survey says.
+class FakeSoundSystem final : public SoundSystem {
+ public:
+  SoundSurvey survey() override {
+    ++surveys;
+    return said;
+  }
+  SoundSurvey said;
+  int surveys = 0;
+};
+
 class FakeDriveInfo final : public DriveInfo {
  public:
   Expected<std::vector<FixedDrive>> fixedDrives() override {
@@ -513,7 +525,7 @@ class FakeMailClient final : public MailClient {
 using FakePlatform =
     OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
                   FakeLocaleInfo, FakeMachineIdentity, FakeSettingsStore, FakeDownload, FakeSockets,
-                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeDriveInfo,
-                  FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
+                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeSoundSystem,
+                  FakeDriveInfo, FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
 
 }  // namespace profiler::fakes

@@ -37,8 +37,8 @@ struct LoopbackMachine {
   Platform platform{fake.runtime,    files,        fake.viewer,      fake.environment,
                     fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
                     download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.drives,  fake.processes,   fake.firmware,
-                    fake.mail};
+                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
+                    fake.firmware,   fake.mail};
 };
 
 // The functions due on the window's test timers, by timer id.

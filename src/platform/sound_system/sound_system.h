@@ -1,0 +1,87 @@
+#pragma once
+// The sound system's own view of its devices: what a user picks in the desktop's sound settings
+// (PulseAudio or PipeWire's sinks and sources, ALSA's cards; Windows' Core Audio endpoints), with
+// their state and levels, and the health of what plays the sound (the sound server, the audio
+// service, the drivers). The findings read it; the Mixer tab keeps to the winmm-shaped mixers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/expected.h"
+
+namespace profiler {
+
+enum class SoundFlow { Playback, Recording };
+
+enum class SoundDeviceState {
+  Active,     ///< there and usable
+  Unplugged,  ///< known to the system, but nothing is plugged in (a jack, a USB interface)
+  Disabled,   ///< switched off by the user or an administrator
+  Absent,     ///< known to the system from before, its hardware gone
+};
+
+/// Which part of the system a device was seen through.
+enum class SoundLayer {
+  Server,    ///< the sound server (PulseAudio or PipeWire's pulse server)
+  Card,      ///< an ALSA card, seen by the kernel
+  Endpoint,  ///< a Windows Core Audio endpoint
+};
+
+struct SoundDevice {
+  SoundLayer layer = SoundLayer::Server;
+  std::string id;    ///< the system's own key: a sink's or source's name, "hw:1", an endpoint id
+  std::string name;  ///< as the user sees it: a sink's description, a card's long name, an
+                     ///< endpoint's friendly name
+  std::vector<std::string> otherNames;  ///< other names the system gives it (the sink's name,
+                                        ///< the card's short name and id)
+  SoundFlow flow = SoundFlow::Playback;
+  bool isDefault = false;  ///< the system's default output or input of its flow
+  SoundDeviceState state = SoundDeviceState::Active;
+  std::optional<bool> muted;  ///< unset: no mute switch, or its state could not be read
+  /// Each channel's volume in per cent of the normal full level (a sound server allows more than
+  /// 100); unset: no volume control, or a value that could not be read.
+  std::optional<std::vector<double>> channelPercent;
+  std::optional<std::uint32_t> sampleRate;  ///< Hz, where the system tells it
+};
+
+/// A process that holds a sound device open.
+struct SoundDeviceHolder {
+  std::string device;  ///< the name the device is known by (a card's long name)
+  std::uint32_t processId = 0;
+  std::string program;  ///< the holding program's name; empty when it cannot be read
+};
+
+/// A sound device whose driver reports a problem (Windows: a device-manager problem code).
+struct SoundDriverProblem {
+  std::string device;
+  std::uint32_t code = 0;  ///< CM_PROB_*
+};
+
+struct SoundServerHealth {
+  std::string name;       ///< "PulseAudio", "PipeWire", "Windows Audio"
+  bool expected = false;  ///< a socket, a setting or the system says it should be there
+  bool answers = false;
+  std::string reason;  ///< why it did not answer, as the system says it
+};
+
+struct SoundSurvey {
+  std::vector<SoundDevice> devices;
+  /// Unset: the system has no sound server or service to ask (plain ALSA).
+  std::optional<SoundServerHealth> server;
+  /// Whether the account may open the sound device nodes (/dev/snd/*); unset where there are
+  /// none or it does not apply.
+  std::optional<bool> mayOpenDevices;
+  std::vector<SoundDeviceHolder> holders;
+  std::vector<SoundDriverProblem> driverProblems;
+};
+
+class SoundSystem {
+ public:
+  virtual ~SoundSystem() = default;
+  /// What the sound system says now. A part it could not be asked is left out, never guessed.
+  virtual SoundSurvey survey() = 0;
+};
+
+}  // namespace profiler
