@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/control_names.h"
+#include "app/finding_facts.h"
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/panel_masking.h"
@@ -128,7 +129,8 @@ void Form1::CreateProblemFile() {
     return;
   }
   reportedName_ = trimmedName;
-  facts_ = {};
+  gathered_ = {};
+  publicAddressFound_ = std::nullopt;
   findings_.clear();
 
   // From here to the end of the run the window shows that it is busy, and stays so while it
@@ -165,9 +167,8 @@ void Form1::CreateProblemFile() {
 
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
   // and the System Info values take its result (and its log lines) where they write the address.
-  wanFetch_ = std::make_unique<WanAddressFetch>([this](const DebugLog& fetchLog) {
-    return FetchWanAddress(platform_.download, settings_.publicIpHost, fetchLog);
-  });
+  wanFetch_ = std::make_unique<WanAddressFetch>(
+      [this](const DebugLog& fetchLog) { return askWanAddress(fetchLog); });
 
   // Where the report goes and what it is called.
   runStep(log, "report path", [&] {
@@ -248,17 +249,16 @@ void Form1::CreateProblemFile() {
   runStep(log, "BIOS listing", [&] { BiosListing(); });
   runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
 
-  // What looks wrong in all of that, last.
+  // What looks wrong in all of that, last: the same memory and screen figures System Info wrote,
+  // the report folder's own file system and the sound system's view.
   runStep(log, "memory facts", [&] {
-    if (Expected<MemoryStatus> status = memory.memory()) {
-      facts_.totalMemoryBytes = status->totalPhys;
-      facts_.freeMemoryBytes = status->availPhys;
-    }
+    if (Expected<MemoryStatus> status = memory.memory()) gathered_.memory = *status;
   });
   runStep(log, "display facts", [&] {
-    if (Expected<DisplayMode> mode = display.currentMode())
-      facts_.bitsPerPixel = mode->bitsPerPixel;
+    if (Expected<DisplayMode> mode = display.currentMode()) gathered_.display = *mode;
   });
+  runStep(log, "report folder space", [&] { ReadReportFolderSpace(); });
+  runStep(log, "sound system", [&] { gathered_.sound = tail_.soundSurvey(); });
   runStep(log, "findings", [&] { WriteFindings(); });
 
   // The panels show what the report shows.
@@ -453,9 +453,7 @@ void Form1::PrepareBiosListView() {
 void Form1::WriteCompanionSettings() {
   CompanionSettingsFound found = writeCompanionSettings(platform_.settingsStore, ListSP2_, ListSP1_,
                                                         reportLineSink(), options_.log);
-  facts_.releaseIIStored = found.releaseIIStored;
-  facts_.release1Stored = found.release1Stored;
-  if (!found.soundCardName.empty()) facts_.soundCardName = found.soundCardName;
+  gathered_.companion = std::move(found);
 }
 
 void Form1::TAB1INFOS() {
@@ -488,12 +486,12 @@ void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
   };
   auto wanAddress = [this] {
     std::optional<std::string> address = takeWanAddress();
-    if (address) facts_.publicAddressFetched = *address != kWanFailureText;
+    if (address) gathered_.publicAddressFound = publicAddressFound_;
     return hiddenToo(std::move(address));
   };
   auto lan = [this, showMessage] {
     std::string address = lanAddress(showMessage);
-    facts_.lanAddressFound = !address.empty();
+    gathered_.lanAddressFound = !address.empty();
     return *hiddenToo(std::move(address));
   };
   SystemInfoSources sources{platform_.environment,
@@ -529,7 +527,7 @@ std::optional<std::string> Form1::takeWanAddress() {
     wanFetch_ = std::move(fetch);
     return std::nullopt;
   }
-  if (!fetch) return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
+  if (!fetch) return askWanAddress(options_.log);
   return fetch->take(options_.log);
 }
 
@@ -546,24 +544,20 @@ std::optional<std::string> Form1::hiddenToo(std::optional<std::string> address) 
 }
 
 void Form1::FillListview() {
-  std::vector<FixedDrive> drives = profiler::FillListview(
-      toolkit_.listView(control::kDrivesView), tail_.drives(), userNumberSeparators(platform_));
-  std::string systemDrive = platform_.environment.get("SystemDrive").valueOr("");
-  for (const FixedDrive& drive : drives) {
-    if (!drive.totalSize || !drive.freeSpace) continue;
-    facts_.drives.push_back({drive.place, *drive.totalSize, *drive.freeSpace,
-                             !systemDrive.empty() && driveHoldsPath(drive.place, systemDrive),
-                             false});
+  gathered_.drives = profiler::FillListview(toolkit_.listView(control::kDrivesView), tail_.drives(),
+                                            userNumberSeparators(platform_));
+  gathered_.systemDrive = platform_.environment.get("SystemDrive").valueOr("");
+}
+
+void Form1::ReadReportFolderSpace() {
+  gathered_.reportFolder = reportPath_.substr(0, reportPath_.find_last_of("/\\") + 1);
+  const std::string folder = gathered_.reportFolder.empty() ? "." : gathered_.reportFolder;
+  Expected<FolderSpace> space = tail_.drives().folderSpace(folder);
+  if (space) {
+    gathered_.reportFolderSpace = std::move(*space);
+  } else if (options_.log) {
+    options_.log("the report folder's free space is unknown: " + space.error().message);
   }
-  // The report's folder is on the drive whose place is the longest start of its path.
-  DriveFacts* reportDrive = nullptr;
-  for (DriveFacts& drive : facts_.drives) {
-    if (driveHoldsPath(drive.place, reportPath_) &&
-        (!reportDrive || drive.place.size() > reportDrive->place.size())) {
-      reportDrive = &drive;
-    }
-  }
-  if (reportDrive) reportDrive->holdsReport = true;
 }
 
 void Form1::ProcessesListing() {
@@ -573,23 +567,19 @@ void Form1::ProcessesListing() {
 }
 
 void Form1::ReadSoundFacts() {
-  facts_.soundDeviceNames = soundDeviceNames(platform_.multimedia);
-  PlaybackLines playback = readPlaybackLines(platform_.multimedia);
-  auto asFacts = [](std::vector<PlaybackLine>& lines) {
-    std::vector<MixerLineFacts> facts;
-    for (PlaybackLine& line : lines) {
-      facts.push_back(
-          {std::move(line.name), std::move(line.destination), line.muted, line.volumeAtZero});
-    }
-    return facts;
-  };
-  facts_.outputLines = asFacts(playback.outputs);
-  facts_.playbackLines = asFacts(playback.waveSources);
+  gathered_.soundDeviceNames = soundDeviceNames(platform_.multimedia);
+  gathered_.playback = readPlaybackLines(platform_.multimedia);
+}
+
+std::optional<std::string> Form1::askWanAddress(const DebugLog& log) {
+  WanAnswer answer = AskWanAddress(platform_.download, settings_.publicIpHost, log);
+  publicAddressFound_ = answer.found;
+  return std::move(answer.shown);
 }
 
 void Form1::WriteFindings() {
   // A name from the machine is shown as every outside value is, and hidden as the report hides.
-  findings_ = evaluateFindings(facts_, [this](std::string_view value) {
+  findings_ = evaluateFindings(composeRunFacts(gathered_), [this](std::string_view value) {
     std::string shown = visibleText(std::string(value));
     return hidden_ ? hidden_->maskFreeText(shown) : shown;
   });

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/finding_facts.h"
 #include "app/settings.h"
 #include "app/tail_ahead.h"
 #include "audio/win_mixer.h"
@@ -103,6 +104,8 @@ class Form1 {
   void WriteSystemInfo(MemoryAndOsVersion& memory, Display& display);
   /// The sound devices' names and the first mixer's playback lines, for the findings.
   void ReadSoundFacts();
+  void ReadReportFolderSpace();
+  std::optional<std::string> askWanAddress(const DebugLog& log);
   /// The findings over what the run gathered: the report's last section and the tab's list.
   void WriteFindings();
   /// The public address from the fetch the run started (or from one started now).
@@ -169,8 +172,10 @@ class Form1 {
   std::string reportPath_;
   ReportOutcome outcome_ = ReportOutcome::NotRun;
   std::string failureReason_;
-  std::string reportedName_;  // the trimmed name of the last report, for the e-mail's subject
-  RunFacts facts_;            // what the run gathered that the findings look at
+  std::string reportedName_;      // the trimmed name of the last report, for the e-mail's subject
+  GatheredForFindings gathered_;  // what the run's collectors returned, for the findings
+  // Whether the page held an address; written by the fetch, read once it has been taken.
+  std::optional<bool> publicAddressFound_;
   std::vector<Finding> findings_;
 };
 

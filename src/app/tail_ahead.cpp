@@ -110,6 +110,10 @@ Expected<std::vector<FixedDrive>> TailAhead::AheadDrives::fixedDrives() {
   return tail_.driveList_.take([this] { return tail_.system_.drives.fixedDrives(); });
 }
 
+Expected<FolderSpace> TailAhead::AheadDrives::folderSpace(const std::string& folder) {
+  return tail_.system_.drives.folderSpace(folder);
+}
+
 Expected<std::vector<ProcessEntry>> TailAhead::AheadProcesses::take() {
   tail_.settle();
   return tail_.processList_.take([this] { return tail_.system_.processes.take(); });

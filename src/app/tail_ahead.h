@@ -138,6 +138,7 @@ class TailAhead {
    public:
     explicit AheadDrives(TailAhead& tail) : tail_(tail) {}
     Expected<std::vector<FixedDrive>> fixedDrives() override;
+    Expected<FolderSpace> folderSpace(const std::string& folder) override;
 
    private:
     TailAhead& tail_;

@@ -57,6 +57,9 @@ PlaybackLines readPlaybackLines(Multimedia& multimedia) {
   if (multimedia.deviceCount(device_kind::kMixer) == 0) return lines;
   auto mixer = multimedia.openMixer(0, device_kind::kMixer);
   if (!mixer) return lines;
+  if (auto name = multimedia.deviceName(device_kind::kMixer, 0)) {
+    lines.mixer = name->substr(0, name->find('\0'));
+  }
   auto destinations = multimedia.destinationCount(*mixer);
   for (std::uint32_t d = 0; destinations && d < *destinations; ++d) {
     auto destination = multimedia.destinationLine(*mixer, d);

@@ -18,6 +18,7 @@ struct PlaybackLine {
 };
 
 struct PlaybackLines {
+  std::string mixer;                      ///< the first mixer's name, as it gives it
   std::vector<PlaybackLine> outputs;      ///< the destinations that play: speakers, headphones...
   std::vector<PlaybackLine> waveSources;  ///< their wave (PCM) sources
 };

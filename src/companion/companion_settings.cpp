@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_trim.h"
 #include "common/visible_text.h"
 #include "platform/settings_store/settings_store.h"
 #include "report/report_banner.h"
@@ -16,6 +17,8 @@ constexpr std::string_view kReleaseII = "Quellar II";
 constexpr std::string_view kRelease1 = "Quellar";
 constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kSoundCardName = "SoundCardName";
+constexpr std::string_view kSampleRate = "SampleRate";
+constexpr std::uint32_t kHighestSampleRate = 1000000;
 constexpr std::string_view kMarker = "Treg";
 constexpr std::string_view kMarkerAbsent = "none";
 
@@ -34,6 +37,18 @@ std::vector<StoredSetting> sectionOrNothing(SettingsStore& store, std::string_vi
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> parseSampleRate(std::string_view stored) {
+  const std::string digits = trimBlanks(stored);
+  if (digits.empty() || digits.size() > 7) return std::nullopt;
+  std::uint32_t hertz = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    hertz = hertz * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (hertz == 0 || hertz > kHighestSampleRate) return std::nullopt;
+  return hertz;
+}
 
 CompanionSettingsFound writeCompanionSettings(SettingsStore& store, ListBox& ListSP2,
                                               ListBox& ListSP1,
@@ -59,6 +74,7 @@ CompanionSettingsFound writeCompanionSettings(SettingsStore& store, ListBox& Lis
     printReportLine(fixedLine(framedBanner(banner::kQuellarIISoundCard)));
     for (const StoredSetting& setting : cardSettings) {
       printReportLine(freeTextLine(settingLine(setting)));
+      if (setting.name == kSampleRate) found.soundCardSampleRate = parseSampleRate(setting.value);
     }
   }
 

@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "common/number_format.h"
-#include "common/text_trim.h"
+#include "findings/sound_rules.h"
 
 namespace profiler {
 namespace {
 
 using finding::Level;
-using Values = std::vector<std::vector<FindingValue>>;
+using Values = FindingValues;
 
 FindingValue machine(std::string_view text) { return {std::string(text), true}; }
 FindingValue number(std::uint64_t value) { return {decimal(value), false}; }
@@ -24,55 +24,11 @@ bool belowLowPercent(std::uint64_t part, std::uint64_t whole) {
   return part * kParts < whole;
 }
 
+// The nearest whole per cent, a half to the even one: 4.9 % is shown as 5 %, never cut to 4.
 std::uint64_t wholePercent(std::uint64_t part, std::uint64_t whole) {
   if (whole == 0) return 0;
-  return static_cast<std::uint64_t>(static_cast<long double>(part) * 100 / whole);
-}
-
-Values noSoundDevice(const RunFacts& facts) {
-  if (facts.soundDeviceNames && facts.soundDeviceNames->empty()) return {{}};
-  return {};
-}
-
-Values linesWhere(const std::vector<MixerLineFacts>& lines, bool (*holds)(const MixerLineFacts&),
-                  bool withDestination) {
-  Values found;
-  for (const MixerLineFacts& line : lines) {
-    if (!holds(line)) continue;
-    if (withDestination) {
-      found.push_back({machine(line.name), machine(line.destination)});
-    } else {
-      found.push_back({machine(line.name)});
-    }
-  }
-  return found;
-}
-
-bool isMuted(const MixerLineFacts& line) { return line.muted.value_or(false); }
-// A muted line says so already: at 0 is worth saying only of a line that is not muted.
-bool isSilent(const MixerLineFacts& line) {
-  return !isMuted(line) && line.volumeAtZero.value_or(false);
-}
-
-Values outputMuted(const RunFacts& facts) { return linesWhere(facts.outputLines, isMuted, false); }
-Values outputSilent(const RunFacts& facts) {
-  return linesWhere(facts.outputLines, isSilent, false);
-}
-Values waveMuted(const RunFacts& facts) { return linesWhere(facts.playbackLines, isMuted, true); }
-Values waveSilent(const RunFacts& facts) { return linesWhere(facts.playbackLines, isSilent, true); }
-
-// Quellar II finds its card by the name as stored; blanks at the ends are how the stored text and
-// a driver's padded name differ harmlessly, a letter's case is not.
-Values soundCardMissing(const RunFacts& facts) {
-  if (!facts.soundCardName || !facts.soundDeviceNames) return {};
-  const std::string wanted = trimBlanks(*facts.soundCardName);
-  if (wanted.empty()) return {};
-  const auto& names = *facts.soundDeviceNames;
-  const bool present = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-    return trimBlanks(name) == wanted;
-  });
-  if (present) return {};
-  return {{machine(wanted)}};
+  return sound_rules::shownPercent(
+      static_cast<double>(static_cast<long double>(part) * 100 / whole));
 }
 
 Values noQuellarSettings(const RunFacts& facts) {
@@ -118,16 +74,32 @@ Values fewColours(const RunFacts& facts) {
 }
 
 constexpr FindingRule kRules[] = {
-    {finding::rule::kNoSoundDevice, Level::Problem, noSoundDevice},
-    {finding::rule::kOutputMuted, Level::Problem, outputMuted},
-    {finding::rule::kOutputSilent, Level::Problem, outputSilent},
-    {finding::rule::kWaveMuted, Level::Problem, waveMuted},
-    {finding::rule::kWaveSilent, Level::Problem, waveSilent},
-    {finding::rule::kSoundCardMissing, Level::Problem, soundCardMissing},
+    // What plays the sound first: a server or service that is down explains every sound finding.
+    {finding::rule::kServerDown, Level::Problem, sound_rules::serverDown},
+    {finding::rule::kServiceStopped, Level::Problem, sound_rules::serviceStopped},
+    {finding::rule::kDevicesDenied, Level::Problem, sound_rules::devicesDenied},
+    {finding::rule::kNoSoundDevice, Level::Problem, sound_rules::noSoundDevice},
+    {finding::rule::kDriverProblem, Level::Problem, sound_rules::driverProblems},
+    {finding::rule::kSoundCardMissing, Level::Problem, sound_rules::soundCardMissing},
+    {finding::rule::kDeviceUnplugged, Level::Problem, sound_rules::deviceUnplugged},
+    {finding::rule::kDeviceDisabled, Level::Problem, sound_rules::deviceDisabled},
+    {finding::rule::kDeviceMuted, Level::Problem, sound_rules::deviceMuted},
+    {finding::rule::kDeviceSilent, Level::Problem, sound_rules::deviceSilent},
+    {finding::rule::kChannelSilent, Level::Problem, sound_rules::channelSilent},
+    {finding::rule::kOutputMuted, Level::Problem, sound_rules::outputMuted},
+    {finding::rule::kOutputSilent, Level::Problem, sound_rules::outputSilent},
+    {finding::rule::kWaveMuted, Level::Problem, sound_rules::waveMuted},
+    {finding::rule::kWaveSilent, Level::Problem, sound_rules::waveSilent},
+    {finding::rule::kDeviceLow, Level::Warning, sound_rules::deviceLow},
+    {finding::rule::kInputMuted, Level::Warning, sound_rules::inputMuted},
+    {finding::rule::kInputSilent, Level::Warning, sound_rules::inputSilent},
+    {finding::rule::kDeviceBusy, Level::Warning, sound_rules::deviceBusy},
     {finding::rule::kLowDriveSpace, Level::Warning, lowDriveSpace},
     {finding::rule::kLowMemory, Level::Warning, lowMemory},
     {finding::rule::kNoLanAddress, Level::Warning, noLanAddress},
     {finding::rule::kFewColours, Level::Warning, fewColours},
+    {finding::rule::kNotDefaultOutput, Level::Note, sound_rules::notDefaultOutput},
+    {finding::rule::kSampleRate, Level::Note, sound_rules::sampleRate},
     {finding::rule::kNoQuellarSettings, Level::Note, noQuellarSettings},
     {finding::rule::kNoPublicAddress, Level::Note, noPublicAddress},
 };

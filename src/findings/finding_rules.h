@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/finding_value.h"
 #include "findings/run_facts.h"
 #include "report/finding_texts.h"
 
@@ -23,17 +24,10 @@ inline constexpr std::uint64_t kLowFreeDriveBytes = std::uint64_t{1} << 30;
 /// wrongly; every display of the last twenty years offers 16-bit colour or more.
 inline constexpr std::uint32_t kMostPaletteBits = 8;
 
-/// A value put into a finding's text.
-struct FindingValue {
-  std::string text;
-  bool fromMachine = false;  ///< a name the machine gave: guarded, and hidden like free text
-};
-
 struct FindingRule {
   std::string_view id;
   finding::Level level;
-  /// The values of each finding the rule makes of the facts, in order; empty when it holds not.
-  std::vector<std::vector<FindingValue>> (*check)(const RunFacts& facts);
+  FindingValues (*check)(const RunFacts& facts);
 };
 
 /// The rules in the order their findings are listed: problems, then warnings, then notes.

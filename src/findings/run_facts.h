@@ -30,6 +30,7 @@ struct DriveFacts {
 struct RunFacts {
   // Sound: the devices of the wave and mixer kinds, and the default mixer's playback lines.
   std::optional<std::vector<std::string>> soundDeviceNames;
+  std::string mixerName;                      ///< the default mixer's device, as it names itself
   std::vector<MixerLineFacts> outputLines;    ///< the default mixer's playback destinations
   std::vector<MixerLineFacts> playbackLines;  ///< their wave (PCM) sources
   /// The sound system's own view of its devices and of what plays them; unset: not asked.

@@ -22,19 +22,28 @@ std::string publicIpPageUrl(std::string_view host) {
   return "http://" + std::string(host) + std::string(kPublicIpPagePath);
 }
 
-std::string WanAddressFromPage(std::string_view page) {
+namespace {
+
+// The address between the apostrophes after the marker; nothing when the page holds none.
+std::optional<std::string> addressInPage(std::string_view page) {
   // Positions below count from 1 as the page format was first described; 0 means "not found".
   size_t marker = page.find(kMarker);
-  if (marker == std::string_view::npos) return std::string(kWanFailureText);
+  if (marker == std::string_view::npos) return std::nullopt;
   size_t p = marker + 1;
   // The opening apostrophe is searched from p + 1, i.e. index p.
   size_t opening = page.find('\'', p);
   size_t q = opening == std::string_view::npos ? 0 : opening + 1;
   // The closing one from q + 2, one past the address's first character, i.e. index q + 1.
   size_t closing = page.find('\'', q + 1);
-  if (closing == std::string_view::npos) return std::string(kWanFailureText);
+  if (closing == std::string_view::npos) return std::nullopt;
   size_t r = closing + 1;
   return std::string(page.substr(q, r - q - 1));
+}
+
+}  // namespace
+
+std::string WanAddressFromPage(std::string_view page) {
+  return addressInPage(page).value_or(std::string(kWanFailureText));
 }
 
 std::optional<std::string> SaveUrlToFile(Download& download, const std::string& url,
@@ -45,17 +54,23 @@ std::optional<std::string> SaveUrlToFile(Download& download, const std::string& 
   return std::nullopt;
 }
 
-std::optional<std::string> FetchWanAddress(Download& download, std::string_view host,
-                                           const DebugLog& log) {
+WanAnswer AskWanAddress(Download& download, std::string_view host, const DebugLog& log) {
   std::string url = publicIpPageUrl(host);
   download.deleteUrlCacheEntry(url);
   std::optional<std::string> copy = SaveUrlToFile(download, url, log);
-  if (!copy) return std::string(kWanFailureText);
+  if (!copy) return {std::string(kWanFailureText), false};
   Expected<std::string> page = download.readWholeFile(*copy);
   download.removeFile(*copy);
-  if (!page) return std::nullopt;
+  if (!page) return {std::nullopt, false};
+  std::optional<std::string> address = addressInPage(*page);
+  if (!address) return {std::string(kWanFailureText), false};
   // The page is whatever the network hands us: its address shows its control characters.
-  return visibleText(WanAddressFromPage(*page));
+  return {visibleText(*address), true};
+}
+
+std::optional<std::string> FetchWanAddress(Download& download, std::string_view host,
+                                           const DebugLog& log) {
+  return AskWanAddress(download, host, log).shown;
 }
 
 bool StartSockets(Sockets& sockets, const ShowMessage& showMessage) {

@@ -35,6 +35,16 @@ std::optional<std::string> SaveUrlToFile(Download& download, const std::string& 
 std::optional<std::string> FetchWanAddress(Download& download, std::string_view host,
                                            const DebugLog& log = {});
 
+/// What a fetch of the public address found: the text System Info writes (as FetchWanAddress
+/// gives it) and whether the page held an address at all.
+struct WanAnswer {
+  std::optional<std::string> shown;
+  bool found = false;
+};
+
+/// FetchWanAddress, saying whether it found an address.
+WanAnswer AskWanAddress(Download& download, std::string_view host, const DebugLog& log = {});
+
 bool StartSockets(Sockets& sockets, const ShowMessage& showMessage);
 void StopSockets(Sockets& sockets, const ShowMessage& showMessage);
 

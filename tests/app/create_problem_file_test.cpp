@@ -269,6 +269,9 @@ class CountedTail final : public Sockets,
     ++drivesAsked;
     return fake_.drives.fixedDrives();
   }
+  Expected<FolderSpace> folderSpace(const std::string& folder) override {
+    return fake_.drives.folderSpace(folder);
+  }
   Expected<std::vector<ProcessEntry>> take() override {
     ++processesAsked;
     return fake_.processes.take();

@@ -63,21 +63,23 @@ TEST(FindingsRun, WhatTheMachineShowsBecomesFindingsInTheReportAndOnTheTab) {
   run.fake.download.pages.clear();
   run.create();
   const std::string muted =
-      "The master volume of 'Speakers' is muted. Unmute it in your computer's sound settings.";
+      "The output 'Speakers' of 'HD Audio Mixer' is muted, so nothing plays through it. Unmute it "
+      "in your computer's sound settings.";
   const std::string missing =
       "Quellar II is set to use the sound card 'SB Live', which this computer does not seem to "
-      "have. Choose one of its sound devices in Quellar II's settings.";
+      "have. If it is a USB interface, check that it is plugged in and switched on; otherwise "
+      "choose one of this computer's sound devices in Quellar II's settings.";
   const std::string full =
-      "The drive 'C:' has only 512 MB free (0 % of it). Programs may fail to save files; free "
+      "The drive 'C:' has only 512 MiB free (0 % of it). Programs may fail to save files; free "
       "some space on it.";
   const std::string offline =
-      "The public address could not be fetched. The computer may be offline, or a proxy or a "
-      "firewall may block the page.";
-  EXPECT_EQ(run.findingsSection(), "\r\n\r\n***** Findings ******\r\n\r\n\r\nProblem:\t" + muted +
-                                       "\r\nProblem:\t" + missing + "\r\nWarning:\t" + full +
+      "The public address could not be fetched, so this report lacks it. This does not affect "
+      "sound; the computer may be offline, or a proxy or a firewall may block the page.";
+  EXPECT_EQ(run.findingsSection(), "\r\n\r\n***** Findings ******\r\n\r\n\r\nProblem:\t" + missing +
+                                       "\r\nProblem:\t" + muted + "\r\nWarning:\t" + full +
                                        "\r\nNote:\t" + offline + "\r\n");
   EXPECT_EQ(run.count(), "Findings: 2 problems, 1 warning, 1 note");
-  EXPECT_EQ(run.list(), "Problem: " + muted + "\r\n\r\nProblem: " + missing +
+  EXPECT_EQ(run.list(), "Problem: " + missing + "\r\n\r\nProblem: " + muted +
                             "\r\n\r\nWarning: " + full + "\r\n\r\nNote: " + offline);
   EXPECT_EQ(run.form->findings().size(), 4u);
 }
@@ -89,10 +91,34 @@ TEST(FindingsRun, TheReportsFolderDriveIsLookedAtAsTheSystemDriveIs) {
                             {"E:", "Other", 100 * test::kGiB, 0}};
   run.fake.runtime.programFolder = "d:\\Profiler";
   run.create();
-  EXPECT_NE(run.findingsSection().find("Warning:\tThe drive 'D:' has only 4096 MB free (4 %"),
+  EXPECT_NE(run.findingsSection().find("Warning:\tThe drive 'D:' has only 4096 MiB free (4 %"),
             std::string::npos)
       << run.findingsSection();
   EXPECT_EQ(run.findingsSection().find("'E:'"), std::string::npos);
+}
+
+// The report's folder is judged by its own file system, whatever its kind: a nearly full tmpfs
+// is no fixed disk, and a relative folder is asked as given.
+TEST(FindingsRun, TheReportFolderIsJudgedByItsOwnFileSystem) {
+  ReportRun run;
+  run.fake.drives.drives = {{"C:", "System", 100 * test::kGiB, 40 * test::kGiB}};
+  run.fake.drives.spaceOfFolders = FolderSpace{"/tmp", 64 * test::kMiB, 3 * test::kMiB};
+  run.fake.runtime.programFolder = "/tmp/profiler";
+  run.fake.runtime.separator = '/';
+  run.create();
+  EXPECT_NE(run.findingsSection().find("Warning:\tThe drive '/tmp' has only 3 MiB free (5 %"),
+            std::string::npos)
+      << run.findingsSection();
+  EXPECT_EQ(run.fake.drives.askedFolders, std::vector<std::string>{"/tmp/profiler/"});
+
+  // The folder's file system is one of the fixed disks: that disk is warned of once.
+  run.fake.drives.drives = {{"/", "System", 100 * test::kGiB, test::kGiB / 2}};
+  run.fake.drives.spaceOfFolders = FolderSpace{"/", 100 * test::kGiB, test::kGiB / 2};
+  run.fake.files.written.clear();
+  run.form->CreateProblemFile();
+  const std::string section = run.findingsSection();
+  EXPECT_NE(section.find("The drive '/' has only 512 MiB"), std::string::npos) << section;
+  EXPECT_EQ(section.find("The drive '/' has only 512 MiB"), section.rfind("The drive '/'"));
 }
 
 // The names in a finding come from the machine: they show their control characters, and with
@@ -103,8 +129,9 @@ TEST(FindingsRun, NamesInFindingsAreGuardedAndHiddenAsTheReportHidesThem) {
       {destination(line("WORKSTATION\tSpeakers", 4, 2, {volume({40000, 40000}), mute(true)}), 0)}};
   run.create(true);
   const std::string section = run.findingsSection();
-  EXPECT_NE(section.find("Problem:\tThe master volume of '(hidden)\\x09Speakers' is muted."),
-            std::string::npos)
+  EXPECT_NE(
+      section.find("Problem:\tThe output '(hidden)\\x09Speakers' of 'HD Audio Mixer' is muted"),
+      std::string::npos)
       << section;
   EXPECT_EQ(section.find("WORKSTATION"), std::string::npos);
   EXPECT_EQ(run.list().find("WORKSTATION"), std::string::npos);

@@ -85,9 +85,9 @@ TEST(ReportRoundTrip, EachSectionReadsBackWhatTheMachineHad) {
       {"BIOS", "/Release Date", R"("20240131000000.000000+000")"},
       {"BIOS", "/Characteristic", R"(["PCI supported", "Plug and Play supported"])"},
       {"BIOS", "/Available Language", R"(["en|US"])"},
-      {"Findings", "/0/Rule", R"("sound.output-muted")"},
+      {"Findings", "/0/Rule", R"("quellar.sound-card-missing")"},
       {"Findings", "/0/Level", R"("Problem")"},
-      {"Findings", "/1/Rule", R"("quellar.sound-card-missing")"},
+      {"Findings", "/1/Rule", R"("sound.output-muted")"},
       {"Findings", "/2/Rule", R"("network.no-public-address")"},
       {"Findings", "/2/Level", R"("Note")"},
   };

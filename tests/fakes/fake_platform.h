@@ -473,6 +473,13 @@ class FakeDriveInfo final : public DriveInfo {
     if (failWith) return failure(ErrorKind::Failed, *failWith);
     return drives;
   }
+  Expected<FolderSpace> folderSpace(const std::string& folder) override {
+    askedFolders.push_back(folder);
+    if (!spaceOfFolders) return failure(ErrorKind::NotFound, "no such folder");
+    return *spaceOfFolders;
+  }
+  std::optional<FolderSpace> spaceOfFolders;  ///< what every folder's file system has
+  std::vector<std::string> askedFolders;
   std::vector<FixedDrive> drives;
   std::optional<std::string> failWith;
 };

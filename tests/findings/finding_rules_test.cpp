@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ void runCases(std::string_view rule, const std::vector<Case>& cases) {
   }
 }
 
+// A rule's text with these values in it.
+std::string textFor(std::string_view rule, std::vector<std::string> values = {}) {
+  return finding::fillText(finding::textOfRule(rule), values);
+}
+
 MixerLineFacts mixerLine(std::string name, std::optional<bool> muted, std::optional<bool> atZero,
                          std::string destination = {}) {
   return {std::move(name), std::move(destination), muted, atZero};
@@ -51,13 +57,10 @@ TEST(FindingRules, NoSoundDevice) {
 }
 
 TEST(FindingRules, MasterMutedOrAtZero) {
-  auto muted = [](std::string name) {
-    return "The master volume of '" + name + "' is muted. Unmute it in your computer's sound " +
-           "settings.";
-  };
+  // Plain ALSA: no sound server, the card's own mixer tells the levels.
+  auto muted = [](std::string name) { return textFor(finding::rule::kOutputMuted, {name, "HDA"}); };
   auto atZero = [](std::string name) {
-    return "The master volume of '" + name + "' is at 0. Sound may not be heard; raise it in " +
-           "your computer's sound settings.";
+    return textFor(finding::rule::kOutputSilent, {name, "HDA"});
   };
   struct MixerCase {
     const char* name;
@@ -82,6 +85,7 @@ TEST(FindingRules, MasterMutedOrAtZero) {
   for (const MixerCase& c : cases) {
     SCOPED_TRACE(c.name);
     RunFacts facts;
+    facts.mixerName = "HDA";
     facts.outputLines = c.outputs;
     EXPECT_EQ(textsOf(finding::rule::kOutputMuted, facts), c.mutedTexts);
     EXPECT_EQ(textsOf(finding::rule::kOutputSilent, facts), c.atZeroTexts);
@@ -90,24 +94,31 @@ TEST(FindingRules, MasterMutedOrAtZero) {
 
 TEST(FindingRules, WaveSourceMutedOrAtZero) {
   RunFacts facts;
+  facts.mixerName = "SB Live";
   facts.playbackLines = {mixerLine("PCM", true, false, "Master"),
                          mixerLine("Wave", false, true, "Speakers"),
                          mixerLine("PCM 2", false, false, "Master")};
-  EXPECT_EQ(textsOf(finding::rule::kWaveMuted, facts),
-            std::vector<std::string>{"The playback line 'PCM' of 'Master' is muted, so the sound "
-                                     "of programs may not be heard. Unmute it in your computer's "
-                                     "sound settings."});
+  EXPECT_EQ(
+      textsOf(finding::rule::kWaveMuted, facts),
+      std::vector<std::string>{"The playback line 'PCM' of 'Master' on 'SB Live' is muted, so "
+                               "the sound of programs is not heard. Unmute it in your "
+                               "computer's sound settings."});
   EXPECT_EQ(textsOf(finding::rule::kWaveSilent, facts),
-            std::vector<std::string>{"The playback line 'Wave' of 'Speakers' is at 0, so the sound "
-                                     "of programs may not be heard. Raise it in your computer's "
-                                     "sound settings."});
+            std::vector<std::string>{
+                textFor(finding::rule::kWaveSilent, {"Wave", "Speakers", "SB Live"})});
+  // Where a sound server or Windows' endpoints tell the levels, the mixer is that device seen
+  // through a plug-in (or a mixer whose values Wine never fills): its lines are not looked at.
+  facts.sound.emplace().devices.push_back({SoundLayer::Server, "out", "Speakers"});
+  EXPECT_TRUE(textsOf(finding::rule::kWaveMuted, facts).empty());
+  EXPECT_TRUE(textsOf(finding::rule::kWaveSilent, facts).empty());
 }
 
 TEST(FindingRules, SoundCardNamedInSettingsButMissing) {
   auto missing = [](std::string name) {
     return "Quellar II is set to use the sound card '" + name +
-           "', which this computer does not seem to have. Choose one of its sound devices in "
-           "Quellar II's settings.";
+           "', which this computer does not seem to have. If it is a USB interface, check that it "
+           "is plugged in and switched on; otherwise choose one of this computer's sound devices "
+           "in Quellar II's settings.";
   };
   auto with = [](std::optional<std::string> stored, std::vector<std::string> devices) {
     return [stored, devices](RunFacts& f) {
@@ -151,22 +162,28 @@ TEST(FindingRules, LowDriveSpace) {
                   std::string place = "C:") {
     return [=](RunFacts& f) { f.drives.push_back({place, total, free, system, report}); };
   };
-  auto low = [](std::string place, std::string mb, std::string percent) {
-    return "The drive '" + place + "' has only " + mb + " MB free (" + percent +
+  auto low = [](std::string place, std::string mib, std::string percent) {
+    return "The drive '" + place + "' has only " + mib + " MiB free (" + percent +
            " % of it). Programs may fail to save files; free some space on it.";
   };
   const std::uint64_t big = 100 * kGiB;
   runCases(finding::rule::kLowDriveSpace,
            {
                {"exactly 5 % of a large drive", drive(big, 5 * kGiB, true, false), {}},
-               {"just under 5 %", drive(big, 5 * kGiB - 1, true, false), {low("C:", "5119", "4")}},
+               {"just under 5 %", drive(big, 5 * kGiB - 1, true, false), {low("C:", "5119", "5")}},
                {"exactly 1 GiB on a small drive", drive(10 * kGiB, kGiB, true, false), {}},
                {"just under 1 GiB, 10 % free",
                 drive(10 * kGiB - 10, kGiB - 1, true, false),
                 {low("C:", "1023", "10")}},
-               {"the report's drive",
+               {"the report's drive, 0.5 % shown as 0 % (a half goes to the even one)",
                 drive(big, kGiB / 2, false, true, "/home"),
                 {low("/home", "512", "0")}},
+               {"4.9 % is shown as 5 %, 0.4 % as 0 %",
+                [](RunFacts& f) {
+                  f.drives.push_back({"/a", 1000 * kGiB, 49 * kGiB, true, false});
+                  f.drives.push_back({"/b", 1000 * kGiB, 4 * kGiB / 10, true, false});
+                },
+                {low("/a", "50176", "5"), low("/b", "409", "0")}},
                {"another drive is not looked at", drive(big, 0, false, false, "D:"), {}},
                {"a drive of no size", drive(0, 0, true, true), {}},
                {"a drive larger than any multiplication",
@@ -191,7 +208,8 @@ TEST(FindingRules, LowMemory) {
   runCases(finding::rule::kLowMemory,
            {
                {"exactly 5 %", memory(100 * kGiB, 5 * kGiB), {}},
-               {"just under 5 %", memory(100 * kGiB, 5 * kGiB - 1), {low("4")}},
+               {"just under 5 %", memory(100 * kGiB, 5 * kGiB - 1), {low("5")}},
+               {"3.6 % rounds up", memory(1000, 36), {low("4")}},
                {"none free", memory(8 * kGiB, 0), {low("0")}},
                {"plenty", memory(8 * kGiB, 4 * kGiB), {}},
                {"no total", memory(0, 0), {}},
@@ -257,7 +275,7 @@ TEST(FindingRules, MachineValuesAreShownThroughTheGuardAndNumbersAreNot) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Card\twith tab", "/home/jane"}));
   ASSERT_EQ(findings.size(), 3u);
   EXPECT_NE(findings[1].text.find("'<Card\twith tab>'"), std::string::npos);
-  EXPECT_NE(findings[2].text.find("'</home/jane>' has only 256 MB free (0 %"), std::string::npos);
+  EXPECT_NE(findings[2].text.find("'</home/jane>' has only 256 MiB free (0 %"), std::string::npos);
 }
 
 TEST(FindingRules, ProblemsComeFirstThenWarningsThenNotes) {
@@ -274,6 +292,32 @@ TEST(FindingRules, ProblemsComeFirstThenWarningsThenNotes) {
     EXPECT_LE(findingRules()[i - 1].level, findingRules()[i].level) << findingRules()[i].id;
   }
 }
+
+#ifdef PROFILER_DOCS_FOLDER
+// The rules table of docs/report-json.md lists every rule with its level, in the rules' order, and
+// no other: a rule added, dropped or moved in the code shows here.
+TEST(FindingRules, TheDocumentedTableIsTheRulesList) {
+  std::ifstream docs(std::string(PROFILER_DOCS_FOLDER) + "/report-json.md");
+  ASSERT_TRUE(docs) << "docs/report-json.md cannot be read";
+  std::vector<std::string> documented;
+  for (std::string line; std::getline(docs, line);) {
+    // | `sound.no-device` | Problem | when |
+    if (!line.starts_with("| `")) continue;
+    const std::size_t idEnd = line.find('`', 3);
+    const std::size_t levelStart = line.find("| ", idEnd);
+    const std::size_t levelEnd = line.find(" |", levelStart + 2);
+    if (idEnd == std::string::npos || levelEnd == std::string::npos) continue;
+    const std::string id = line.substr(3, idEnd - 3);
+    if (id.find('.') == std::string::npos) continue;  // a table of another kind
+    documented.push_back(id + " " + line.substr(levelStart + 2, levelEnd - levelStart - 2));
+  }
+  std::vector<std::string> coded;
+  for (const FindingRule& rule : findingRules()) {
+    coded.push_back(std::string(rule.id) + " " + std::string(finding::levelWord(rule.level)));
+  }
+  EXPECT_EQ(documented, coded);
+}
+#endif
 
 TEST(FindingRules, EveryRuleHasAText) {
   for (const FindingRule& rule : findingRules()) {

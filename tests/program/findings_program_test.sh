@@ -31,12 +31,14 @@ import json, sys
 report = open(sys.argv[1], 'rb').read().decode()
 data = json.load(open(sys.argv[2]))
 stderr = open(sys.argv[3]).read()
-muted = "The master volume of 'Master' is muted. Unmute it in your computer's sound settings."
+muted = ("The output 'Master' of 'PulseAudio' is muted, so nothing plays through it. Unmute it "
+         "in your computer's sound settings.")
 missing = ("Quellar II is set to use the sound card 'Studio Card 2000', which this computer does "
-           "not seem to have. Choose one of its sound devices in Quellar II's settings.")
+           "not seem to have. If it is a USB interface, check that it is plugged in and switched "
+           "on; otherwise choose one of this computer's sound devices in Quellar II's settings.")
 section = report[report.rindex("\r\n\r\n***** Findings ******\r\n\r\n\r\n"):]
 problems = [line for line in section.split("\r\n") if line.startswith("Problem:\t")]
-assert problems == ["Problem:\t" + muted, "Problem:\t" + missing], section
+assert problems == ["Problem:\t" + missing, "Problem:\t" + muted], section
 assert list(data)[-1] == "Findings", list(data)
 found = {(f["Level"], f["Rule"], f["Text"]) for f in data["Findings"]}
 assert ("Problem", "sound.output-muted", muted) in found, data["Findings"]

@@ -41,7 +41,8 @@ TEST(FindingTexts, EveryTextLeadsBackToItsRuleWhateverItsValuesHold) {
 
 TEST(FindingTexts, ATextOfNoRuleNamesNone) {
   for (std::string_view text :
-       {"", "The master volume of 'x' is loud.", "Problem:\tMuted.", "No problems found."}) {
+       {"", "The master volume of 'x' is loud.", "The sound output 'x' is loud.",
+        "Problem:\tMuted.", "No problems found."}) {
     EXPECT_EQ(ruleOfText(text), "") << text;
   }
 }
@@ -51,6 +52,38 @@ TEST(FindingTexts, FillsTheValuesInOrder) {
   EXPECT_EQ(fillText("{} and {}.", values), "a and b.");
   EXPECT_EQ(fillText("{} and {} and {}", values), "a and b and ");
   EXPECT_EQ(fillText("none", values), "none");
+}
+
+// What keeps a line from fitting another rule's text whatever its values hold: no two rules'
+// texts, earlier releases' included, share both the text before the first value and the text after
+// the last.
+TEST(FindingTexts, NoTwoRulesTextsBeginAndEndAlike) {
+  std::vector<finding::RuleText> all(ruleTexts().begin(), ruleTexts().end());
+  all.insert(all.end(), finding::formerRuleTexts().begin(), finding::formerRuleTexts().end());
+  auto begin = [](std::string_view text) { return text.substr(0, text.find("{}")); };
+  auto end = [](std::string_view text) {
+    const std::size_t last = text.rfind("{}");
+    return last == std::string_view::npos ? text : text.substr(last + 2);
+  };
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      if (all[i].rule == all[j].rule) continue;
+      SCOPED_TRACE(std::string(all[i].rule) + " and " + std::string(all[j].rule));
+      EXPECT_FALSE(begin(all[i].text) == begin(all[j].text) &&
+                   end(all[i].text) == end(all[j].text));
+    }
+  }
+}
+
+TEST(FindingTexts, TheTextsOfTheLastReleaseStillNameTheirRules) {
+  for (const finding::RuleText& former : finding::formerRuleTexts()) {
+    SCOPED_TRACE(former.rule);
+    const std::vector<std::string> values(holes(former.text), "Speakers");
+    EXPECT_EQ(ruleOfText(fillText(former.text, values)), former.rule);
+  }
+  EXPECT_EQ(ruleOfText("The master volume of 'Master' is muted. Unmute it in your computer's "
+                       "sound settings."),
+            finding::rule::kOutputMuted);
 }
 
 TEST(FindingTexts, RuleIdsAreUnique) {

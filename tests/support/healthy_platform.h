@@ -11,6 +11,7 @@
 
 namespace profiler::test {
 
+inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 inline constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 inline constexpr const char* kSoundCard = "HD Audio Speakers";
 

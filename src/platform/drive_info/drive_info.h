@@ -19,12 +19,22 @@ struct FixedDrive {
   std::optional<std::uint64_t> freeSpace;  ///< bytes available to the caller
 };
 
+/// The file system that holds a folder, whatever its kind (a fixed disk, a tmpfs, a stick).
+struct FolderSpace {
+  std::string place;            ///< where that file system is mounted ("/tmp"), or its drive ("C:")
+  std::uint64_t totalSize = 0;  ///< bytes
+  std::uint64_t freeSpace = 0;  ///< bytes available to the caller
+};
+
 class DriveInfo {
  public:
   virtual ~DriveInfo() = default;
   /// The fixed disks in the system's order (drive letters A to Z; on Linux "/" first, then the
   /// mount points in order).
   virtual Expected<std::vector<FixedDrive>> fixedDrives() = 0;
+  /// The space of the file system holding `folder`, a relative folder taken from the working
+  /// folder; fails when the folder cannot be reached.
+  virtual Expected<FolderSpace> folderSpace(const std::string& folder) = 0;
 };
 
 }  // namespace profiler

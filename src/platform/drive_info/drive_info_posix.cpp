@@ -80,6 +80,19 @@ class LiveMountProbe final : public MountProbe {
 
 enum class DiskKind { Fixed, Skipped };
 
+// The device number of a "/" whose source is no device node ("/dev/root", a ZFS dataset): no
+// block device has it, since major numbers are far smaller.
+constexpr DeviceNumber kSourceWithoutDevice{~0u, ~0u};
+
+bool isSystemRoot(const MountEntry& mount) { return mount.mountPoint == "/" && mount.root == "/"; }
+
+// Whether `start` is `path` or a whole-folder start of it ("/home" of "/home/jane", not of
+// "/homework").
+bool folderStarts(std::string_view start, std::string_view path) {
+  if (!path.starts_with(start)) return false;
+  return path.size() == start.size() || start.ends_with('/') || path[start.size()] == '/';
+}
+
 // The disk a sysfs block device belongs to: a partition's parent, otherwise itself.
 fs::path wholeDisk(const fs::path& device) {
   std::error_code error;
@@ -200,6 +213,16 @@ std::vector<MountEntry> parseMountInfo(std::string_view content) {
   return entries;
 }
 
+std::string mountPointHolding(const std::vector<MountEntry>& mounts,
+                              std::string_view absolutePath) {
+  std::string_view best;
+  for (const MountEntry& mount : mounts) {
+    if (folderStarts(mount.mountPoint, absolutePath) && mount.mountPoint.size() >= best.size())
+      best = mount.mountPoint;
+  }
+  return std::string(best.empty() ? "/" : best);
+}
+
 std::unique_ptr<MountProbe> makeLiveMountProbe() { return std::make_unique<LiveMountProbe>(); }
 
 PosixDriveInfo::PosixDriveInfo() : PosixDriveInfo(FileRoot(), makeLiveMountProbe()) {}
@@ -221,14 +244,18 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
         kImageFileSystems.end()) {
       continue;
     }
-    // Pseudo and network file systems have no block device behind them.
+    // Pseudo and network file systems have no block device behind them; the system's own "/"
+    // is its disk whatever it is mounted from.
     auto device = probe_->blockDevice(mount.source);
+    if (!device && isSystemRoot(mount)) device = kSourceWithoutDevice;
     if (!device) continue;
     // Docker and others bind single files such as /etc/hosts.
     if (!probe_->isDirectory(mount.mountPoint)) continue;
     auto key = std::make_pair(device->major, device->minor);
     auto known = kinds.find(key);
-    if (known == kinds.end()) {
+    if (known == kinds.end() && *device == kSourceWithoutDevice) {
+      known = kinds.emplace(key, DiskKind::Fixed).first;
+    } else if (known == kinds.end()) {
       std::error_code error;
       fs::path sysDevice = fs::canonical(root_.path("sys/dev/block/" + decimalText(device->major) +
                                                     ":" + decimalText(device->minor)),
@@ -265,6 +292,23 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
     drives.push_back(std::move(drive));
   }
   return drives;
+}
+
+Expected<FolderSpace> PosixDriveInfo::folderSpace(const std::string& folder) {
+  // The folder as the kernel resolves it: ".", a link or ".." name the file system they lead to.
+  // In a copied tree a folder is below its root; relative ones are taken from its "/".
+  std::error_code error;
+  fs::path inside = root_.liveSystem() ? fs::absolute(folder, error) : fs::path("/") / folder;
+  if (!error) inside = fs::weakly_canonical(inside, error);
+  if (error) return failure(ErrorKind::NotFound, folder + ": " + error.message());
+  const std::string absolute = inside.lexically_normal().string();
+  auto space = probe_->space(root_.liveSystem() ? absolute : root_.path(absolute));
+  if (!space) return failure(ErrorKind::Failed, folder + ": its file system gives no sizes");
+  FolderSpace found{absolute, space->total, space->available};
+  if (Expected<std::string> mountInfo = root_.read("proc/self/mountinfo")) {
+    found.place = mountPointHolding(parseMountInfo(*mountInfo), found.place);
+  }
+  return found;
 }
 
 }  // namespace profiler

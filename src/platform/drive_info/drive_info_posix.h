@@ -34,6 +34,9 @@ struct DeviceNumber {
   bool operator==(const DeviceNumber&) const = default;
 };
 
+/// The mount point that holds `absolutePath`: the longest one that is a whole-folder start of it.
+std::string mountPointHolding(const std::vector<MountEntry>& mounts, std::string_view absolutePath);
+
 /// The facts about a mount that only the running system gives: stat, statvfs and the file-system
 /// label ioctl. Tests put a table behind it.
 class MountProbe {
@@ -56,13 +59,15 @@ std::unique_ptr<MountProbe> makeLiveMountProbe();
 
 /// Local fixed disks from proc/self/mountinfo, sys/dev/block and dev/disk/by-label under a root
 /// folder: block devices only, no loop, RAM, optical or removable disks, one entry per device,
-/// "/" first and then by mount point.
+/// "/" first and then by mount point. "/" is listed whatever its source (a kernel booted without
+/// an initramfs mounts it from "/dev/root", ZFS from a dataset name): it is the system's disk.
 class PosixDriveInfo final : public DriveInfo {
  public:
   PosixDriveInfo();
   PosixDriveInfo(FileRoot root, std::unique_ptr<MountProbe> probe);
   ~PosixDriveInfo() override;
   Expected<std::vector<FixedDrive>> fixedDrives() override;
+  Expected<FolderSpace> folderSpace(const std::string& folder) override;
 
  private:
   FileRoot root_;

@@ -8,6 +8,7 @@ namespace profiler {
 class Win32DriveInfo final : public DriveInfo {
  public:
   Expected<std::vector<FixedDrive>> fixedDrives() override;
+  Expected<FolderSpace> folderSpace(const std::string& folder) override;
 };
 
 }  // namespace profiler

@@ -60,7 +60,9 @@ struct SoundDriverProblem {
 };
 
 struct SoundServerHealth {
-  std::string name;       ///< "PulseAudio", "PipeWire", "Windows Audio"
+  std::string name;  ///< "PulseAudio", "PipeWire", "Windows Audio"
+  /// A system service (Windows Audio) rather than a server of the user's session.
+  bool isService = false;
   bool expected = false;  ///< a socket, a setting or the system says it should be there
   bool answers = false;
   std::string reason;  ///< why it did not answer, as the system says it
