@@ -108,7 +108,9 @@ TEST(FindingRules, WaveSourceMutedOrAtZero) {
                 textFor(finding::rule::kWaveSilent, {"Wave", "Speakers", "SB Live"})});
   // Where a sound server or Windows' endpoints tell the levels, the mixer is that device seen
   // through a plug-in (or a mixer whose values Wine never fills): its lines are not looked at.
-  facts.sound.emplace().devices.push_back({SoundLayer::Server, "out", "Speakers"});
+  SoundDevice sink;
+  sink.name = "Speakers";
+  facts.sound.emplace().devices.push_back(sink);
   EXPECT_TRUE(textsOf(finding::rule::kWaveMuted, facts).empty());
   EXPECT_TRUE(textsOf(finding::rule::kWaveSilent, facts).empty());
 }

@@ -348,8 +348,12 @@ TEST(SoundRules, TheMixerLinesSpeakOnlyWhereTheSystemTellsNoLevels) {
   facts.mixerName = "HDA Intel PCH";
   facts.outputLines = {{"Master", "", true, std::nullopt}};
   facts.playbackLines = {{"PCM", "Master", std::nullopt, true}};
-  facts.sound.emplace().devices.push_back(
-      {SoundLayer::Card, "hw:0", "HDA Intel PCH", {"PCH"}, SoundFlow::Playback});
+  SoundDevice card;
+  card.layer = SoundLayer::Card;
+  card.id = "hw:0";
+  card.name = "HDA Intel PCH";
+  card.otherNames = {"PCH"};
+  facts.sound.emplace().devices.push_back(card);
   EXPECT_EQ(soundFindings(facts),
             (std::map<std::string, std::vector<std::string>>{
                 {std::string(rule::kOutputMuted),
