@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
@@ -127,6 +130,72 @@ TEST(PosixDriveInfo, ListsTheFixedDisksOfADockerDesktop) {
   }
 }
 
+// A tree holding just this mount table.
+struct MountTable {
+  explicit MountTable(const std::string& lines) {
+    std::filesystem::create_directories(folder.path() / "proc/self");
+    std::ofstream(folder.path() / "proc/self/mountinfo") << lines;
+  }
+  test::TempFolder folder;
+};
+
+// "/" is the system's disk whatever it is mounted from: a kernel booted without an initramfs
+// names "/dev/root", which is no device node; ZFS names a dataset. Other mounts without a block
+// device stay out.
+TEST(PosixDriveInfo, TheRootIsListedWhateverItsSource) {
+  struct Case {
+    const char* name;
+    std::string mountInfo;
+    std::vector<std::string> places;
+  };
+  const Case cases[] = {
+      {"/dev/root", "20 1 8:2 / / rw - ext4 /dev/root rw\n", {"/"}},
+      {"a ZFS dataset, and a tmpfs beside it",
+       "20 1 0:30 / / rw - zfs rpool/ROOT/debian rw\n21 20 0:31 / /tmp rw - tmpfs tmpfs rw\n",
+       {"/"}},
+      {"a bind of a folder to /", "20 1 8:2 /srv / rw - ext4 /dev/root rw\n", {}},
+      {"a device root beside", "20 1 254:1 / / rw - ext4 /dev/vda1 rw\n", {"/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MountTable table(c.mountInfo);
+    PosixDriveInfo info(FileRoot::fixture(table.folder.string()), std::make_unique<TableProbe>());
+    auto drives = info.fixedDrives();
+    ASSERT_TRUE(drives.ok()) << drives.error().message;
+    std::vector<std::string> places;
+    for (const FixedDrive& drive : *drives) places.push_back(drive.place);
+    EXPECT_EQ(places, c.places);
+  }
+}
+
+// The report's folder is judged by the file system that holds it, whatever its kind, and named by
+// that file system's mount point; a relative folder is taken from the working folder.
+TEST(PosixDriveInfo, AFoldersSpaceIsThatOfItsOwnFileSystem) {
+  EXPECT_EQ(mountPointHolding(parseMountInfo("1 0 0:1 / / rw - ext4 /dev/vda1 rw\n"
+                                             "2 1 0:2 / /tmp rw - tmpfs tmpfs rw\n"
+                                             "3 1 0:3 / /tmpfiles rw - ext4 /dev/vdb rw\n"),
+                              "/tmp/reports"),
+            "/tmp");
+  EXPECT_EQ(
+      mountPointHolding(parseMountInfo("2 1 0:2 / /tmp rw - tmpfs tmpfs rw\n"), "/tmpfiles/x"),
+      "/");
+
+  PosixDriveInfo live;
+  test::TempFolder folder;
+  Expected<FolderSpace> absolute = live.folderSpace(folder.string());
+  ASSERT_TRUE(absolute.ok()) << absolute.error().message;
+  EXPECT_GT(absolute->totalSize, 0u);
+  EXPECT_LE(absolute->freeSpace, absolute->totalSize);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  Expected<FolderSpace> relative = live.folderSpace(".");
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(relative.ok()) << relative.error().message;
+  EXPECT_EQ(relative->place, absolute->place);
+  EXPECT_EQ(relative->totalSize, absolute->totalSize);
+  EXPECT_FALSE(live.folderSpace(folder.string() + "/no such folder/x").ok());
+}
+
 TEST(PosixDriveInfo, NoMountTableIsAFailure) {
   PosixDriveInfo info(FileRoot::fixture(PROFILER_FIXTURES "/linux/no-dmi"),
                       std::make_unique<TableProbe>());
@@ -170,7 +239,10 @@ TEST(PosixDriveInfoLive, AgreesWithDf) {
     places.insert(drive.place);
     auto row = byTarget.find(drive.place);
     ASSERT_NE(row, byTarget.end()) << "not a local mount for df";
-    EXPECT_EQ(row->second.source.rfind("/dev/", 0), 0u);
+    // "/" is listed whatever its source; every other disk is a device node.
+    if (drive.place != "/") {
+      EXPECT_EQ(row->second.source.rfind("/dev/", 0), 0u);
+    }
     ASSERT_TRUE(drive.totalSize && drive.freeSpace);
     EXPECT_EQ(*drive.totalSize, row->second.size);
     EXPECT_LE(*drive.freeSpace, *drive.totalSize);
