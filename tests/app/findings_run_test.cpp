@@ -97,6 +97,41 @@ TEST(FindingsRun, TheReportsFolderDriveIsLookedAtAsTheSystemDriveIs) {
   EXPECT_EQ(run.findingsSection().find("'E:'"), std::string::npos);
 }
 
+// The sound system's view, asked on the tail's thread, reaches the findings as it was said: here a
+// Windows machine whose audio service is stopped and whose Quellar device is unplugged, while its
+// winmm mixer says every line is at 0 (as Wine's does): only the service and the device are said.
+TEST(FindingsRun, TheSoundSystemsViewReachesTheFindings) {
+  ReportRun run;
+  run.fake.multimedia.mixers = {
+      {destination(line("Master Volume", 4, 2, {volume({0, 0}), mute(false)}), 0)}};
+  run.fake.settingsStore.applications["Quellar II"]["Settings"] = {
+      {"SoundCardName", "Studio-Capture 2 (USB)"}};
+  SoundSurvey& said = run.fake.sound.said;
+  said.server = SoundServerHealth{"Windows Audio", true, true, false, "stopped"};
+  SoundDevice speakers;
+  speakers.layer = SoundLayer::Endpoint;
+  speakers.name = "Speakers (Realtek High Definition Audio)";
+  speakers.isDefault = true;
+  speakers.muted = false;
+  speakers.channelPercent = std::vector<double>{60, 60};
+  SoundDevice studio = speakers;
+  studio.name = "Studio-Capture 2 (USB)";
+  studio.isDefault = false;
+  studio.state = SoundDeviceState::Unplugged;
+  said.devices = {speakers, studio};
+  run.create();
+  const std::string section = run.findingsSection();
+  EXPECT_NE(section.find("Problem:\tThe audio service 'Windows Audio' is stopped"),
+            std::string::npos)
+      << section;
+  EXPECT_NE(section.find("Problem:\tQuellar II's device 'Studio-Capture 2 (USB)' is unplugged."),
+            std::string::npos)
+      << section;
+  EXPECT_EQ(section.find("Master Volume"), std::string::npos) << section;
+  EXPECT_EQ(run.count(), "Findings: 2 problems, 0 warnings, 0 notes");
+  EXPECT_EQ(run.fake.sound.surveys, 1);
+}
+
 // The report's folder is judged by its own file system, whatever its kind: a nearly full tmpfs
 // is no fixed disk, and a relative folder is asked as given.
 TEST(FindingsRun, TheReportFolderIsJudgedByItsOwnFileSystem) {
