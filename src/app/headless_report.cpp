@@ -11,10 +11,13 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/test_sound_run.h"
 #include "app/version.h"
 #include "common/ascii_case.h"
 #include "common/number_format.h"
+#include "common/text_trim.h"
 #include "findings/findings_section.h"
+#include "findings/sound_fixes.h"
 #include "platform/download/download.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/text_file/text_file.h"
@@ -33,6 +36,9 @@ struct HeadlessArguments {
   bool report = false;
   bool email = false;  ///< --email: hand the written report to the user's mail program
   bool hidePersonalDetails = false;     ///< --private
+  bool testSound = false;               ///< --test-sound: play it before the run
+  std::optional<bool> heard;            ///< --heard yes|no: the answer, for scripts
+  bool fixSound = false;                ///< --fix: mend what the sound findings can
   std::optional<std::string> format;    ///< "text", "json" or "jsonl"
   std::optional<std::string> readPath;  ///< --read: convert this text report instead
   /// The arguments that are no option: with --read, more reports or folders to read.
@@ -74,6 +80,18 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       parsed.email = true;
     } else if (option == "--private") {
       parsed.hidePersonalDetails = true;
+    } else if (option == "--test-sound") {
+      parsed.testSound = true;
+    } else if (option == "--heard") {
+      auto answer = value();
+      if (!answer) return false;
+      if (*answer != "yes" && *answer != "no") {
+        error = "--heard takes yes or no, not " + *answer;
+        return false;
+      }
+      parsed.heard = *answer == "yes";
+    } else if (option == "--fix") {
+      parsed.fixSound = true;
     } else if (option == "--verbose") {
       parsed.verbose = true;
     } else if (option == "--name") {
@@ -105,16 +123,21 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
     error = "unknown argument: " + parsed.morePaths.front();
     return false;
   }
+  if (parsed.heard && !parsed.testSound) {
+    error = "--heard answers the question of --test-sound, which is not given";
+    return false;
+  }
   if (!parsed.readPath && parsed.format == "jsonl") {
     error = "--format jsonl is for --read; a new report is written as text or json";
     return false;
   }
   if (parsed.readPath) {
     if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails) {
+        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails || parsed.testSound ||
+        parsed.heard || parsed.fixSound) {
       error =
           "--read converts a report; it takes no --report, --name, --problem, --triggers, "
-          "--output-dir, --email or --private";
+          "--output-dir, --email, --private, --test-sound, --heard or --fix";
       return false;
     }
     if (parsed.format == "text") {
@@ -138,6 +161,26 @@ bool ask(ConsoleStreams& console, const char* prompt, std::optional<std::string>
   if (!line.empty() && line.back() == '\r') line.pop_back();
   answer = line;
   return true;
+}
+
+// Plays the test sound, says where, and takes the answer given, or asks for it on a terminal.
+void askAboutTestSound(Form1& form, std::optional<bool> heard, ConsoleStreams& console) {
+  const TestSoundFacts& played = form.PlayTestSound();
+  if (!played.played) {
+    console.err << "The test sound could not be played on '" << played.device
+                << "': " << played.reason << ".\n";
+    return;
+  }
+  console.err << "A test sound was played on '" << played.device << "'.\n";
+  if (!heard && console.inIsTerminal) {
+    std::optional<std::string> answer;
+    if (ask(console, (testSoundQuestion(played) + " [y/n] ").c_str(), answer)) {
+      const std::string word = trimBlanks(*answer);
+      if (word == "y" || word == "yes" || word == "Y") heard = true;
+      if (word == "n" || word == "no" || word == "N") heard = false;
+    }
+  }
+  if (heard) form.SetTestSoundHeard(*heard);
 }
 
 // A multi-line text box joins its lines with CR LF; a command line usually brings bare LFs.
@@ -338,6 +381,13 @@ std::string usageText() {
          "                                         report attached in your e-mail program\n"
          "                    [--private]          hide the account and computer names, the\n"
          "                                         addresses and the BIOS serial number\n"
+         "                    [--test-sound [--heard yes|no]]\n"
+         "                                         first play a test sound on the device Quellar\n"
+         "                                         uses; whether you heard it goes into the "
+         "report\n"
+         "                    [--fix]              unmute a muted output or input, raise one at 0\n"
+         "                                         or under 10 % to half, even out a silent "
+         "channel\n"
          "  computer-profiler --read REPORT.txt [--format json]\n"
          "                                         print a text report as JSON\n"
          "  computer-profiler --read REPORT.txt|FOLDER... [--format jsonl]\n"
@@ -411,11 +461,13 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   // one that starts slowly, and a minute covers that. A program that keeps xdg-email waiting until
   // it closes gets no answer in time, and the file is attached by hand as for a failure.
   options.mailAnswerBound = std::chrono::minutes(1);
+  options.fixSound = parsed.fixSound;
   if (parsed.verbose) {
     options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
   }
   Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment), options);
   form.Load();
+  if (parsed.testSound) askAboutTestSound(form, parsed.heard, console);
   toolkit.textBox(control::kName).setText(*parsed.name);
   toolkit.textBox(control::kProblem).setText(asTextBoxLines(*parsed.problem));
   toolkit.textBox(control::kTriggers).setText(asTextBoxLines(parsed.triggers));
@@ -424,6 +476,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   // Standard output keeps to the paths: what the run found is counted here, and listed in the
   // report's last section.
   if (form.outcome() != ReportOutcome::NotRun) {
+    for (const SoundFixDone& fix : form.soundFixes()) console.err << fixMessage(fix) << "\n";
     console.err << findingsSummary(countFindings(form.findings())) << "\n";
   }
 

@@ -5,6 +5,8 @@
 #include "app/form_layout.h"
 #include "app/number_separators.h"
 #include "app/panel_masking.h"
+#include "app/sound_fix_run.h"
+#include "app/test_sound_run.h"
 #include "app/version.h"
 #include "audio/mixer_panel.h"
 #include "audio/playback_lines.h"
@@ -577,9 +579,27 @@ std::optional<std::string> Form1::askWanAddress(const DebugLog& log) {
   return std::move(answer.shown);
 }
 
+const TestSoundFacts& Form1::PlayTestSound() {
+  testSound_ = playTestSound(platform_.sound, platform_.settingsStore);
+  return *testSound_;
+}
+
+void Form1::SetTestSoundHeard(bool heard) {
+  if (testSound_ && testSound_->played) testSound_->heard = heard;
+}
+
 void Form1::WriteFindings() {
+  RunFacts facts = composeRunFacts(gathered_);
+  facts.testSound = testSound_;
+  soundFixes_.clear();
+  if (options_.fixSound) {
+    // Only what the findings say can be mended is changed; the report keeps what was found.
+    SoundFixRun fixed = makeSoundFixes(platform_.sound, planSoundFixes(facts));
+    soundFixes_ = fixed.done;
+    facts.fixes = std::move(fixed.done);
+  }
   // A name from the machine is shown as every outside value is, and hidden as the report hides.
-  findings_ = evaluateFindings(composeRunFacts(gathered_), [this](std::string_view value) {
+  findings_ = evaluateFindings(facts, [this](std::string_view value) {
     std::string shown = visibleText(std::string(value));
     return hidden_ ? hidden_->maskFreeText(shown) : shown;
   });

@@ -42,6 +42,8 @@ struct Form1Options {
   /// not taken. The window waits on its own thread, so a few seconds at most; a headless run has
   /// no window to keep responsive and can wait for a slow mail program's answer.
   std::chrono::milliseconds mailAnswerBound = std::chrono::seconds(3);
+  /// Mend what can be mended of the sound findings before the Findings section is written.
+  bool fixSound = false;
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -92,6 +94,13 @@ class Form1 {
   const std::string& reportText() const { return reportFile_.text(); }
   /// What the last run found that looks wrong, as its report lists it.
   const std::vector<Finding>& findings() const { return findings_; }
+
+  /// Plays the test sound; what became of it goes into the next report's Findings.
+  const TestSoundFacts& PlayTestSound();
+  /// The user's answer to whether the test sound was heard.
+  void SetTestSoundHeard(bool heard);
+  /// The sound fixes the last run made, as the devices were read again after them.
+  const std::vector<SoundFixDone>& soundFixes() const { return soundFixes_; }
 
  private:
   void SSTab1_Click();
@@ -174,6 +183,8 @@ class Form1 {
   std::string failureReason_;
   std::string reportedName_;      // the trimmed name of the last report, for the e-mail's subject
   GatheredForFindings gathered_;  // what the run's collectors returned, for the findings
+  std::optional<TestSoundFacts> testSound_;  // played before the run, with the user's answer
+  std::vector<SoundFixDone> soundFixes_;
   // Whether the page held an address; written by the fetch, read once it has been taken.
   std::optional<bool> publicAddressFound_;
   std::vector<Finding> findings_;

@@ -74,6 +74,9 @@ Values fewColours(const RunFacts& facts) {
 }
 
 constexpr FindingRule kRules[] = {
+    // What the user heard of the test sound is the surest word on whether sound plays.
+    {finding::rule::kTestSoundFailed, Level::Problem, sound_rules::testSoundFailed},
+    {finding::rule::kTestSoundNotHeard, Level::Problem, sound_rules::testSoundNotHeard},
     // What plays the sound first: a server or service that is down explains every sound finding.
     {finding::rule::kServerDown, Level::Problem, sound_rules::serverDown},
     {finding::rule::kServiceStopped, Level::Problem, sound_rules::serviceStopped},
@@ -98,6 +101,8 @@ constexpr FindingRule kRules[] = {
     {finding::rule::kLowMemory, Level::Warning, lowMemory},
     {finding::rule::kNoLanAddress, Level::Warning, noLanAddress},
     {finding::rule::kFewColours, Level::Warning, fewColours},
+    {finding::rule::kTestSoundHeard, Level::Note, sound_rules::testSoundHeard},
+    {finding::rule::kTestSoundUnconfirmed, Level::Note, sound_rules::testSoundUnconfirmed},
     {finding::rule::kNotDefaultOutput, Level::Note, sound_rules::notDefaultOutput},
     {finding::rule::kSampleRate, Level::Note, sound_rules::sampleRate},
     {finding::rule::kNoQuellarSettings, Level::Note, noQuellarSettings},
@@ -107,6 +112,30 @@ constexpr FindingRule kRules[] = {
 }  // namespace
 
 std::span<const FindingRule> findingRules() { return kRules; }
+
+namespace {
+
+// A change made to mend a finding, as its line: done as read back, or why not.
+Finding fixFinding(const SoundFixDone& fix, const ShowMachineValue& show) {
+  const std::string device = show ? show(fix.device) : fix.device;
+  std::string_view rule = finding::rule::kFixFailed;
+  std::vector<std::string> values{device};
+  if (!fix.done) {
+    values.push_back(show ? show(fix.reason) : fix.reason);
+  } else if (fix.kind == SoundFixDone::Kind::Unmuted) {
+    rule = finding::rule::kFixedUnmuted;
+  } else if (fix.kind == SoundFixDone::Kind::Raised) {
+    rule = finding::rule::kFixedRaised;
+    values.push_back(decimal(sound_rules::shownPercent(fix.fromPercent)));
+    values.push_back(decimal(sound_rules::shownPercent(fix.toPercent)));
+  } else {
+    rule = finding::rule::kFixedBalanced;
+    values.push_back(decimal(sound_rules::shownPercent(fix.toPercent)));
+  }
+  return {Level::Note, rule, finding::fillText(finding::textOfRule(rule), values)};
+}
+
+}  // namespace
 
 std::vector<Finding> evaluateFindings(const RunFacts& facts, const ShowMachineValue& show) {
   std::vector<Finding> findings;
@@ -119,6 +148,10 @@ std::vector<Finding> evaluateFindings(const RunFacts& facts, const ShowMachineVa
       }
       findings.push_back(
           {rule.level, rule.id, finding::fillText(finding::textOfRule(rule.id), shown)});
+    }
+    // What was changed to mend the rule's findings follows them: the report keeps what was found.
+    for (const SoundFixDone& fix : facts.fixes) {
+      if (fix.mends == rule.id) findings.push_back(fixFinding(fix, show));
     }
   }
   return findings;

@@ -27,6 +27,26 @@ struct DriveFacts {
   bool holdsReport = false;
 };
 
+/// What became of the test sound, played before the run.
+struct TestSoundFacts {
+  std::string device;  ///< the output it played on, as the user knows it
+  bool played = false;
+  std::string reason;         ///< why it could not play
+  std::optional<bool> heard;  ///< the user's answer; unset: not asked or not answered
+};
+
+/// A change made to a sound device to mend a finding, as the device was read again after it.
+struct SoundFixDone {
+  enum class Kind { Unmuted, Raised, Balanced };
+  std::string device;  ///< as the user knows it
+  std::string mends;   ///< the id of the rule whose finding it mends
+  Kind kind = Kind::Unmuted;
+  bool done = false;       ///< the device, read again, shows the change
+  double fromPercent = 0;  ///< Raised and Balanced: the loudest level before...
+  double toPercent = 0;    ///< ...and the level it has now
+  std::string reason;      ///< why it was not done
+};
+
 struct RunFacts {
   // Sound: the devices of the wave and mixer kinds, and the default mixer's playback lines.
   std::optional<std::vector<std::string>> soundDeviceNames;
@@ -35,6 +55,8 @@ struct RunFacts {
   std::vector<MixerLineFacts> playbackLines;  ///< their wave (PCM) sources
   /// The sound system's own view of its devices and of what plays them; unset: not asked.
   std::optional<SoundSurvey> sound;
+  std::optional<TestSoundFacts> testSound;
+  std::vector<SoundFixDone> fixes;  ///< said right after the finding each mends
 
   // The companion product's stored settings.
   std::optional<bool> releaseIIStored;

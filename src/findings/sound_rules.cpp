@@ -65,16 +65,6 @@ const SoundDevice* defaultDevice(const RunFacts& facts, SoundFlow flow) {
   return nullptr;
 }
 
-// The output Quellar II plays through: the one its setting names, or without a setting the
-// default output. Only a device that is there is looked at for its levels.
-const SoundDevice* quellarOutput(const RunFacts& facts) {
-  const std::string wanted = wantedName(facts);
-  const SoundDevice* device = wanted.empty() ? defaultDevice(facts, SoundFlow::Playback)
-                                             : namedDevice(facts, wanted, SoundFlow::Playback);
-  if (!device || device->state != SoundDeviceState::Active) return nullptr;
-  return device;
-}
-
 // The device Quellar II's setting names in any flow and layer, the mixer-kind names included:
 // whether it is known at all, and in which state.
 enum class Presence { Unknown, Present, Unplugged, Disabled, Missing };
@@ -136,12 +126,6 @@ std::string channelName(std::size_t channel, std::size_t channels) {
   return "channel " + decimal(static_cast<std::uint64_t>(channel + 1));
 }
 
-const SoundDevice* defaultInput(const RunFacts& facts) {
-  const SoundDevice* input = defaultDevice(facts, SoundFlow::Recording);
-  if (!input || input->state != SoundDeviceState::Active) return nullptr;
-  return input;
-}
-
 // The programs that play the sound for others hold the cards as their job.
 bool isSoundServer(std::string_view program) {
   constexpr std::array<std::string_view, 6> kServers = {"pulseaudio", "pipewire", "wireplumber",
@@ -179,9 +163,43 @@ bool lineSilent(const MixerLineFacts& line) {
 
 }  // namespace
 
+const SoundDevice* quellarOutput(const RunFacts& facts) {
+  const std::string wanted = wantedName(facts);
+  const SoundDevice* device = wanted.empty() ? defaultDevice(facts, SoundFlow::Playback)
+                                             : namedDevice(facts, wanted, SoundFlow::Playback);
+  if (!device || device->state != SoundDeviceState::Active) return nullptr;
+  return device;
+}
+
+const SoundDevice* defaultInput(const RunFacts& facts) {
+  const SoundDevice* input = defaultDevice(facts, SoundFlow::Recording);
+  if (!input || input->state != SoundDeviceState::Active) return nullptr;
+  return input;
+}
+
 std::uint64_t shownPercent(double percent) {
   if (!(percent > 0)) return 0;  // NaN too
   return static_cast<std::uint64_t>(std::nearbyint(percent));
+}
+
+FindingValues testSoundFailed(const RunFacts& facts) {
+  if (!facts.testSound || facts.testSound->played) return {};
+  return {{machine(facts.testSound->device), machine(facts.testSound->reason)}};
+}
+
+FindingValues testSoundNotHeard(const RunFacts& facts) {
+  if (!facts.testSound || !facts.testSound->played || facts.testSound->heard != false) return {};
+  return {{machine(facts.testSound->device)}};
+}
+
+FindingValues testSoundHeard(const RunFacts& facts) {
+  if (!facts.testSound || !facts.testSound->played || facts.testSound->heard != true) return {};
+  return {{machine(facts.testSound->device)}};
+}
+
+FindingValues testSoundUnconfirmed(const RunFacts& facts) {
+  if (!facts.testSound || !facts.testSound->played || facts.testSound->heard) return {};
+  return {{machine(facts.testSound->device)}};
 }
 
 FindingValues serverDown(const RunFacts& facts) {

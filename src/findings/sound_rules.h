@@ -15,6 +15,16 @@ inline constexpr std::uint64_t kQuietPercent = 10;
 /// A percentage as the texts show it: the nearest whole number, a half to the even one.
 std::uint64_t shownPercent(double percent);
 
+/// The output Quellar II plays through: the one its setting names, or without a setting the
+/// default output; only one that is there. nullptr when there is none.
+const SoundDevice* quellarOutput(const RunFacts& facts);
+/// The default recording input, when it is there.
+const SoundDevice* defaultInput(const RunFacts& facts);
+
+FindingValues testSoundFailed(const RunFacts& facts);
+FindingValues testSoundNotHeard(const RunFacts& facts);
+FindingValues testSoundHeard(const RunFacts& facts);
+FindingValues testSoundUnconfirmed(const RunFacts& facts);
 FindingValues serverDown(const RunFacts& facts);
 FindingValues serviceStopped(const RunFacts& facts);
 FindingValues devicesDenied(const RunFacts& facts);

@@ -8,6 +8,18 @@ namespace {
 constexpr std::string_view kValue = "{}";
 
 constexpr RuleText kTexts[] = {
+    {rule::kTestSoundFailed, "The test sound could not be played on '{}': {}."},
+    {rule::kTestSoundNotHeard,
+     "The test sound played on '{}' was not heard. Check that the speakers or headphones on it "
+     "are connected, switched on and turned up."},
+    {rule::kTestSoundHeard, "The test sound played on '{}' was heard."},
+    {rule::kTestSoundUnconfirmed,
+     "The test sound was played on '{}'; whether it was heard was not confirmed."},
+    {rule::kFixedUnmuted, "This program unmuted '{}', which was muted."},
+    {rule::kFixedRaised, "This program raised '{}' from {} % to {} %."},
+    {rule::kFixedBalanced,
+     "This program set the silent channel of '{}' to {} %, the level of the other."},
+    {rule::kFixFailed, "This program could not change '{}': {}."},
     {rule::kNoSoundDevice,
      "No sound device was found. Sound may not play at all: check that a sound card or headset "
      "is connected and that its driver is installed."},

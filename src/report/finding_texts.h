@@ -21,6 +21,14 @@ inline constexpr std::string_view kNoProblemsFound = "No problems found.";
 
 /// The rules' ids, as the JSON's "Rule" names them.
 namespace rule {
+inline constexpr std::string_view kTestSoundFailed = "sound.test-failed";
+inline constexpr std::string_view kTestSoundNotHeard = "sound.test-not-heard";
+inline constexpr std::string_view kTestSoundHeard = "sound.test-heard";
+inline constexpr std::string_view kTestSoundUnconfirmed = "sound.test-unconfirmed";
+inline constexpr std::string_view kFixedUnmuted = "sound.fixed-unmuted";
+inline constexpr std::string_view kFixedRaised = "sound.fixed-raised";
+inline constexpr std::string_view kFixedBalanced = "sound.fixed-balanced";
+inline constexpr std::string_view kFixFailed = "sound.fix-failed";
 inline constexpr std::string_view kNoSoundDevice = "sound.no-device";
 inline constexpr std::string_view kServerDown = "sound.server-down";
 inline constexpr std::string_view kServiceStopped = "sound.service-stopped";

@@ -132,6 +132,104 @@ TEST(FindingsRun, TheSoundSystemsViewReachesTheFindings) {
   EXPECT_EQ(run.fake.sound.surveys, 1);
 }
 
+SoundDevice pulseSink(std::string name, std::vector<double> levels, bool muted) {
+  SoundDevice sink;
+  sink.id = name;
+  sink.name = std::move(name);
+  sink.isDefault = true;
+  sink.muted = muted;
+  sink.channelPercent = std::move(levels);
+  return sink;
+}
+
+// With fixing asked for, what can be mended is changed before the Findings section is written,
+// and each change follows the finding it mends, as the device was read again after it.
+TEST(FindingsRun, AFixFollowsTheFindingItMends) {
+  ReportRun run;
+  run.fake.sound.said.server = SoundServerHealth{"PulseAudio", false, true, true, ""};
+  run.fake.sound.said.devices = {pulseSink("Speakers", {0, 0}, true)};
+  run.fake.settingsStore.applications["Quellar II"]["Settings"] = {{"SoundCardName", "Speakers"}};
+  Form1Options options;
+  options.fixSound = true;
+  run.form = std::make_unique<Form1>(run.toolkit, run.fake.services(), Settings{}, options);
+  run.toolkit.textBox(control::kName).setText("Jane");
+  run.toolkit.textBox(control::kProblem).setText("No sound");
+  run.toolkit.button(control::kCreate).click();
+  const std::string section = run.findingsSection();
+  const std::string muted = "Problem:\tThe sound output 'Speakers' is muted";
+  const std::string unmuted = "Note:\tThis program unmuted 'Speakers', which was muted.";
+  const std::string raised = "Note:\tThis program raised 'Speakers' from 0 % to 50 %.";
+  ASSERT_NE(section.find(muted), std::string::npos) << section;
+  EXPECT_LT(section.find(muted), section.find(unmuted)) << section;
+  EXPECT_LT(section.find(unmuted), section.find(raised)) << section;
+  EXPECT_EQ(run.fake.sound.changes,
+            (std::vector<std::string>{"Speakers unmuted", "Speakers at 50 50"}));
+  ASSERT_EQ(run.form->soundFixes().size(), 2u);
+
+  // A system that takes the change and keeps its old setting: said so, nothing claimed.
+  run.fake.sound.said.devices = {pulseSink("Speakers", {70, 70}, true)};
+  run.fake.sound.keepsSettings = true;
+  run.fake.files.written.clear();
+  run.form->CreateProblemFile();
+  EXPECT_NE(run.findingsSection().find("Note:\tThis program could not change 'Speakers': the "
+                                       "system kept its setting."),
+            std::string::npos)
+      << run.findingsSection();
+  EXPECT_EQ(run.findingsSection().find("This program unmuted"), std::string::npos);
+}
+
+// The test sound plays on the output Quellar II uses, and the user's answer is a finding.
+TEST(FindingsRun, TheTestSoundsAnswerIsAFinding) {
+  ReportRun run;
+  run.fake.sound.said.server = SoundServerHealth{"PulseAudio", false, true, true, ""};
+  SoundDevice studio = pulseSink("Studio_Out", {80, 80}, false);
+  studio.id = "studio";
+  studio.isDefault = false;
+  studio.sampleRate = 44100;
+  run.fake.sound.said.devices = {pulseSink("Speakers", {70, 70}, false), studio};
+  run.fake.settingsStore.applications["Quellar II"]["Settings"] = {{"SoundCardName", "Studio_Out"}};
+  struct Case {
+    const char* name;
+    std::optional<bool> heard;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"not heard", false,
+       "Problem:\tThe test sound played on 'Studio_Out' was not heard. Check that the speakers or "
+       "headphones on it are connected, switched on and turned up."},
+      {"heard", true, "Note:\tThe test sound played on 'Studio_Out' was heard."},
+      {"not answered", std::nullopt,
+       "Note:\tThe test sound was played on 'Studio_Out'; whether it was heard was not confirmed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.fake.sound.played.clear();
+    run.form = std::make_unique<Form1>(run.toolkit, run.fake.services(), Settings{});
+    const TestSoundFacts& played = run.form->PlayTestSound();
+    EXPECT_TRUE(played.played) << played.reason;
+    ASSERT_EQ(run.fake.sound.played.size(), 1u);
+    EXPECT_EQ(run.fake.sound.played[0].id, "studio");
+    EXPECT_EQ(run.fake.sound.played[0].frames, 44100u);
+    if (c.heard) run.form->SetTestSoundHeard(*c.heard);
+    run.fake.files.written.clear();
+    run.toolkit.textBox(control::kName).setText("Jane");
+    run.toolkit.textBox(control::kProblem).setText("No sound");
+    run.form->CreateProblemFile();
+    EXPECT_NE(run.findingsSection().find(c.expected), std::string::npos) << run.findingsSection();
+  }
+
+  // A device that cannot play says why.
+  run.fake.sound.playFails = failure(ErrorKind::Failed, "Device or resource busy");
+  run.form = std::make_unique<Form1>(run.toolkit, run.fake.services(), Settings{});
+  run.form->PlayTestSound();
+  run.fake.files.written.clear();
+  run.form->CreateProblemFile();
+  EXPECT_NE(run.findingsSection().find("Problem:\tThe test sound could not be played on "
+                                       "'Studio_Out': Device or resource busy."),
+            std::string::npos)
+      << run.findingsSection();
+}
+
 // The report's folder is judged by its own file system, whatever its kind: a nearly full tmpfs
 // is no fixed disk, and a relative folder is asked as given.
 TEST(FindingsRun, TheReportFolderIsJudgedByItsOwnFileSystem) {

@@ -456,15 +456,50 @@ class FakeMultimedia final : public Multimedia {
   }
 };
 
-/// The sound system's view as data: a test sets what the survey says.
+/// The sound system's view as data: a test sets what the survey says; changes are made to it
+/// (unless `keepsSettings`), and what was played is kept.
 class FakeSoundSystem final : public SoundSystem {
  public:
   SoundSurvey survey() override {
     ++surveys;
     return said;
   }
+  Status play(const std::string& id, const PcmSound& sound) override {
+    if (playFails) return *playFails;
+    played.push_back({id, sound.samples.size() / std::max<std::uint32_t>(sound.channels, 1)});
+    return Done{};
+  }
+  Status setMuted(const SoundDevice& device, bool muted) override {
+    changes.push_back(device.id + (muted ? " muted" : " unmuted"));
+    if (SoundDevice* known = find(device); known && !keepsSettings) known->muted = muted;
+    return Done{};
+  }
+  Status setChannelPercent(const SoundDevice& device, const std::vector<double>& percent) override {
+    std::string change = device.id + " at";
+    for (double level : percent) change += " " + std::to_string(static_cast<int>(level));
+    changes.push_back(change);
+    if (SoundDevice* known = find(device); known && !keepsSettings) known->channelPercent = percent;
+    return Done{};
+  }
+
+  struct Played {
+    std::string id;
+    std::size_t frames = 0;
+  };
   SoundSurvey said;
   int surveys = 0;
+  std::vector<Played> played;
+  std::optional<PlatformError> playFails;
+  std::vector<std::string> changes;
+  bool keepsSettings = false;  ///< a system that takes a change and keeps its old setting
+
+ private:
+  SoundDevice* find(const SoundDevice& device) {
+    for (SoundDevice& known : said.devices) {
+      if (known.id == device.id && known.flow == device.flow) return &known;
+    }
+    return nullptr;
+  }
 };
 
 class FakeDriveInfo final : public DriveInfo {

@@ -79,11 +79,38 @@ struct SoundSurvey {
   std::vector<SoundDriverProblem> driverProblems;
 };
 
+/// Interleaved signed 16-bit samples to play.
+struct PcmSound {
+  std::uint32_t rate = 48000;  ///< frames a second
+  std::uint32_t channels = 2;
+  std::vector<std::int16_t> samples;
+};
+
 class SoundSystem {
  public:
   virtual ~SoundSystem() = default;
   /// What the sound system says now. A part it could not be asked is left out, never guessed.
   virtual SoundSurvey survey() = 0;
+
+  /// Plays `sound` on the output a survey named by `id` (the default output when empty) and
+  /// returns once it has played; a failure says why (busy, absent, no server).
+  virtual Status play(const std::string& id, const PcmSound& sound) {
+    (void)id;
+    (void)sound;
+    return failure(ErrorKind::NotSupported, "this system cannot play a sound here");
+  }
+  /// Mutes or unmutes a device of the survey.
+  virtual Status setMuted(const SoundDevice& device, bool muted) {
+    (void)device;
+    (void)muted;
+    return failure(ErrorKind::NotSupported, "this system cannot change a device here");
+  }
+  /// Sets each channel's volume, in per cent of the normal full level.
+  virtual Status setChannelPercent(const SoundDevice& device, const std::vector<double>& percent) {
+    (void)device;
+    (void)percent;
+    return failure(ErrorKind::NotSupported, "this system cannot change a device here");
+  }
 };
 
 }  // namespace profiler
