@@ -16,6 +16,14 @@ start_private_pulse "$dir/pulse" Speakers Studio_Out
 # The survey, with the server said to be running: there must be an output and an input.
 PROFILER_SOUND_SERVER=private "${emulator[@]}" "$tests" --gtest_filter='Win32SoundSystem.*'
 
+# A server without one of those sinks: Windows keeps the endpoint it saw, absent.
+stop_private_pulse
+start_private_pulse "$dir/pulse-fewer" Speakers
+PROFILER_SOUND_SERVER=private PROFILER_SOUND_OUTPUT_GONE=Studio_Out "${emulator[@]}" "$tests" \
+  --gtest_filter='Win32SoundSystem.Surveys*'
+stop_private_pulse
+start_private_pulse "$dir/pulse-again" Speakers Studio_Out
+
 # The report: its findings in the JSON twin, each with the rule that wrote it.
 source "$(dirname "$0")/../support/refused_port.sh"
 PROFILER_PUBLIC_IP_HOST=127.0.0.1:$(refused_port)

@@ -62,14 +62,15 @@ std::string described(const SoundSurvey& survey) {
 
 // The Core Audio endpoints of the machine that runs the test. Under Wine they are the sound
 // server's sinks and sources (winepulse); sound_win32_test.sh runs this with a private PulseAudio
-// and says so in PROFILER_SOUND_SERVER, and then there must be an output to play through.
+// and says so in PROFILER_SOUND_SERVER, and then there must be an output to play through; it says
+// in PROFILER_SOUND_OUTPUT_GONE that a sink of its earlier run is gone.
 TEST(Win32SoundSystem, SurveysTheEndpointsTheServiceAndTheDrivers) {
   Win32SoundSystem sound;
   SoundSurvey survey = sound.survey();
   std::cout << described(survey);
 
   ASSERT_TRUE(survey.devicesListed);
-  std::map<SoundFlow, int> defaults, active;
+  std::map<SoundFlow, int> defaults, active, absent;
   for (const SoundDevice& d : survey.devices) {
     SCOPED_TRACE(d.id);
     EXPECT_EQ(d.layer, SoundLayer::Endpoint);
@@ -77,6 +78,11 @@ TEST(Win32SoundSystem, SurveysTheEndpointsTheServiceAndTheDrivers) {
     EXPECT_FALSE(d.name.empty());
     if (d.isDefault) ++defaults[d.flow];
     if (d.state == SoundDeviceState::Active) ++active[d.flow];
+    if (d.state == SoundDeviceState::Absent) {
+      ++absent[d.flow];
+      EXPECT_FALSE(d.muted) << "the levels of a device that is not there are unknown";
+      EXPECT_FALSE(d.channelPercent);
+    }
     if (d.isDefault) {
       EXPECT_EQ(d.state, SoundDeviceState::Active) << "a default that is not there";
     }
@@ -97,6 +103,10 @@ TEST(Win32SoundSystem, SurveysTheEndpointsTheServiceAndTheDrivers) {
   if (std::getenv("PROFILER_SOUND_SERVER") != nullptr) {
     EXPECT_GE(active[SoundFlow::Playback], 1) << "no output, with a sound server running";
     EXPECT_GE(active[SoundFlow::Recording], 1) << "no input, with a sound server running";
+  }
+  // A sink the server had in an earlier run and has no more stays known to Windows, absent.
+  if (std::getenv("PROFILER_SOUND_OUTPUT_GONE") != nullptr) {
+    EXPECT_GE(absent[SoundFlow::Playback], 1) << "the gone output is not listed as absent";
   }
 
   // The service control manager answers under Wine too, which installs no audio service.
