@@ -14,6 +14,7 @@
 #include <mmreg.h>
 // clang-format on
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,9 @@ std::optional<std::uint32_t> storedSampleRate(IPropertyStore& store) {
   std::optional<std::uint32_t> rate;
   if (SUCCEEDED(store.GetValue(PKEY_AudioEngine_DeviceFormat, &value)) && value.vt == VT_BLOB &&
       value.blob.pBlobData != nullptr && value.blob.cbSize >= sizeof(WAVEFORMATEX)) {
-    const auto* format = reinterpret_cast<const WAVEFORMATEX*>(value.blob.pBlobData);
-    if (format->nSamplesPerSec != 0) rate = format->nSamplesPerSec;
+    WAVEFORMATEX format;  // the blob need not be aligned for it
+    std::memcpy(&format, value.blob.pBlobData, sizeof format);
+    if (format.nSamplesPerSec != 0) rate = format.nSamplesPerSec;
   }
   PropVariantClear(&value);
   return rate;

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
@@ -19,15 +20,18 @@ namespace {
 constexpr ULONG kHasProblem = 0x00000400;
 
 std::string textProperty(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property) {
-  WCHAR text[256] = {};
   DWORD type = 0;
+  DWORD size = 0;
+  SetupDiGetDeviceRegistryPropertyW(set, &device, property, &type, nullptr, 0, &size);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return {};
+  // One more character than asked for, so that a text without its NUL still ends.
+  std::vector<WCHAR> text(size / sizeof(WCHAR) + 1, L'\0');
   if (!SetupDiGetDeviceRegistryPropertyW(set, &device, property, &type,
-                                         reinterpret_cast<BYTE*>(text), sizeof text - sizeof(WCHAR),
-                                         nullptr) ||
+                                         reinterpret_cast<BYTE*>(text.data()), size, nullptr) ||
       type != REG_SZ) {
     return {};
   }
-  return utf8FromWide(text);
+  return utf8FromWide(text.data());
 }
 
 std::string deviceName(HDEVINFO set, SP_DEVINFO_DATA& device) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/audio_service.h"
+#include "platform/win32/sound_driver_problems.h"
 
 namespace profiler {
 namespace {
@@ -114,6 +115,16 @@ TEST(Win32SoundSystem, SurveysTheEndpointsTheServiceAndTheDrivers) {
   EXPECT_EQ(survey.server->name, "Windows Audio");
   EXPECT_TRUE(survey.server->expected || !survey.server->answers) << "runs, but is not installed";
   EXPECT_EQ(survey.server->reason.empty(), survey.server->answers) << "a reason is why it is down";
+}
+
+// The device manager's list answers under Wine too (its media class holds no device there).
+TEST(Win32SoundSystem, ListsTheMediaDevicesDriverProblems) {
+  auto problems = win32::soundDriverProblems();
+  ASSERT_TRUE(problems) << problems.error().message;
+  for (const SoundDriverProblem& problem : *problems) {
+    SCOPED_TRACE(problem.device);
+    EXPECT_NE(problem.code, 0u) << "a problem without a code";
+  }
 }
 
 TEST(Win32SoundSystem, NamesEveryServiceState) {
