@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -40,14 +39,6 @@ std::int32_t clampToInt32(double value) {
   if (value > std::numeric_limits<std::int32_t>::max())
     return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value);
-}
-
-// A request without the control's record: a read gives the values as the call leaves a zeroed
-// array, so a place the driver did not write (Wine's wave-line controls) reads 0, as this class has
-// always shown it. The findings give the record and take such a value as unknown.
-ControlDetailsRequest zeroedRequest(std::uint32_t controlId, std::uint32_t channels,
-                                    std::uint32_t items) {
-  return {controlId, channels, items, std::nullopt};
 }
 
 std::int32_t asInt32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
@@ -158,7 +149,7 @@ bool clsWinMixer::lineMute(const Expected<MixerLine>& line) {
   if (!line) return true;
   auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMute, 1);
   if (!control) return true;
-  auto values = multimedia_.controlValues(hMixer, zeroedRequest(control->controlId, 1, 0));
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, 1, 0});
   if (!values || values->empty()) return true;
   return values->front() != 0;
 }
@@ -167,7 +158,7 @@ void clsWinMixer::setLineMute(const Expected<MixerLine>& line, bool muted) {
   if (!line) return;
   auto control = multimedia_.lineControl(hMixer, line->lineId, control_type::kMute, 1);
   if (!control) return;
-  multimedia_.setControlValues(hMixer, zeroedRequest(control->controlId, 1, 0), {muted ? 1 : 0});
+  multimedia_.setControlValues(hMixer, {control->controlId, 1, 0}, {muted ? 1 : 0});
 }
 
 bool clsWinMixer::DestinationMute(std::int32_t Index) {
@@ -199,8 +190,7 @@ std::int32_t clsWinMixer::lineVolume(const Expected<MixerLine>& line, std::int32
   const double range = double(control->maximum) - double(control->minimum);
   // Equal bounds leave no range to take a percent of.
   if (range == 0) return -1;
-  auto values =
-      multimedia_.controlValues(hMixer, zeroedRequest(control->controlId, line->channels, 0));
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, line->channels, 0});
   if (!values || values->size() < line->channels) return -1;
   checkChannel(Channel, line->channels);
   auto percent = [&](std::int32_t v) { return clampToInt32(roundHalfEven(v / range * 100)); };
@@ -220,7 +210,7 @@ void clsWinMixer::setLineVolume(const Expected<MixerLine>& line, std::int32_t Ch
   if (!control) return;
   const double range = double(control->maximum) - double(control->minimum);
   if (range == 0) return;
-  ControlDetailsRequest request = zeroedRequest(control->controlId, line->channels, 0);
+  ControlDetailsRequest request{control->controlId, line->channels, 0};
   auto values = multimedia_.controlValues(hMixer, request);
   if (!values || values->size() < line->channels) return;
   checkChannel(Channel, line->channels);
@@ -285,7 +275,7 @@ bool clsWinMixer::SourceSelected(std::int32_t destination, std::int32_t Index) {
   if (!control || !isSelector(*control)) return false;
 
   const std::uint32_t items = control->multipleItems;
-  auto values = multimedia_.controlValues(hMixer, zeroedRequest(control->controlId, 1, items))
+  auto values = multimedia_.controlValues(hMixer, {control->controlId, 1, items})
                     .valueOr(std::vector<std::int32_t>{});
   values.resize(items, 0);
   bool selected = false;
@@ -306,7 +296,7 @@ void clsWinMixer::SourceSelected(std::int32_t destination, std::int32_t Index, b
   if (!control || !isSelector(*control)) return;
 
   const std::uint32_t items = control->multipleItems;
-  ControlDetailsRequest request = zeroedRequest(control->controlId, 1, items);
+  ControlDetailsRequest request{control->controlId, 1, items};
   auto values = multimedia_.controlValues(hMixer, request).valueOr(std::vector<std::int32_t>{});
   values.resize(items, 0);
   for (std::uint32_t j = 0; j < items; ++j) {

@@ -55,11 +55,17 @@ struct MixerControl {
 /// Which values a control-details request covers: one per channel, times the items of a
 /// multiple-item control (MIXERCONTROLDETAILS cChannels and cMultipleItems).
 struct ControlDetailsRequest {
+  ControlDetailsRequest() = default;
+  ControlDetailsRequest(std::uint32_t id, std::uint32_t channelCount, std::uint32_t items,
+                        std::optional<MixerControl> record = std::nullopt)
+      : controlId(id), channels(channelCount), multipleItems(items), control(record) {}
+
   std::uint32_t controlId = 0;
   std::uint32_t channels = 0;
   std::uint32_t multipleItems = 0;
   /// The control's record (its type and bounds), given to tell a value the driver wrote from a
-  /// place it left unwritten; without it the values are those a zeroed array holds after the call.
+  /// place it left unwritten; without it (the Mixer tab's reads) the values are those a zeroed
+  /// array holds after the call, as the tab has always shown them.
   std::optional<MixerControl> control;
 };
 
