@@ -81,7 +81,7 @@ std::optional<std::uint32_t> mixSampleRate(IMMDevice& device) {
   return rate;
 }
 
-SoundDeviceState stateOf(DWORD state) {
+std::optional<SoundDeviceState> stateOf(DWORD state) {
   switch (state) {
     case DEVICE_STATE_ACTIVE:
       return SoundDeviceState::Active;
@@ -89,13 +89,15 @@ SoundDeviceState stateOf(DWORD state) {
       return SoundDeviceState::Unplugged;
     case DEVICE_STATE_DISABLED:
       return SoundDeviceState::Disabled;
-    default:  // DEVICE_STATE_NOTPRESENT
+    case DEVICE_STATE_NOTPRESENT:
       return SoundDeviceState::Absent;
+    default:
+      return std::nullopt;
   }
 }
 
-// Mute and each channel's level. A call the system does not implement (Wine answers E_NOTIMPL for
-// the channel levels) leaves its value unknown.
+// Mute and each channel's level. A call the system does not implement leaves its value unknown:
+// Wine answers E_NOTIMPL for the channel count and levels.
 void readLevels(IMMDevice& device, SoundDevice& out) {
   ComPtr<IAudioEndpointVolume> volume;
   if (FAILED(
@@ -109,7 +111,10 @@ void readLevels(IMMDevice& device, SoundDevice& out) {
   std::vector<double> percent;
   for (UINT c = 0; c < channels; ++c) {
     float level = 0;
-    if (FAILED(volume->GetChannelVolumeLevelScalar(c, &level))) return;
+    // A level outside the scalar's 0..1 is no level: unknown, as a failed call is.
+    if (FAILED(volume->GetChannelVolumeLevelScalar(c, &level)) || !(level >= 0 && level <= 1)) {
+      return;
+    }
     percent.push_back(double(level) * 100);
   }
   out.channelPercent = std::move(percent);
@@ -144,14 +149,16 @@ std::optional<SoundDevice> endpoint(IMMDevice& device) {
   out.id = idOf(device);
   ComPtr<IMMEndpoint> flowOf;
   EDataFlow flow = eRender;
-  // An endpoint that names no flow is neither output nor input.
+  // An endpoint that names no flow is neither an output nor an input.
   if (FAILED(device.QueryInterface(__uuidof(IMMEndpoint), flowOf.outVoid())) ||
       FAILED(flowOf->GetDataFlow(&flow)) || (flow != eRender && flow != eCapture)) {
     return std::nullopt;
   }
   out.flow = flow == eRender ? SoundFlow::Playback : SoundFlow::Recording;
+  // A device whose state cannot be read is left out rather than called present or absent.
   DWORD state = 0;
-  out.state = SUCCEEDED(device.GetState(&state)) ? stateOf(state) : SoundDeviceState::Absent;
+  if (FAILED(device.GetState(&state)) || !stateOf(state)) return std::nullopt;
+  out.state = *stateOf(state);
   readNames(device, out);
   if (out.name.empty() && !out.otherNames.empty()) {
     out.name = out.otherNames.front();
