@@ -16,7 +16,7 @@ constexpr std::uint32_t kWaveOutSource = 0x1008;
 std::optional<bool> muted(Multimedia& multimedia, MixerHandle mixer, const MixerLine& line) {
   auto control = multimedia.lineControl(mixer, line.lineId, control_type::kMute, 1);
   if (!control) return std::nullopt;
-  auto values = multimedia.controlValues(mixer, {control->controlId, 1, 0});
+  auto values = multimedia.controlValues(mixer, {control->controlId, 1, 0, *control});
   if (!values || values->empty()) return std::nullopt;
   return values->front() != 0;
 }
@@ -25,7 +25,7 @@ std::optional<bool> volumeAtZero(Multimedia& multimedia, MixerHandle mixer, cons
   auto control = multimedia.lineControl(mixer, line.lineId, control_type::kVolume, 1);
   if (!control || control->maximum == control->minimum) return std::nullopt;
   const std::uint32_t channels = std::max<std::uint32_t>(line.channels, 1);
-  auto values = multimedia.controlValues(mixer, {control->controlId, channels, 0});
+  auto values = multimedia.controlValues(mixer, {control->controlId, channels, 0, *control});
   if (!values || values->empty()) return std::nullopt;
   return std::all_of(values->begin(), values->end(),
                      [&](std::int32_t value) { return value <= control->minimum; });

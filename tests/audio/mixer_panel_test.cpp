@@ -63,6 +63,23 @@ TEST(MixerListing, ListsSourcesUnderTheirDestinationsWithFailureValues) {
   EXPECT_EQ(got[51], "");
 }
 
+TEST(MixerListing, ListsAValueTheDriverDidNotWriteAsTheZeroOfItsCall) {
+  Fake fake;
+  fake.mixers.push_back({wineMaster()});
+  MemoryToolkit toolkit;
+  toolkit.build(form1Layout());
+  clsWinMixer mixer(fake);
+  ASSERT_TRUE(mixer.DeviceOpen(0, 0));
+  ListBox& ListM = toolkit.listBox("ListM");
+  MixerListing(ListM, mixer);
+  std::vector<std::string> got = lines(ListM);
+  ASSERT_EQ(got.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(got.begin() + 5, got.begin() + 10),
+            (std::vector<std::string>{"   Source: Master Volume (Typ: 4104)", "       Volume: 0",
+                                      "       Muted: False", "       Selected: False",
+                                      "       Channels: 1"}));
+}
+
 struct PanelFixture {
   PanelFixture() {
     toolkit.build(form1Layout());

@@ -50,6 +50,19 @@ TEST(PlaybackLines, NoMixerOrFailingQueriesGiveNothingToJudge) {
   EXPECT_EQ(lines.outputs[0].volumeAtZero, std::nullopt);
 }
 
+TEST(PlaybackLines, AValueTheDriverDidNotWriteIsUnknownNeverZero) {
+  Fake fake;
+  fake.devices[device_kind::kMixer] = {"Master Volume"};
+  fake.mixers = {{wineMaster()}};
+  PlaybackLines lines = readPlaybackLines(fake);
+  ASSERT_EQ(lines.outputs.size(), 1u);
+  EXPECT_EQ(lines.outputs[0].muted, false);
+  EXPECT_EQ(lines.outputs[0].volumeAtZero, false);
+  ASSERT_EQ(lines.waveSources.size(), 1u);
+  EXPECT_EQ(lines.waveSources[0].muted, std::nullopt);
+  EXPECT_EQ(lines.waveSources[0].volumeAtZero, std::nullopt);
+}
+
 TEST(SoundDeviceNames, WaveAndMixerDevicesUpToTheirNul) {
   Fake fake;
   fake.devices[device_kind::kWaveOut] = {std::string("Speakers\0junk", 13)};

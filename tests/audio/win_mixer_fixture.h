@@ -26,6 +26,12 @@ inline Fake::Control selector(std::vector<std::int32_t> items,
   return {{0, type, static_cast<std::uint32_t>(items.size()), 0, 1}, std::move(items)};
 }
 
+/// A control that answers success and writes nothing, as Wine's software-side wave-line ones do.
+inline Fake::Control unwritten(Fake::Control control) {
+  control.unwritten = true;
+  return control;
+}
+
 inline Fake::Line line(std::string name, std::uint32_t type, std::uint32_t channels,
                        std::vector<Fake::Control> controls = {}) {
   Fake::Line l;
@@ -43,6 +49,15 @@ inline Fake::Destination destination(Fake::Line line, int sources) {
                                             {volume({65535, 0}), mute(false)}));
   }
   return d;
+}
+
+/// Wine's mixer: a master destination whose values are the endpoint's, over one wave source whose
+/// volume and mute the driver never writes.
+inline Fake::Destination wineMaster() {
+  Fake::Destination master{line("Master Volume", 4, 2, {volume({65535, 65535}), mute(false)}), {}};
+  master.sources = {
+      line("Master Volume", 0x1008, 1, {unwritten(volume({12345})), unwritten(mute(true))})};
+  return master;
 }
 
 }  // namespace profiler::mixer_fixture

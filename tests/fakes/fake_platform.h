@@ -328,6 +328,7 @@ class FakeMultimedia final : public Multimedia {
   struct Control {
     MixerControl control;
     std::vector<std::int32_t> values;
+    bool unwritten = false;  ///< the driver answers success and writes no value (as Wine's do)
   };
   struct Line {
     MixerLine line;
@@ -404,7 +405,9 @@ class FakeMultimedia final : public Multimedia {
     reads.push_back(r);
     Control* c = findControl(mixer, r.controlId);
     if (!c || failValues) return failure(ErrorKind::Failed, "details");
-    std::vector<std::int32_t> values = c->values;
+    if (c->unwritten && r.control)
+      return failure(ErrorKind::Failed, std::string(kDriverGaveNoValue));
+    std::vector<std::int32_t> values = c->unwritten ? std::vector<std::int32_t>{} : c->values;
     values.resize(std::size_t(r.channels) * std::max<std::uint32_t>(1, r.multipleItems), 0);
     return values;
   }

@@ -4,7 +4,9 @@
 // controls queried, control values read and written. On Windows winmm itself; on Linux ALSA.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/expected.h"
@@ -53,10 +55,24 @@ struct MixerControl {
 /// Which values a control-details request covers: one per channel, times the items of a
 /// multiple-item control (MIXERCONTROLDETAILS cChannels and cMultipleItems).
 struct ControlDetailsRequest {
+  ControlDetailsRequest() = default;
+  ControlDetailsRequest(std::uint32_t id, std::uint32_t channelCount, std::uint32_t items,
+                        std::optional<MixerControl> record = std::nullopt)
+      : controlId(id), channels(channelCount), multipleItems(items), control(record) {}
+
   std::uint32_t controlId = 0;
   std::uint32_t channels = 0;
   std::uint32_t multipleItems = 0;
+  /// The control's record (its type and bounds), given to tell a value the driver wrote from a
+  /// place it left unwritten; without it (the Mixer tab's reads) the values are those a zeroed
+  /// array holds after the call, as the tab has always shown them.
+  std::optional<MixerControl> control;
 };
+
+/// controlValues' failure when the call succeeded but the driver wrote no value into a place it
+/// was given (Wine's wave-line controls write nothing, its destinations their first channel only):
+/// the value is unknown, not 0. Told only when the request carries the control's record.
+inline constexpr std::string_view kDriverGaveNoValue = "the driver gave no value";
 
 class Multimedia {
  public:
@@ -88,7 +104,9 @@ class Multimedia {
   virtual Expected<MixerControl> lineControl(MixerHandle mixer, std::uint32_t lineId,
                                              std::uint32_t controlType,
                                              std::uint32_t recordCount) = 0;
-  /// mixerGetControlDetails: channels × max(1, items) signed 32-bit values.
+  /// mixerGetControlDetails: channels × max(1, items) signed 32-bit values; the
+  /// kDriverGaveNoValue failure when the request carries the control's record and the driver
+  /// left any of them unwritten.
   virtual Expected<std::vector<std::int32_t>> controlValues(
       MixerHandle mixer, const ControlDetailsRequest& request) = 0;
   /// mixerSetControlDetails with the same layout of values.

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win32/control_value_mark.h"
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
@@ -56,6 +58,19 @@ MIXERCONTROLDETAILS detailsRequest(const ControlDetailsRequest& request,
   details.cbDetails = sizeof(LONG);
   details.paDetails = values.data();
   return details;
+}
+
+// The mark for the control's values (win32/control_value_mark), when the request carries the
+// control's record: nothing without one, or when no pattern lies outside its bounds, and the values
+// are then those of a zeroed array. (The record cannot be looked up here by its id: Wine answers
+// MIXER_GETLINECONTROLSF_ONEBYID with another control's record.)
+std::optional<std::uint32_t> markFor(const ControlDetailsRequest& request) {
+  if (!request.control) return std::nullopt;
+  auto bounds = win32::controlBounds(request.control->controlType,
+                                     static_cast<std::uint32_t>(request.control->minimum),
+                                     static_cast<std::uint32_t>(request.control->maximum));
+  if (!bounds) return std::nullopt;
+  return win32::unwrittenMark(*bounds);
 }
 
 // A lookup offers at most this many control records; a line claims more only when it is broken.
@@ -144,11 +159,16 @@ Expected<MixerControl> Win32Multimedia::lineControl(MixerHandle mixer, std::uint
 
 Expected<std::vector<std::int32_t>> Win32Multimedia::controlValues(
     MixerHandle mixer, const ControlDetailsRequest& request) {
-  std::vector<LONG> values(valueCount(request), 0);
+  const std::optional<std::uint32_t> mark = markFor(request);
+  std::vector<LONG> values(valueCount(request), static_cast<LONG>(mark.value_or(0)));
   MIXERCONTROLDETAILS details = detailsRequest(request, values);
   MMRESULT result = mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(asHandle(mixer)), &details,
                                             MIXER_GETCONTROLDETAILSF_VALUE);
   if (result != MMSYSERR_NOERROR) return mmFailure("mixerGetControlDetailsA", result);
+  const bool unwritten = mark && std::any_of(values.begin(), values.end(), [&](LONG value) {
+                           return static_cast<std::uint32_t>(value) == *mark;
+                         });
+  if (unwritten) return failure(ErrorKind::Failed, std::string(kDriverGaveNoValue));
   return std::vector<std::int32_t>(values.begin(), values.end());
 }
 

@@ -70,7 +70,11 @@ struct SoundServerHealth {
 
 struct SoundSurvey {
   std::vector<SoundDevice> devices;
-  /// Unset: the system has no sound server or service to ask (plain ALSA).
+  /// False when the system could not be asked for its devices (Core Audio could not be had): an
+  /// empty list then says nothing, not that there are none.
+  bool devicesListed = true;
+  /// Unset: the system has no sound server or service to ask (plain ALSA), or it could not be
+  /// asked.
   std::optional<SoundServerHealth> server;
   /// Whether the account may open the sound device nodes (/dev/snd/*); unset where there are
   /// none or it does not apply.
