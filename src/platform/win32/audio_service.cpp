@@ -66,7 +66,9 @@ const char* serviceStateWord(unsigned long state) {
 std::optional<SoundServerHealth> audioServiceHealth() {
   ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (manager.get() == nullptr) return std::nullopt;
-  SoundServerHealth health{kServiceName, false, false, {}};
+  SoundServerHealth health;
+  health.name = kServiceName;
+  health.isService = true;
   ServiceHandle service(
       OpenServiceW(manager.get(), L"Audiosrv", SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG));
   if (service.get() == nullptr) {
@@ -77,8 +79,9 @@ std::optional<SoundServerHealth> audioServiceHealth() {
     health.reason = errorText(code);
     return health;
   }
+  // Installed, it is what plays every program's sound: disabled, it is as silent as stopped.
   const std::optional<DWORD> start = startType(service.get());
-  health.expected = start != SERVICE_DISABLED;
+  health.expected = true;
   SERVICE_STATUS status{};
   if (!QueryServiceStatus(service.get(), &status)) return std::nullopt;
   health.answers = status.dwCurrentState == SERVICE_RUNNING;
