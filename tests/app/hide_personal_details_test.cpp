@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -312,6 +313,26 @@ TEST(HidePersonalDetails, AFailedWanFetchKeepsItsFixedText) {
   PrivateRun run(true, [](fakes::FakePlatform& f) { f.download.pages.clear(); });
   EXPECT_NE(run.report().find("WAN IP Address:\t" + std::string(kWanFailureText) + "\r\n"),
             std::string::npos);
+}
+
+TEST(HidePersonalDetails, AFailedWanFetchShowsItsTextOnThePanelAsInTheReport) {
+  PrivateRun run(true, [](fakes::FakePlatform& f) { f.download.pages.clear(); });
+  EXPECT_EQ(run.toolkit.label("wanIPADDRESSlbl").caption(), kWanFailureText);
+}
+
+TEST(HidePersonalDetails, EachComputerProfileItemIsItsReportLine) {
+  PrivateRun run(true, [](fakes::FakePlatform& f) {
+    f.environment.variables["temp"] = "/home/jdoe/tmp";
+    f.environment.variables["HOMEPATH"] = "/home/jdoe";
+  });
+  const std::vector<std::string> lines = linesOf(run.report());
+  auto first = std::find(lines.begin(), lines.end(), "***** Computer Profile ******");
+  while (first != lines.end() && first->rfind("Computer Up-Time", 0) != 0) ++first;
+  ASSERT_NE(first, lines.end());
+  ListBox& list = run.toolkit.listBox("List1");
+  ASSERT_GT(list.count(), 10);
+  ASSERT_LE(list.count(), std::distance(first, lines.end()));
+  for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.item(i), *(first + i));
 }
 
 TEST(HidePersonalDetails, ThePanelsHideWhatTheReportHides) {
