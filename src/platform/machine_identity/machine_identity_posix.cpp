@@ -4,10 +4,12 @@
 #include <gnu/libc-version.h>
 #include <limits.h>
 #include <link.h>
+#include <netdb.h>
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,33 @@ std::string objectFileHolding(const void* address) {
   return search.file;
 }
 
+// The effective user's passwd entry: its name, home and GECOS field.
+struct AccountEntry {
+  std::optional<std::string> name, home, gecos;
+};
+
+std::optional<std::string> nonEmpty(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  return std::string(text);
+}
+
+AccountEntry accountEntry() {
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (true) {
+    int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    break;
+  }
+  if (found == nullptr) return {};
+  return {nonEmpty(found->pw_name), nonEmpty(found->pw_dir), nonEmpty(found->pw_gecos)};
+}
+
 }  // namespace
 
 std::string shortHostName(std::string_view hostName) {
@@ -76,19 +105,7 @@ Expected<std::string> PosixMachineIdentity::computerName() {
 }
 
 std::optional<std::string> PosixMachineIdentity::accountName() {
-  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  while (true) {
-    int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
-    if (error == ERANGE && buffer.size() < (1u << 20)) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    break;
-  }
-  if (found != nullptr && found->pw_name != nullptr) return std::string(found->pw_name);
+  if (std::optional<std::string> name = accountEntry().name) return name;
   // An account without a passwd entry (a container's numeric user): the login's own name.
   for (const char* variable : {"USER", "LOGNAME"}) {
     if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
@@ -96,6 +113,37 @@ std::optional<std::string> PosixMachineIdentity::accountName() {
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> PosixMachineIdentity::accountHome() { return accountEntry().home; }
+
+std::optional<std::string> PosixMachineIdentity::accountFullName() {
+  // GECOS: "full name,office,office phone,home phone,other" (passwd(5)).
+  std::optional<std::string> gecos = accountEntry().gecos;
+  if (!gecos) return std::nullopt;
+  gecos->erase(std::min(gecos->find(','), gecos->size()));
+  if (gecos->empty()) return std::nullopt;
+  return gecos;
+}
+
+std::optional<std::string> PosixMachineIdentity::fullyQualifiedName() {
+  // What `hostname --fqdn` answers: the canonical name the host name resolves to.
+  std::vector<char> host(HOST_NAME_MAX + 1, '\0');
+  if (gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') return std::nullopt;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* results = nullptr;
+  if (getaddrinfo(host.data(), nullptr, &hints, &results) != 0 || results == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> name;
+  if (results->ai_canonname != nullptr && std::strchr(results->ai_canonname, '.') != nullptr) {
+    name = std::string(results->ai_canonname);
+  }
+  freeaddrinfo(results);
+  return name;
 }
 
 Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {

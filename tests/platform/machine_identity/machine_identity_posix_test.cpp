@@ -91,6 +91,31 @@ TEST(PosixMachineIdentity, AccountIsWhatTheSystemsToolsSay) {
   EXPECT_EQ(facts.accountName(), account.front());
 }
 
+TEST(PosixMachineIdentity, HomeAndFullNameAreWhatTheAccountDatabaseSays) {
+  PosixMachineIdentity facts;
+  // getent's passwd line: name:password:uid:gid:gecos:home:shell
+  std::vector<std::string> entry = commandLines("getent passwd \"$(id -u)\" 2>/dev/null");
+  ASSERT_EQ(entry.size(), 1u);
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;;) {
+    std::size_t colon = entry.front().find(':', start);
+    fields.push_back(entry.front().substr(start, colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  ASSERT_EQ(fields.size(), 7u) << entry.front();
+  EXPECT_EQ(facts.accountHome(), fields[5].empty() ? std::nullopt : std::optional(fields[5]));
+  const std::string fullName = fields[4].substr(0, fields[4].find(','));
+  EXPECT_EQ(facts.accountFullName(), fullName.empty() ? std::nullopt : std::optional(fullName));
+}
+
+TEST(PosixMachineIdentity, FullyQualifiedNameIsWhatHostnameSays) {
+  PosixMachineIdentity facts;
+  std::vector<std::string> fqdn = commandLines("hostname --fqdn 2>/dev/null");
+  const bool dotted = fqdn.size() == 1 && fqdn.front().find('.') != std::string::npos;
+  EXPECT_EQ(facts.fullyQualifiedName(), dotted ? std::optional(fqdn.front()) : std::nullopt);
+}
+
 TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
   std::ifstream uptime("/proc/uptime");
   double seconds = 0;
