@@ -150,7 +150,8 @@ constexpr std::array<SystemInfoRow, 14> kRows = {{
 std::span<const SystemInfoRow> systemInfoRows() { return kRows; }
 
 LineKind shownKind(const SystemInfoRow& row, std::string_view value) {
-  if (value == kWanFailureText || value == kWanLabelInitialText) return LineKind::Fixed;
+  const bool wan = row.reportLabel == label::kWanAddress;
+  if (wan && (value == kWanFailureText || value == kWanLabelInitialText)) return LineKind::Fixed;
   return row.kind;
 }
 
