@@ -54,8 +54,10 @@ void IdentifierMask::add(std::string_view identifier, IdentifierShape shape) {
   if (address) {
     // The same address in another spelling ("2001:db8:0:0::1" for "2001:db8::1") is found by
     // its value.
-    if (std::optional<Ipv6Value> value = parseIpv6(trimmed)) {
-      if (std::find(ipv6Values_.begin(), ipv6Values_.end(), *value) == ipv6Values_.end()) {
+    // An IPv4 address also stands in IPv6 text as its mapped form ("::ffff:c000:205").
+    for (const std::string& spelling : {trimmed, "::ffff:" + trimmed}) {
+      std::optional<Ipv6Value> value = parseIpv6(spelling);
+      if (value && std::find(ipv6Values_.begin(), ipv6Values_.end(), *value) == ipv6Values_.end()) {
         ipv6Values_.push_back(*value);
       }
     }

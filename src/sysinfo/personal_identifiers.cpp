@@ -37,14 +37,16 @@ void addName(IdentifierMask& mask, std::string_view name) {
 }
 
 // The person's full name, and each of its words on its own: a path or a setting may hold either.
+// A directory's display name may put the family name first ("Doe, Jane").
 void addFullName(IdentifierMask& mask, std::string_view fullName) {
+  constexpr std::string_view kBetweenWords = " \t,";
   addName(mask, fullName);
   std::string_view rest = fullName;
   while (!rest.empty()) {
-    const std::size_t begin = rest.find_first_not_of(" \t");
+    const std::size_t begin = rest.find_first_not_of(kBetweenWords);
     if (begin == std::string_view::npos) break;
     rest.remove_prefix(begin);
-    const std::size_t end = std::min(rest.find_first_of(" \t"), rest.size());
+    const std::size_t end = std::min(rest.find_first_of(kBetweenWords), rest.size());
     addName(mask, rest.substr(0, end));
     rest.remove_prefix(end);
   }

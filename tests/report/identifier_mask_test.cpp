@@ -138,7 +138,12 @@ TEST(IdentifierMask, HidesAnIpv6AddressInEverySpellingOfItsValue) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(mask.maskFreeText(c.text), c.expected);
   }
-  // A name is matched by its spelling only: "::1" as a word names no address of it.
+  // An IPv4 address in the IPv6 form that maps it, in any spelling.
+  IdentifierMask v4;
+  v4.add("192.0.2.5", IdentifierShape::Address);
+  EXPECT_EQ(v4.maskFreeText("::ffff:c000:205 ::FFFF:192.0.2.5 ::ffff:c000:206"),
+            "(hidden) (hidden) ::ffff:c000:206");
+  // A name is matched by its spelling only.
   IdentifierMask names;
   names.add("2001:db8:4711::beef", IdentifierShape::Name);
   EXPECT_EQ(names.maskFreeText("2001:db8:4711:0:0:0:0:beef"), "2001:db8:4711:0:0:0:0:beef");

@@ -79,6 +79,9 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        [](fakes::FakePlatform& f) { f.identity.fullName = "Zelda Quorbington  Al"; },
        "Owner=Zelda Quorbington  Al, C:\\Users\\QUORBINGTON, zelda.q, Al Alps",
        "Owner=(hidden), C:\\Users\\(hidden), (hidden).q, Al Alps"},
+      {"a display name with the family name first",
+       [](fakes::FakePlatform& f) { f.identity.fullName = "Quorbington, Zelda"; },
+       "C:\\Users\\zelda Quorbington, Zelda", "C:\\Users\\(hidden) (hidden)"},
       {"the fully qualified name and its domain, where they stand",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "zqbox";
