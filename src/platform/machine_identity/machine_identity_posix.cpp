@@ -4,7 +4,6 @@
 #include <gnu/libc-version.h>
 #include <limits.h>
 #include <link.h>
-#include <netdb.h>
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
@@ -77,7 +76,63 @@ AccountEntry accountEntry() {
   return {nonEmpty(found->pw_name), nonEmpty(found->pw_dir), nonEmpty(found->pw_gecos)};
 }
 
+// The blank-separated words of a configuration line, its comment ('#' or ';') left out.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  line = line.substr(0, line.find_first_of("#;"));
+  std::vector<std::string_view> words;
+  while (true) {
+    const std::size_t begin = line.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos) return words;
+    line.remove_prefix(begin);
+    const std::size_t end = std::min(line.find_first_of(" \t\r"), line.size());
+    words.push_back(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+}
+
+template <class EachLine>
+void forEachLine(std::string_view text, EachLine each) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    each(wordsOf(text.substr(0, end)));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
 }  // namespace
+
+std::optional<std::string> fullyQualifiedNameFrom(std::string_view hostName, std::string_view hosts,
+                                                  std::string_view resolverConfiguration) {
+  if (hostName.empty()) return std::nullopt;
+  std::optional<std::string> fromHosts;
+  forEachLine(hosts, [&](const std::vector<std::string_view>& words) {
+    if (fromHosts || words.size() < 2) return;
+    const bool namesHost = std::any_of(words.begin() + 1, words.end(), [&](std::string_view name) {
+      return sameName(name, hostName);
+    });
+    if (!namesHost) return;
+    auto dotted = std::find_if(words.begin() + 1, words.end(), [](std::string_view name) {
+      return name.find('.') != std::string_view::npos && name.back() != '.';
+    });
+    if (dotted != words.end()) fromHosts = std::string(*dotted);
+  });
+  if (fromHosts) return fromHosts;
+  if (hostName.find('.') != std::string_view::npos) return std::string(hostName);
+  std::string_view domain;
+  forEachLine(resolverConfiguration, [&](const std::vector<std::string_view>& words) {
+    if (words.size() >= 2 && (words[0] == "domain" || words[0] == "search")) domain = words[1];
+  });
+  while (!domain.empty() && domain.back() == '.') domain.remove_suffix(1);
+  if (domain.empty()) return std::nullopt;
+  return std::string(hostName) + "." + std::string(domain);
+}
 
 std::string shortHostName(std::string_view hostName) {
   return std::string(hostName.substr(0, hostName.find('.')));
@@ -127,23 +182,11 @@ std::optional<std::string> PosixMachineIdentity::accountFullName() {
 }
 
 std::optional<std::string> PosixMachineIdentity::fullyQualifiedName() {
-  // What `hostname --fqdn` answers: the canonical name the host name resolves to.
+  // A name server may not answer for seconds, and the window's thread asks: the files only.
   std::vector<char> host(HOST_NAME_MAX + 1, '\0');
-  if (gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') return std::nullopt;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_CANONNAME;
-  addrinfo* results = nullptr;
-  if (getaddrinfo(host.data(), nullptr, &hints, &results) != 0 || results == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<std::string> name;
-  if (results->ai_canonname != nullptr && std::strchr(results->ai_canonname, '.') != nullptr) {
-    name = std::string(results->ai_canonname);
-  }
-  freeaddrinfo(results);
-  return name;
+  if (gethostname(host.data(), host.size() - 1) != 0) return std::nullopt;
+  return fullyQualifiedNameFrom(host.data(), root_.read("etc/hosts").valueOr(""),
+                                root_.read("etc/resolv.conf").valueOr(""));
 }
 
 Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {

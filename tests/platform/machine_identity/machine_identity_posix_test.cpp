@@ -109,11 +109,53 @@ TEST(PosixMachineIdentity, HomeAndFullNameAreWhatTheAccountDatabaseSays) {
   EXPECT_EQ(facts.accountFullName(), fullName.empty() ? std::nullopt : std::optional(fullName));
 }
 
-TEST(PosixMachineIdentity, FullyQualifiedNameIsWhatHostnameSays) {
-  PosixMachineIdentity facts;
-  std::vector<std::string> fqdn = commandLines("hostname --fqdn 2>/dev/null");
-  const bool dotted = fqdn.size() == 1 && fqdn.front().find('.') != std::string::npos;
-  EXPECT_EQ(facts.fullyQualifiedName(), dotted ? std::optional(fqdn.front()) : std::nullopt);
+TEST(FullyQualifiedNameFrom, TakesTheHostsFileThenTheResolversDomain) {
+  struct Case {
+    const char* name;
+    const char* host;
+    const char* hosts;
+    const char* resolver;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the hosts line's dotted name", "zqbox",
+       "127.0.0.1 localhost\n127.0.1.1\tzqbox.corpzq.example zqbox\n", "", "zqbox.corpzq.example"},
+      {"an alias after the host's own name", "zqbox", "192.0.2.7 zqbox zqbox.corpzq.example\n", "",
+       "zqbox.corpzq.example"},
+      {"any case", "ZQBOX", "127.0.1.1 zqbox.corp.example zqbox\n", "", "zqbox.corp.example"},
+      {"a comment is no name", "zqbox", "127.0.1.1 zqbox # zqbox.old.example\n", "", std::nullopt},
+      {"another host's line", "zqbox", "127.0.1.1 other.corp.example other\n", "", std::nullopt},
+      {"a dotted host name is its own", "zqbox.corp.example", "", "search lan\n",
+       "zqbox.corp.example"},
+      {"the resolver's domain", "zqbox", "127.0.0.1 localhost\n", "domain corpzq.example\n",
+       "zqbox.corpzq.example"},
+      {"the first search entry; the last directive wins", "zqbox", "",
+       "domain old.example\nsearch corpzq.example other.example\n", "zqbox.corpzq.example"},
+      {"a root domain is none", "zqbox", "", "search .\n", std::nullopt},
+      {"nothing known", "zqbox", "", "nameserver 10.0.0.1\n", std::nullopt},
+      {"no host name", "", "127.0.1.1 a.b\n", "domain corp.example\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fullyQualifiedNameFrom(c.host, c.hosts, c.resolver), c.expected);
+  }
+}
+
+TEST(PosixMachineIdentity, FullyQualifiedNameReadsItsRoot) {
+  test::TempFolder root;
+  std::filesystem::create_directories(root.path() / "etc");
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  std::ofstream(root.path() / "etc" / "hosts")
+      << "127.0.1.1 " << host << ".corpzq.example " << host << "\n";
+  PosixMachineIdentity facts(FileRoot::fixture(root.string()));
+  EXPECT_EQ(facts.fullyQualifiedName(), std::string(host) + ".corpzq.example");
+  // The running system: a name that continues the short host name, when there is one.
+  std::optional<std::string> live = PosixMachineIdentity().fullyQualifiedName();
+  std::vector<std::string> shortName = commandLines("hostname -s 2>/dev/null");
+  if (live && shortName.size() == 1) {
+    EXPECT_EQ(live->rfind(shortName.front() + ".", 0), 0u) << *live;
+  }
 }
 
 TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
