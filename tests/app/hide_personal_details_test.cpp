@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_layout.h"
@@ -40,7 +41,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 struct PrivateRun {
-  PrivateRun(bool hide, const Arrange& arrange) {
+  PrivateRun(bool hide, const Arrange& arrange, std::string folder = "/home/jdoe/reports")
+      : outputFolder(std::move(folder)) {
     fake.identity.account = "jdoe";
     fake.identity.name = "STUDIO";
     fake.sockets.host = "studio";
@@ -86,7 +88,7 @@ struct PrivateRun {
     return texts;
   }
 
-  std::string outputFolder = "/home/jdoe/reports";
+  std::string outputFolder;
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
   std::vector<std::string> log;
@@ -274,6 +276,41 @@ TEST(HidePersonalDetails, TheClosingTextShowsTheHomeFolderAsATilde) {
 
   PrivateRun open(false, [](fakes::FakePlatform&) {});
   EXPECT_EQ(open.toolkit.label("LBLProblemFile").caption().rfind("/home/jdoe/reports/", 0), 0u);
+}
+
+TEST(HidePersonalDetails, TheClosingTextKnowsEveryHomeTheRunUses) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    Arrange arrange;
+  };
+  const Case cases[] = {
+      {"the account database's home, without HOME", "/srv/people/u4711/reports",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables.erase("HOME");
+         f.identity.home = "/srv/people/u4711";
+       }},
+      {"the real folder a linked home leads to", "/data/u4712/reports",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables["HOME"] = "/home/zq";
+         f.runtime.realPaths["/home/zq"] = "/data/u4712";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Arrange arrange = c.arrange;
+    PrivateRun hidden(
+        true,
+        [&](fakes::FakePlatform& f) {
+          arrange(f);
+          setting(f, "Projects", c.folder);
+        },
+        c.folder);
+    const std::string caption = hidden.toolkit.label("LBLProblemFile").caption();
+    EXPECT_EQ(caption.rfind("~/reports/090305_Jane_Trouble.txt has been created.", 0), 0u)
+        << caption;
+    EXPECT_NE(hidden.report().find("Projects\t(hidden)/reports\r\n"), std::string::npos);
+  }
 }
 
 TEST(HidePersonalDetails, TheVerboseLogIsMaskedWithEveryIdentifierTheRunFound) {
