@@ -157,8 +157,9 @@ void Form1::CreateProblemFile() {
   if (chkPrivate_.checked()) {
     hidden_.emplace();
     runStep(log, "personal details", [&] {
-      hidden_ = collectPersonalIdentifiers(
-          {platform_.identity, platform_.sockets, platform_.firmware, platform_.environment});
+      hidden_ =
+          collectPersonalIdentifiers({platform_.identity, platform_.sockets, platform_.firmware,
+                                      platform_.environment, platform_.runtime});
     });
   }
 
@@ -355,7 +356,8 @@ std::string Form1::shownPath(const std::string& path) {
   if (!hidden_) return path;
   const std::size_t name = path.find_last_of("/\\") + 1;
   std::string folder = path.substr(0, name);
-  for (std::string_view prefix : homeFolders(platform_.environment)) {
+  for (std::string_view prefix :
+       homeFolders(platform_.environment, platform_.identity, platform_.runtime)) {
     const bool inside = folder.size() > prefix.size() &&
                         std::string_view(folder).substr(0, prefix.size()) == prefix &&
                         (folder[prefix.size()] == '/' || folder[prefix.size()] == '\\');

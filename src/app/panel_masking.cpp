@@ -72,10 +72,9 @@ void setIfChanged(ListView& view, int row, int cell, const std::string& before,
 void maskPanels(Toolkit& toolkit, const IdentifierMask& hidden) {
   // The System Info labels are masked as their report lines are.
   for (const SystemInfoRow& row : systemInfoRows()) {
-    if (row.kind == LineKind::Fixed) continue;
     Label& label = toolkit.label(row.control);
     const std::string caption = label.caption();
-    std::string after = masked({{}, caption, row.kind}, hidden);
+    std::string after = masked({{}, caption, shownKind(row, caption)}, hidden);
     if (after != caption) label.setCaption(after);
   }
   for (const ListRule& rule : kLists) maskList(toolkit.listBox(rule.name), rule.kind, hidden);

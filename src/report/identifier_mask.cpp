@@ -1,6 +1,7 @@
 #include "report/identifier_mask.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/text_trim.h"
@@ -50,6 +51,17 @@ void IdentifierMask::add(std::string_view identifier, IdentifierShape shape) {
   const std::string trimmed = trimBlanks(identifier);
   if (characterCount(trimmed) < kShortestHiddenWord) return;
   const bool address = shape == IdentifierShape::Address;
+  if (address) {
+    // The same address in another spelling ("2001:db8:0:0::1" for "2001:db8::1") is found by
+    // its value.
+    // An IPv4 address also stands in IPv6 text as its mapped form ("::ffff:c000:205").
+    for (const std::string& spelling : {trimmed, "::ffff:" + trimmed}) {
+      std::optional<Ipv6Value> value = parseIpv6(spelling);
+      if (value && std::find(ipv6Values_.begin(), ipv6Values_.end(), *value) == ipv6Values_.end()) {
+        ipv6Values_.push_back(*value);
+      }
+    }
+  }
   addNeedle(trimmed, address);
   // The report shows a control character as an escape ("\x09"): the identifier is found so too.
   addNeedle(visibleText(trimmed), address);
@@ -68,10 +80,11 @@ void IdentifierMask::addNeedle(std::string_view text, bool address) {
 }
 
 std::string IdentifierMask::maskFreeText(std::string_view text) const {
-  if (needles_.empty() || text.empty()) return std::string(text);
+  if (empty() || text.empty()) return std::string(text);
   const FoldedText folded = foldCase(text);
   const std::string_view haystack = folded.text;
-  std::vector<std::pair<std::size_t, std::size_t>> spans;  // [begin, end) in the original text
+  // [begin, end) in the original text
+  std::vector<std::pair<std::size_t, std::size_t>> spans = ipv6Spans(text, ipv6Values_);
   for (const Needle& needle : needles_) {
     for (std::size_t at = haystack.find(needle.folded); at != std::string_view::npos;
          at = haystack.find(needle.folded, at + 1)) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/ipv6_address.h"
+
 namespace profiler {
 
 /// What stands where an identifier stood.
@@ -23,7 +25,8 @@ inline constexpr std::size_t kProgramNameBytes = 15;
 
 enum class IdentifierShape {
   Name,    ///< a word or path: a whole word of the text
-  Address  ///< an IPv4 or IPv6 address: also never part of a longer address or number
+  Address  ///< an IPv4 or IPv6 address: also never part of a longer address or number; an IPv6
+           ///< one is found in every spelling of its value
 };
 
 class IdentifierMask {
@@ -37,7 +40,7 @@ class IdentifierMask {
   /// that overlap or touch become one placeholder; bytes that are not UTF-8 stay as they are.
   std::string maskFreeText(std::string_view text) const;
   /// True when no identifier is kept for free text.
-  bool empty() const { return needles_.empty(); }
+  bool empty() const { return needles_.empty() && ipv6Values_.empty(); }
 
  private:
   struct Needle {
@@ -46,6 +49,7 @@ class IdentifierMask {
   };
   void addNeedle(std::string_view text, bool address);
   std::vector<Needle> needles_;
+  std::vector<Ipv6Value> ipv6Values_;
 };
 
 }  // namespace profiler

@@ -9,6 +9,7 @@
 
 namespace profiler {
 
+class AppRuntime;
 class Environment;
 class MachineIdentity;
 class Sockets;
@@ -19,18 +20,23 @@ struct PersonalIdentifierSources {
   Sockets& sockets;
   Firmware& firmware;
   Environment& environment;
+  AppRuntime& runtime;
 };
 
 /// The account's name (and its parts: "carol" of "CORP\carol" and of "carol@corp.example"), the
-/// user names the environment gives (USER, LOGNAME, USERNAME), the home folder and its own name,
-/// the computer's name and host name (and its first label), every address of the machine's
-/// interfaces but loopback ones, and the BIOS serial number when it names a machine. The WAN and
-/// LAN addresses the report writes are added when they are known.
+/// user names the environment gives (USER, LOGNAME, USERNAME), the person's full name and each of
+/// its words, every home folder (homeFolders) and its own name, the computer's name, host name and
+/// fully qualified name (their first label, and the domain after it), every address of the
+/// machine's interfaces but loopback ones, and the BIOS serial number when it names a machine.
+/// The WAN and LAN addresses the report writes are added when they are known.
 IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources);
 
-/// The home folders the environment names (HOME, USERPROFILE), trimmed and without separators at
-/// their end; a root ("/", "C:\\") names no one and is left out.
-std::vector<std::string> homeFolders(Environment& environment);
+/// The user's home folders: those the environment names (HOME, USERPROFILE), the one the account
+/// database names (used where HOME is not set), and the real path of each where a link leads
+/// elsewhere; trimmed, without separators at their end, each once. A root ("/", "C:\\") names no
+/// one and is left out.
+std::vector<std::string> homeFolders(Environment& environment, MachineIdentity& identity,
+                                     AppRuntime& runtime);
 
 /// A BIOS serial number that firmware writes where the maker left it out ("0", "To be filled by
 /// O.E.M.", "Default string" ...): it names no machine.

@@ -9,6 +9,7 @@
 #include "platform/machine_setup/machine_setup.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "report/report_labels.h"
+#include "sysinfo/network_addresses.h"
 #include "sysinfo/system_info_values.h"
 
 namespace profiler {
@@ -147,5 +148,11 @@ constexpr std::array<SystemInfoRow, 14> kRows = {{
 }  // namespace
 
 std::span<const SystemInfoRow> systemInfoRows() { return kRows; }
+
+LineKind shownKind(const SystemInfoRow& row, std::string_view value) {
+  const bool wan = row.reportLabel == label::kWanAddress;
+  if (wan && (value == kWanFailureText || value == kWanLabelInitialText)) return LineKind::Fixed;
+  return row.kind;
+}
 
 }  // namespace profiler

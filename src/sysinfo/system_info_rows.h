@@ -52,4 +52,8 @@ struct SystemInfoRow {
 /// The rows in the order the report writes them (the tab shows them by `tabRow`).
 std::span<const SystemInfoRow> systemInfoRows();
 
+/// The kind of the row's line for the value it shows: the program's own texts for a WAN address
+/// it could not get name no address, so they stay readable where the address would be hidden.
+LineKind shownKind(const SystemInfoRow& row, std::string_view value);
+
 }  // namespace profiler

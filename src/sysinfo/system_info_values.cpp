@@ -5,7 +5,6 @@
 #include "common/visible_text.h"
 #include "platform/display/display.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
-#include "sysinfo/network_addresses.h"
 #include "sysinfo/read_once.h"
 #include "toolkit/toolkit.h"
 
@@ -80,8 +79,7 @@ void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
     });
     runStep(log, row.reportLabel, [&] {
       std::string value = label.caption();
-      // The fixed text of a failed WAN fetch names no address.
-      const LineKind kind = value == kWanFailureText ? LineKind::Fixed : row.kind;
+      const LineKind kind = shownKind(row, value);
       printReportLine({std::string(row.reportLabel) + "\t", std::move(value), kind});
     });
   }

@@ -132,6 +132,9 @@ class RuntimeAfterTheFetch final : public AppRuntime {
   }
   LocalDate localDate() override { return inner_.localDate(); }
   Expected<std::string> documentsFolder() override { return inner_.documentsFolder(); }
+  std::optional<std::string> realPath(const std::string& folder) override {
+    return inner_.realPath(folder);
+  }
   bool isWritableFolder(const std::string& folder) override {
     return inner_.isWritableFolder(folder);
   }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_layout.h"
@@ -39,7 +41,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 struct PrivateRun {
-  PrivateRun(bool hide, const Arrange& arrange) {
+  PrivateRun(bool hide, const Arrange& arrange, std::string folder = "/home/jdoe/reports")
+      : outputFolder(std::move(folder)) {
     fake.identity.account = "jdoe";
     fake.identity.name = "STUDIO";
     fake.sockets.host = "studio";
@@ -85,7 +88,7 @@ struct PrivateRun {
     return texts;
   }
 
-  std::string outputFolder = "/home/jdoe/reports";
+  std::string outputFolder;
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
   std::vector<std::string> log;
@@ -275,6 +278,41 @@ TEST(HidePersonalDetails, TheClosingTextShowsTheHomeFolderAsATilde) {
   EXPECT_EQ(open.toolkit.label("LBLProblemFile").caption().rfind("/home/jdoe/reports/", 0), 0u);
 }
 
+TEST(HidePersonalDetails, TheClosingTextKnowsEveryHomeTheRunUses) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    Arrange arrange;
+  };
+  const Case cases[] = {
+      {"the account database's home, without HOME", "/srv/people/u4711/reports",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables.erase("HOME");
+         f.identity.home = "/srv/people/u4711";
+       }},
+      {"the real folder a linked home leads to", "/data/u4712/reports",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables["HOME"] = "/home/zq";
+         f.runtime.realPaths["/home/zq"] = "/data/u4712";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Arrange arrange = c.arrange;
+    PrivateRun hidden(
+        true,
+        [&](fakes::FakePlatform& f) {
+          arrange(f);
+          setting(f, "Projects", c.folder);
+        },
+        c.folder);
+    const std::string caption = hidden.toolkit.label("LBLProblemFile").caption();
+    EXPECT_EQ(caption.rfind("~/reports/090305_Jane_Trouble.txt has been created.", 0), 0u)
+        << caption;
+    EXPECT_NE(hidden.report().find("Projects\t(hidden)/reports\r\n"), std::string::npos);
+  }
+}
+
 TEST(HidePersonalDetails, TheVerboseLogIsMaskedWithEveryIdentifierTheRunFound) {
   PrivateRun hidden(true, [](fakes::FakePlatform& f) {
     f.settingsStore.failure = "/home/jdoe/.config/Quellar II: permission denied";
@@ -312,6 +350,26 @@ TEST(HidePersonalDetails, AFailedWanFetchKeepsItsFixedText) {
   PrivateRun run(true, [](fakes::FakePlatform& f) { f.download.pages.clear(); });
   EXPECT_NE(run.report().find("WAN IP Address:\t" + std::string(kWanFailureText) + "\r\n"),
             std::string::npos);
+}
+
+TEST(HidePersonalDetails, AFailedWanFetchShowsItsTextOnThePanelAsInTheReport) {
+  PrivateRun run(true, [](fakes::FakePlatform& f) { f.download.pages.clear(); });
+  EXPECT_EQ(run.toolkit.label("wanIPADDRESSlbl").caption(), kWanFailureText);
+}
+
+TEST(HidePersonalDetails, EachComputerProfileItemIsItsReportLine) {
+  PrivateRun run(true, [](fakes::FakePlatform& f) {
+    f.environment.variables["temp"] = "/home/jdoe/tmp";
+    f.environment.variables["HOMEPATH"] = "/home/jdoe";
+  });
+  const std::vector<std::string> lines = linesOf(run.report());
+  auto first = std::find(lines.begin(), lines.end(), "***** Computer Profile ******");
+  while (first != lines.end() && first->rfind("Computer Up-Time", 0) != 0) ++first;
+  ASSERT_NE(first, lines.end());
+  ListBox& list = run.toolkit.listBox("List1");
+  ASSERT_GT(list.count(), 10);
+  ASSERT_LE(list.count(), std::distance(first, lines.end()));
+  for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.item(i), *(first + i));
 }
 
 TEST(HidePersonalDetails, ThePanelsHideWhatTheReportHides) {

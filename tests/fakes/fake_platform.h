@@ -43,12 +43,19 @@ class FakeAppRuntime final : public AppRuntime {
     if (documents.empty()) return failure(ErrorKind::NotFound, "no documents folder");
     return documents;
   }
+  std::optional<std::string> realPath(const std::string& folder) override {
+    auto it = realPaths.find(folder);
+    if (it != realPaths.end()) return it->second;
+    return folder;
+  }
   bool isWritableFolder(const std::string& folder) override { return folder != unwritableFolder; }
   char pathSeparator() const override { return separator; }
 
   std::string programFolder = "C:\\Program Files\\Profiler";
   std::string documents = "C:\\Users\\jane\\Documents";
   std::string unwritableFolder;
+  /// Folders that are links, and where they lead; every other folder is its own real path.
+  std::map<std::string, std::optional<std::string>> realPaths;
   LocalDate today{2009, 3, 5};
   char separator = '\\';
 };
@@ -184,6 +191,9 @@ class FakeMachineIdentity final : public MachineIdentity {
     return *name;
   }
   std::optional<std::string> accountName() override { return account; }
+  std::optional<std::string> accountHome() override { return home; }
+  std::optional<std::string> accountFullName() override { return fullName; }
+  std::optional<std::string> fullyQualifiedName() override { return dnsName; }
   Expected<std::uint64_t> millisecondsSinceBoot() override {
     if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
     return *upMilliseconds;
@@ -193,6 +203,9 @@ class FakeMachineIdentity final : public MachineIdentity {
   bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
   std::optional<std::string> account = std::string("jdoe");
+  std::optional<std::string> home;
+  std::optional<std::string> fullName;
+  std::optional<std::string> dnsName;
   std::optional<std::uint64_t> upMilliseconds = 90000;
 };
 

@@ -108,6 +108,47 @@ TEST(IdentifierMask, HidesEachIdentifierWhereItStandsAsAWholeWord) {
   }
 }
 
+TEST(IdentifierMask, HidesAnIpv6AddressInEverySpellingOfItsValue) {
+  IdentifierMask mask;
+  mask.add("2001:db8:4711::beef", IdentifierShape::Address);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"as the system writes it", "a=2001:db8:4711::beef", "a=(hidden)"},
+      {"every group written out", "2001:db8:4711:0:0:0:0:beef", "(hidden)"},
+      {"leading zeros", "2001:0db8:4711:0000::beef", "(hidden)"},
+      {"the zeros compressed elsewhere", "2001:db8:4711:0::0:beef", "(hidden)"},
+      {"upper case", "2001:DB8:4711:0:0:0:0:BEEF", "(hidden)"},
+      {"a dotted tail", "2001:db8:4711::0.0.190.239", "(hidden)"},
+      {"in brackets with a port", "[2001:db8:4711:0:0:0:0:beef]:443", "[(hidden)]:443"},
+      {"with a zone and a prefix length", "2001:db8:4711:0::beef%v0 2001:db8:4711::beef/64",
+       "(hidden)%v0 (hidden)/64"},
+      {"after a label and before a sentence's end", "addr:2001:db8:4711::0:beef.",
+       "addr:(hidden)."},
+      {"another address stays", "2001:db8:4711::beee 2001:db8:4711::beef:1 2001:db8:4711:1::beef",
+       "2001:db8:4711::beee 2001:db8:4711::beef:1 2001:db8:4711:1::beef"},
+      {"a longer run stays", "2001:db8:4711:0:0:0:0:0:beef", "2001:db8:4711:0:0:0:0:0:beef"},
+      {"times and hardware addresses stay", "12:30:45 aa:bb:cc:dd:ee:ff",
+       "12:30:45 aa:bb:cc:dd:ee:ff"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mask.maskFreeText(c.text), c.expected);
+  }
+  // An IPv4 address in the IPv6 form that maps it, in any spelling.
+  IdentifierMask v4;
+  v4.add("192.0.2.5", IdentifierShape::Address);
+  EXPECT_EQ(v4.maskFreeText("::ffff:c000:205 ::FFFF:192.0.2.5 ::ffff:c000:206"),
+            "(hidden) (hidden) ::ffff:c000:206");
+  // A name is matched by its spelling only.
+  IdentifierMask names;
+  names.add("2001:db8:4711::beef", IdentifierShape::Name);
+  EXPECT_EQ(names.maskFreeText("2001:db8:4711:0:0:0:0:beef"), "2001:db8:4711:0:0:0:0:beef");
+}
+
 TEST(IdentifierMask, ALineIsMaskedByItsKind) {
   const IdentifierMask mask = maskOf({{"debian"}, {"al"}});
   struct Case {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/capture-fixture on a fake machine: it copies exactly the files the services read, fakes
-# every personal value, writes only into the fixture's folder, keeps an existing fixture unless
+# every personal value (in file names and network mount options too), writes only into the
+# fixture's folder, keeps an existing fixture unless
 # told otherwise, and its table of paths matches the services' sources.
 # Usage: capture_fixture_test.sh SCRIPT SRC_PLATFORM_DIR
 set -euo pipefail
@@ -43,10 +44,15 @@ cat >"$root/proc/self/mountinfo" <<'EOF'
 23 22 0:21 / /proc rw - proc proc rw
 24 22 8:33 / /media/jane/JANE\040USB rw - vfat /dev/sdc1 rw
 25 22 253:0 / /home rw - ext4 /dev/mapper/vg-home rw
+26 22 253:1 / /srv rw - ext4 /dev/mapper/jane--laptop--vg-root rw
+27 22 0:50 / /mnt/nfs rw - nfs4 files.corpzq.example:/export/jane rw,vers=4.2,addr=192.168.7.5,clientaddr=192.168.7.20
+28 22 0:51 / /mnt/share rw - cifs //nas.corpzq.example/jane rw,vers=3.1.1,username=zqsmb,domain=CORPZQ,uid=1000,addr=192.168.7.6
+29 22 0:52 / /mnt/v6 rw - nfs [fd00::5]:/export rw,vers=3,mountaddr=fd00::5,addr=fd00::5,clientaddr=fd00::20
 EOF
 mkdir -p "$root"/sys/dev/block "$root"/sys/devices/pci/block/sda/sda1 \
   "$root"/sys/devices/usb/block/sdc/sdc1 "$root"/sys/devices/virtual/block/dm-0/slaves \
-  "$root"/sys/devices/pci/block/sdb/sdb1 "$root"/dev/mapper
+  "$root"/sys/devices/pci/block/sdb/sdb1 "$root"/dev/mapper \
+  "$root"/sys/devices/virtual/block/dm-1
 echo 0 >"$root/sys/devices/pci/block/sda/removable"
 echo 1 >"$root/sys/devices/pci/block/sda/sda1/partition"
 echo 65536 >"$root/sys/devices/pci/block/sda/sda1/size"
@@ -55,13 +61,18 @@ echo 1 >"$root/sys/devices/usb/block/sdc/sdc1/partition"
 echo 0 >"$root/sys/devices/pci/block/sdb/removable"
 echo 1 >"$root/sys/devices/pci/block/sdb/sdb1/partition"
 echo 0 >"$root/sys/devices/virtual/block/dm-0/removable"
+echo 0 >"$root/sys/devices/virtual/block/dm-1/removable"
 ln -s ../../../../pci/block/sdb/sdb1 "$root/sys/devices/virtual/block/dm-0/slaves/sdb1"
 ln -s ../../devices/pci/block/sda/sda1 "$root/sys/dev/block/8:1"
 ln -s ../../devices/usb/block/sdc/sdc1 "$root/sys/dev/block/8:33"
 ln -s ../../devices/pci/block/sdb/sdb1 "$root/sys/dev/block/8:17"
 ln -s ../../devices/virtual/block/dm-0 "$root/sys/dev/block/253:0"
-touch "$root"/dev/{sda1,sdb1,sdc1,dm-0}
+ln -s ../../devices/virtual/block/dm-1 "$root/sys/dev/block/253:1"
+touch "$root"/dev/{sda1,sdb1,sdc1,dm-0,dm-1}
 ln -s ../dm-0 "$root/dev/mapper/vg-home"
+# Device-mapper names a volume group "jane-laptop-vg" with its hyphens doubled.
+ln -s ../dm-1 "$root/dev/mapper/jane--laptop--vg-root"
+ln -s ../../dm-1 "$root/dev/disk/by-label/jane-backup"
 ln -s ../../sda1 "$root/dev/disk/by-label/system"
 ln -s ../../sdb1 "$root/dev/disk/by-label/spare"
 
@@ -105,6 +116,7 @@ d sys/firmware/dmi
 d sys/firmware/dmi/tables
 f ORIGIN
 f dev/dm-0
+f dev/dm-1
 f dev/sda1
 f dev/sdc1
 f etc/cups/lpoptions
@@ -126,6 +138,11 @@ f sys/firmware/dmi/tables/DMI
 f sys/firmware/dmi/tables/smbios_entry_point
 l dev/disk/by-label/system -> ../../sda1
 l dev/mapper/vg-home -> ../dm-0
+l dev/mapper/host--vg-root -> ../dm-1
+l dev/disk/by-label/user-backup -> ../../dm-1
+l sys/dev/block/253:1 -> ../../devices/virtual/block/dm-1
+d sys/devices/virtual/block/dm-1
+f sys/devices/virtual/block/dm-1/removable
 l sys/dev/block/8:1 -> ../../devices/pci/block/sda/sda1
 l sys/dev/block/8:33 -> ../../devices/usb/block/sdc/sdc1
 d sys/devices/pci/block/sdb
@@ -149,9 +166,22 @@ diff -u <(LC_ALL=C sort "$work/want") "$work/got" || fail "other files than the 
 if grep -rIil jane "$box" >/dev/null; then
   fail "the account name is left in $(grep -rIil jane "$box")"
 fi
-for value in 10000000abcdef12 'VMware-56' 'System Serial Number' 'jane-laptop'; do
-  if grep -rlaF -- "$value" "$box" >/dev/null; then fail "\"$value\" is left in the tree"; fi
+if (cd "$box" && find . | grep -i jane); then fail "file names keep the account or host name"; fi
+for value in 10000000abcdef12 'VMware-56' 'System Serial Number' 'jane-laptop' 'jane--laptop' \
+  192.168.7. fd00:: zqsmb CORPZQ corpzq; do
+  if grep -rlaiF -- "$value" "$box" >/dev/null; then fail "\"$value\" is left in the tree"; fi
 done
+# A network mount keeps its type and options, with fakes for its server, addresses and account.
+grep -qF ' /srv rw - ext4 /dev/mapper/host--vg-root rw' "$box/proc/self/mountinfo" ||
+  fail "the device-mapper mount: $(grep /srv "$box/proc/self/mountinfo")"
+mounts="$box/proc/self/mountinfo"
+nfs=' - nfs4 fileserver:/export/user rw,vers=4.2,addr=192.0.2.1,clientaddr=192.0.2.1'
+cifs=' - cifs //fileserver/user rw,vers=3.1.1,username=user,domain=DOMAIN,uid=1000,addr=192.0.2.1'
+v6=' - nfs [2001:db8::1]:/export rw,vers=3,mountaddr=2001:db8::1,addr=2001:db8::1'
+v6="$v6,clientaddr=2001:db8::1"
+grep -qF -- "$nfs" "$mounts" || fail "the NFS mount: $(grep nfs4 "$mounts")"
+grep -qF -- "$cifs" "$mounts" || fail "the CIFS mount: $(grep cifs "$mounts")"
+grep -qF -- "$v6" "$mounts" || fail "the NFS mount over IPv6: $(grep v6 "$mounts")"
 grep -q '^Serial		: FAKE-SERIAL-0000$' "$box/proc/cpuinfo" ||
   fail "cpuinfo serial: $(grep Serial "$box/proc/cpuinfo")"
 [ "$(cat "$box/sys/class/dmi/id/product_serial")" = 'FAKE-SERIAL-000000' ] ||

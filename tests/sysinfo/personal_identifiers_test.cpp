@@ -11,7 +11,7 @@ namespace {
 
 IdentifierMask collected(fakes::FakePlatform& fake) {
   Platform& p = fake.services();
-  return collectPersonalIdentifiers({p.identity, p.sockets, p.firmware, p.environment});
+  return collectPersonalIdentifiers({p.identity, p.sockets, p.firmware, p.environment, p.runtime});
 }
 
 TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
@@ -54,11 +54,55 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
       {"the host name and its first label",
        [](fakes::FakePlatform& f) { f.sockets.host = "zorkhost.corp.example"; },
        "zorkhost.corp.example ZORKHOST", "(hidden) (hidden)"},
+      {"the account database's home, where HOME is not set",
+       [](fakes::FakePlatform& f) { f.identity.home = "/srv/people/u4711"; },
+       "Projects=/srv/people/u4711/projects u4711", "Projects=(hidden)/projects (hidden)"},
+      {"the real path of a home that is a link",
+       [](fakes::FakePlatform& f) {
+         f.environment.variables["HOME"] = "/home/zq";
+         f.runtime.realPaths["/home/zq"] = "/data/u4712/";
+       },
+       "/data/u4712/bin/x /home/zq u4712", "(hidden)/bin/x (hidden) (hidden)"},
+      {"a home that cannot be resolved is kept as named",
+       [](fakes::FakePlatform& f) {
+         f.identity.home = "/home/zqgone";
+         f.runtime.realPaths["/home/zqgone"] = std::nullopt;
+       },
+       "/home/zqgone/x", "(hidden)/x"},
+      {"the real path of a root names no one",
+       [](fakes::FakePlatform& f) {
+         f.identity.home = "/home/zqroot";
+         f.runtime.realPaths["/home/zqroot"] = "/";
+       },
+       "/usr/bin /home/zqroot", "/usr/bin (hidden)"},
+      {"the full name, and each of its words of three characters or more",
+       [](fakes::FakePlatform& f) { f.identity.fullName = "Zelda Quorbington  Al"; },
+       "Owner=Zelda Quorbington  Al, C:\\Users\\QUORBINGTON, zelda.q, Al Alps",
+       "Owner=(hidden), C:\\Users\\(hidden), (hidden).q, Al Alps"},
+      {"a display name with the family name first",
+       [](fakes::FakePlatform& f) { f.identity.fullName = "Quorbington, Zelda"; },
+       "C:\\Users\\zelda Quorbington, Zelda", "C:\\Users\\(hidden) (hidden)"},
+      {"the fully qualified name and its domain, where they stand",
+       [](fakes::FakePlatform& f) {
+         f.sockets.host = "zqbox";
+         f.identity.dnsName = "zqbox.corpzq.example";
+       },
+       "http://zqbox.corpzq.example/ jane@CORPZQ.example zqbox",
+       "http://(hidden)/ jane@(hidden) (hidden)"},
+      {"a host name's own domain",
+       [](fakes::FakePlatform& f) { f.sockets.host = "zqbox.corpzq.example"; },
+       "wiki.corpzq.example", "wiki.(hidden)"},
+      {"a domain every such machine has stays",
+       [](fakes::FakePlatform& f) { f.identity.dnsName = "zqbox.localdomain"; },
+       "zqbox.localdomain localdomain local", "(hidden) localdomain local"},
       {"the interfaces' addresses",
        [](fakes::FakePlatform& f) {
          f.sockets.addresses = {"192.168.1.20", "fd00::20"};
        },
        "192.168.1.20 fd00::20 192.168.1.201", "(hidden) (hidden) 192.168.1.201"},
+      {"an interface's IPv6 address in another spelling",
+       [](fakes::FakePlatform& f) { f.sockets.addresses = {"2001:db8:4711::beef"}; },
+       "2001:0db8:4711:0:0:0:0:BEEF", "(hidden)"},
       {"a BIOS serial number",
        [](fakes::FakePlatform& f) {
          f.firmware.listed = {fakes::biosFacts(std::nullopt, "SN-77X")};

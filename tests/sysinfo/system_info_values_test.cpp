@@ -8,6 +8,7 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
+#include "sysinfo/network_addresses.h"
 #include "sysinfo/system_info_rows.h"
 #include "toolkit/memory_toolkit.h"
 
@@ -213,6 +214,30 @@ TEST(SystemInfoRows, EachRowIsOneCaptionAndValueOnItsOwnTabLineAndOneReportLine)
     at += line.size();
   }
   EXPECT_EQ(at, section.size()) << "lines no row wrote";
+}
+
+TEST(SystemInfoRows, TheProgramsOwnTextsForAWanAddressItCouldNotGetAreFixed) {
+  const auto rows = systemInfoRows();
+  auto row = [&rows](std::string_view control) -> const SystemInfoRow& {
+    return *std::find_if(rows.begin(), rows.end(),
+                         [&](const SystemInfoRow& r) { return r.control == control; });
+  };
+  struct Case {
+    std::string_view control;
+    std::string value;
+    LineKind expected;
+  };
+  const Case cases[] = {
+      {"wanIPADDRESSlbl", std::string(kWanFailureText), LineKind::Fixed},
+      {"wanIPADDRESSlbl", std::string(kWanLabelInitialText), LineKind::Fixed},
+      {"wanIPADDRESSlbl", "203.0.113.7", LineKind::Identifier},
+      {"networkipaddresslBl", std::string(kWanFailureText), LineKind::Identifier},
+      {"systemdrivelbl", "C:", LineKind::FreeText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(shownKind(row(c.control), c.value), c.expected);
+  }
 }
 
 }  // namespace

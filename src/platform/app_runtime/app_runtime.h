@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running program and the user's folders.
 
+#include <optional>
 #include <string>
 
 #include "common/expected.h"
@@ -21,6 +22,9 @@ class AppRuntime {
   virtual LocalDate localDate() = 0;
   /// The user's documents folder (XDG documents, else home; CSIDL_PERSONAL on Windows).
   virtual Expected<std::string> documentsFolder() = 0;
+  /// The folder's real path, every link on the way resolved; nothing when it does not exist or
+  /// cannot be resolved.
+  virtual std::optional<std::string> realPath(const std::string& folder) = 0;
   /// True when a new file can be created in the folder by this user.
   virtual bool isWritableFolder(const std::string& folder) = 0;
   /// The character that joins a folder and a file name ('/' or '\\').

@@ -93,6 +93,15 @@ Expected<std::string> PosixAppRuntime::documentsFolder() {
   return withoutTrailingSlash(home);
 }
 
+std::optional<std::string> PosixAppRuntime::realPath(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
 bool PosixAppRuntime::isWritableFolder(const std::string& folder) {
   return access(folder.c_str(), W_OK | X_OK) == 0;
 }

@@ -54,6 +54,32 @@ Expected<std::string> Win32AppRuntime::documentsFolder() {
   return folder;
 }
 
+std::optional<std::string> Win32AppRuntime::realPath(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  // The folder opened as itself (FILE_FLAG_BACKUP_SEMANTICS), then the path its handle has,
+  // junctions and links resolved.
+  HANDLE handle = CreateFileW(win32::wideFromUtf8(folder).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring buffer(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length >= buffer.size() && length < 32768) {
+    buffer.assign(length + 1, L'\0');
+    length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= buffer.size()) return std::nullopt;
+  buffer.resize(length);
+  // "\\?\C:\x" is "C:\x"; "\\?\UNC\server\share" is "\\server\share".
+  std::string path = win32::utf8FromWide(buffer);
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
+  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
 bool Win32AppRuntime::isWritableFolder(const std::string& folder) {
   std::wstring wide = win32::wideFromUtf8(folder);
   DWORD attributes = GetFileAttributesW(wide.c_str());

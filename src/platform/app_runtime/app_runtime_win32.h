@@ -15,6 +15,7 @@ class Win32AppRuntime final : public AppRuntime {
   Expected<std::string> executableFolder() override;
   LocalDate localDate() override;
   Expected<std::string> documentsFolder() override;
+  std::optional<std::string> realPath(const std::string& folder) override;
   bool isWritableFolder(const std::string& folder) override;
   char pathSeparator() const override;
 };

@@ -24,6 +24,15 @@ class MachineIdentity {
   virtual Expected<std::string> computerName() = 0;
   /// The name of the account this program runs as; nothing when the platform cannot say.
   virtual std::optional<std::string> accountName() = 0;
+  /// The account's home folder as the account database names it (passwd's home, the profile
+  /// folder Windows keeps for the account), whatever the environment says; nothing when unknown.
+  virtual std::optional<std::string> accountHome() = 0;
+  /// The person's full name the account database keeps (the first field of passwd's GECOS, the
+  /// account's display or full name on Windows); nothing when it keeps none.
+  virtual std::optional<std::string> accountFullName() = 0;
+  /// The computer's fully qualified DNS name ("box.corp.example"), as the host name resolves;
+  /// nothing when it has none.
+  virtual std::optional<std::string> fullyQualifiedName() = 0;
   /// Milliseconds since the machine started, suspended time included; never wraps.
   virtual Expected<std::uint64_t> millisecondsSinceBoot() = 0;
 };

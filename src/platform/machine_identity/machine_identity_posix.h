@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/linux/file_root.h"
 #include "platform/machine_identity/machine_identity.h"
 
 namespace profiler {
@@ -9,12 +12,27 @@ namespace profiler {
 /// A host name as Windows would name the computer: up to its first dot, otherwise whole.
 std::string shortHostName(std::string_view hostName);
 
+/// The host's fully qualified name as the system's own files give it, no name server asked: the
+/// first dotted name of the hosts line that names the host, else the host name when it is dotted,
+/// else the host name and the resolver configuration's domain ("domain", or the first "search"
+/// entry; the last of them wins, as in resolv.conf(5)).
+std::optional<std::string> fullyQualifiedNameFrom(std::string_view hostName, std::string_view hosts,
+                                                  std::string_view resolverConfiguration);
+
+/// Reads etc/hosts and etc/resolv.conf below its root.
 class PosixMachineIdentity final : public MachineIdentity {
  public:
+  explicit PosixMachineIdentity(FileRoot root = {}) : root_(std::move(root)) {}
   Expected<std::optional<std::string>> systemDirectory() override;
   Expected<std::string> computerName() override;
   std::optional<std::string> accountName() override;
+  std::optional<std::string> accountHome() override;
+  std::optional<std::string> accountFullName() override;
+  std::optional<std::string> fullyQualifiedName() override;
   Expected<std::uint64_t> millisecondsSinceBoot() override;
+
+ private:
+  FileRoot root_;
 };
 
 }  // namespace profiler

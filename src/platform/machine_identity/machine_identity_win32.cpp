@@ -1,6 +1,15 @@
 #include "platform/machine_identity/machine_identity_win32.h"
 
 #include <windows.h>
+// Need the types of windows.h above.
+#include <lm.h>
+#include <userenv.h>
+#define SECURITY_WIN32
+#include <security.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
 
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
@@ -15,7 +24,68 @@ PlatformError lastError(const std::string& what) {
   return error;
 }
 
+// A wide answer of a call that takes a buffer and its size in characters, grown once to the size
+// the call asks for; nothing when it fails or answers an empty text.
+template <class Call>
+std::optional<std::string> wideAnswer(Call call) {
+  std::wstring buffer(260, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (call(buffer.data(), &size)) {
+      buffer.resize(std::min<std::size_t>(wcsnlen(buffer.c_str(), buffer.size()), buffer.size()));
+      if (buffer.empty()) return std::nullopt;
+      return win32::utf8FromWide(buffer);
+    }
+    if (GetLastError() != ERROR_MORE_DATA && GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    if (size <= buffer.size() || size > 32768) break;
+    buffer.assign(size, L'\0');
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> Win32MachineIdentity::accountHome() {
+  // The profile folder Windows keeps for the token's account (USERPROFILE may say otherwise).
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::nullopt;
+  std::optional<std::string> home = wideAnswer([token](wchar_t* buffer, DWORD* size) {
+    return GetUserProfileDirectoryW(token, buffer, size);
+  });
+  CloseHandle(token);
+  return home;
+}
+
+std::optional<std::string> Win32MachineIdentity::accountFullName() {
+  // A domain account's display name; a local account's full name from its account record.
+  if (std::optional<std::string> display = wideAnswer([](wchar_t* buffer, DWORD* size) {
+        return GetUserNameExW(NameDisplay, buffer, reinterpret_cast<PULONG>(size)) != 0;
+      })) {
+    return display;
+  }
+  std::optional<std::string> user =
+      wideAnswer([](wchar_t* buffer, DWORD* size) { return GetUserNameW(buffer, size) != 0; });
+  if (!user) return std::nullopt;
+  LPBYTE record = nullptr;
+  std::wstring wide = win32::wideFromUtf8(*user);
+  if (NetUserGetInfo(nullptr, wide.c_str(), 10, &record) != NERR_Success || record == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> full;
+  const wchar_t* name = reinterpret_cast<const USER_INFO_10*>(record)->usri10_full_name;
+  if (name != nullptr && *name != L'\0') full = win32::utf8FromWide(name);
+  NetApiBufferFree(record);
+  return full;
+}
+
+std::optional<std::string> Win32MachineIdentity::fullyQualifiedName() {
+  std::optional<std::string> name = wideAnswer([](wchar_t* buffer, DWORD* size) {
+    return GetComputerNameExW(ComputerNameDnsFullyQualified, buffer, size) != 0;
+  });
+  // A computer outside any domain answers its host name alone.
+  if (name && name->find('.') == std::string::npos) return std::nullopt;
+  return name;
+}
 
 std::optional<std::string> Win32MachineIdentity::accountName() {
   char buffer[257] = {};  // UNLEN + 1

@@ -11,6 +11,9 @@ class Win32MachineIdentity final : public MachineIdentity {
   Expected<std::optional<std::string>> systemDirectory() override;
   Expected<std::string> computerName() override;
   std::optional<std::string> accountName() override;
+  std::optional<std::string> accountHome() override;
+  std::optional<std::string> accountFullName() override;
+  std::optional<std::string> fullyQualifiedName() override;
   Expected<std::uint64_t> millisecondsSinceBoot() override;
 };
 

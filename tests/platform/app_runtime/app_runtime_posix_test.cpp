@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "support/temp_folder.h"
+
 namespace profiler {
 namespace {
 
@@ -40,6 +44,23 @@ TEST(PosixAppRuntime, KnowsThisProgramsFolderAndToday) {
   EXPECT_GE(today.month, 1);
   EXPECT_LE(today.month, 12);
   EXPECT_EQ(runtime.pathSeparator(), '/');
+}
+
+// A ".." after a link leaves the folder the link leads to, as the kernel walks a path.
+TEST(PosixAppRuntime, RealPathResolvesEveryLinkOnTheWay) {
+  test::TempFolder temp;
+  const std::filesystem::path real = temp.path() / "data" / "u4712";
+  std::filesystem::create_directories(real);
+  std::filesystem::create_directories(temp.path() / "home");
+  std::filesystem::create_directory_symlink("../data/u4712", temp.path() / "home" / "zq");
+  PosixAppRuntime runtime;
+  const std::string resolved = std::filesystem::canonical(real).string();
+  EXPECT_EQ(runtime.realPath((temp.path() / "home" / "zq").string()), resolved);
+  EXPECT_EQ(runtime.realPath((temp.path() / "home" / "zq" / ".." / ".." / "home" / "zq").string()),
+            resolved);
+  EXPECT_EQ(runtime.realPath(resolved), resolved);
+  EXPECT_EQ(runtime.realPath((temp.path() / "home" / "gone").string()), std::nullopt);
+  EXPECT_EQ(runtime.realPath(""), std::nullopt);
 }
 
 }  // namespace

@@ -59,6 +59,19 @@ TEST(Win32AppRuntime, LocalDateIsTodays) {
   EXPECT_LE(date.day, 31);
 }
 
+TEST(Win32AppRuntime, RealPathOfAFolderIsItsFullPath) {
+  test::TempFolder temp("profiler-win32-real");
+  std::filesystem::create_directories(temp.path() / "inner");
+  Win32AppRuntime runtime;
+  const std::string inner = (temp.path() / "inner").string();
+  std::optional<std::string> real =
+      runtime.realPath((temp.path() / "inner" / ".." / "inner").string());
+  ASSERT_TRUE(real.has_value());
+  EXPECT_EQ(real->rfind("\\\\?\\", 0), std::string::npos) << *real;
+  EXPECT_EQ(std::filesystem::equivalent(*real, inner), true) << *real;
+  EXPECT_EQ(runtime.realPath((temp.path() / "gone").string()), std::nullopt);
+}
+
 TEST(Win32AppRuntime, WritableFolderCheckCreatesAndRemovesAProbe) {
   test::TempFolder temp("profiler-win32-writable");
   const std::filesystem::path& folder = temp.path();

@@ -42,5 +42,22 @@ TEST(Win32MachineIdentity, AnswersAsTheSystemDoes) {
   EXPECT_GT(*upFor, 0u);
 }
 
+TEST(Win32MachineIdentity, TheAccountsProfileFolderIsWhatLogOnSetsUserprofileTo) {
+  Win32MachineIdentity system;
+  const std::optional<std::string> home = system.accountHome();
+  ASSERT_TRUE(home.has_value());
+  EXPECT_TRUE(equalsIgnoringAsciiCase(*home, environmentValue("USERPROFILE"))) << *home;
+  // Whatever the account keeps as its full name and DNS name, each is text, never an empty one.
+  for (const std::optional<std::string>& text :
+       {system.accountFullName(), system.fullyQualifiedName()}) {
+    if (text) {
+      EXPECT_FALSE(text->empty());
+    }
+  }
+  if (std::optional<std::string> dns = system.fullyQualifiedName()) {
+    EXPECT_NE(dns->find('.'), std::string::npos) << *dns;
+  }
+}
+
 }  // namespace
 }  // namespace profiler
