@@ -8,10 +8,17 @@ namespace profiler {
 
 TailAhead::TailAhead(TailServices system) : system_(system) { done_->finish(); }
 
-TailAhead::~TailAhead() { settle(); }
+TailAhead::~TailAhead() {
+  settle();
+  settleSound();
+}
 
 void TailAhead::settle() {
   if (thread_.joinable()) thread_.join();
+}
+
+void TailAhead::settleSound() {
+  if (soundThread_.joinable()) soundThread_.join();
 }
 
 void TailAhead::dropAll() {
@@ -36,6 +43,7 @@ TailAhead::LanLookup TailAhead::lookUpLan() {
 
 bool TailAhead::gatherAside() {
   settle();
+  settleSound();
   dropAll();
   done_ = std::make_unique<Completion>();
   try {
@@ -51,12 +59,18 @@ bool TailAhead::gatherAside() {
       driveList_.ask([this] { return system_.drives.fixedDrives(); });
       processList_.ask([this] { return system_.processes.take(); });
       biosList_.ask([this] { return system_.firmware.bioses(); });
-      sound_.ask([this] { return system_.sound.survey(); });
       done_->finish();
     });
   } catch (const std::system_error&) {
     done_->finish();
     return false;
+  }
+  // The sound server is asked on a thread of its own: a slow server (or Core Audio under Wine)
+  // then holds up nothing the report writes before the findings. Without a thread, the findings
+  // ask it themselves.
+  try {
+    soundThread_ = std::thread([this] { sound_.ask([this] { return system_.sound.survey(); }); });
+  } catch (const std::system_error&) {
   }
   return true;
 }
@@ -125,7 +139,7 @@ Expected<std::vector<BiosFacts>> TailAhead::AheadFirmware::bioses() {
 }
 
 SoundSurvey TailAhead::soundSurvey() {
-  settle();
+  settleSound();
   return sound_.take([this] { return system_.sound.survey(); });
 }
 

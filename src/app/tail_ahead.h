@@ -63,8 +63,8 @@ class TailAhead {
   DriveInfo& drives() { return drives_; }
   ProcessSnapshot& processes() { return processes_; }
   Firmware& firmware() { return firmware_; }
-  /// The sound system's view for the findings, asked last on the thread: nothing written waits
-  /// for it.
+  /// The sound system's view for the findings, asked on a thread of its own from the run's start:
+  /// nothing written waits for it.
   SoundSurvey soundSurvey();
 
   /// The LAN address as the system's sockets give it (FetchLanAddress): the one gathered ahead,
@@ -162,6 +162,7 @@ class TailAhead {
 
   /// Joins the gathering thread, so that its answers are this thread's to read.
   void settle();
+  void settleSound();
   void dropAll();
   LanLookup lookUpLan();
 
@@ -184,6 +185,7 @@ class TailAhead {
   Ahead<SoundSurvey> sound_;
   std::unique_ptr<Completion> done_ = std::make_unique<Completion>();
   std::thread thread_;
+  std::thread soundThread_;
 };
 
 }  // namespace profiler
