@@ -5,6 +5,8 @@
 # that name (the first is the default), and a null source "microphone" as the default input.
 # pipewire_daemons holds their process ids (the bus's first) once the pulse server answers with
 # the sinks in place. stop_private_pipewire ends them; it is safe to call twice.
+pipewire_daemons=()
+
 start_private_pipewire() {
   local dir=$1
   shift
@@ -24,8 +26,15 @@ start_private_pipewire() {
     [ -S "$dir/run/bus" ] && break
     sleep 0.05
   done
+  pipewire > "$dir/pipewire.log" 2>&1 &
+  pipewire_daemons+=($!)
+  # The session manager and the pulse server give up when PipeWire's socket is not there yet.
+  for _ in $(seq 400); do
+    [ -S "$dir/run/pipewire-0" ] && break
+    sleep 0.05
+  done
   local daemon
-  for daemon in pipewire wireplumber pipewire-pulse; do
+  for daemon in wireplumber pipewire-pulse; do
     "$daemon" > "$dir/$daemon.log" 2>&1 &
     pipewire_daemons+=($!)
   done

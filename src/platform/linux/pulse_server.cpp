@@ -1,5 +1,6 @@
 #include "platform/linux/pulse_server.h"
 
+#include <charconv>
 #include <utility>
 
 namespace profiler {
@@ -56,21 +57,21 @@ class Session {
     if (context_ == nullptr) return fail("the sound server's client could not be set up");
     pulse_.pa_context_set_state_callback(context_, &Session::onState, this);
     if (pulse_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      return fail(pulse_.pa_strerror(pulse_.pa_context_errno(context_)));
+      return fail(why(pulse_.pa_context_errno(context_)));
     }
     auto deadline = std::chrono::steady_clock::now() + bound;
     while (!finished()) {
       auto left = std::chrono::duration_cast<std::chrono::microseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
-        note(pulse_.pa_strerror(PA_ERR_TIMEOUT));
+        note(why(PA_ERR_TIMEOUT));
         break;
       }
       if (pulse_.pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0) break;
       if (pulse_.pa_mainloop_poll(loop_) < 0) break;
       if (pulse_.pa_mainloop_dispatch(loop_) < 0) break;
     }
-    if (!answer_.ready) note(pulse_.pa_strerror(PA_ERR_CONNECTIONTERMINATED));
+    if (!answer_.ready) note(why(PA_ERR_CONNECTIONTERMINATED));
     // A list cut short would name only some of the devices: only whole ones are told.
     for (List<PulseDevice>* list : {&sinks_, &sources_}) {
       if (!list->whole) continue;
@@ -93,7 +94,16 @@ class Session {
     if (answer_.reason.empty()) answer_.reason = std::move(reason);
   }
 
-  void noteFailure() { note(pulse_.pa_strerror(pulse_.pa_context_errno(context_))); }
+  // libpulse's text for an error code; it has none for a code it does not know.
+  std::string why(int error) const {
+    const char* said = pulse_.pa_strerror(error);
+    if (said != nullptr) return said;
+    char digits[16];
+    auto [end, ignored] = std::to_chars(digits, digits + sizeof digits, error);
+    return "error " + std::string(digits, end);
+  }
+
+  void noteFailure() { note(why(pulse_.pa_context_errno(context_))); }
 
   void started(pa_operation* operation) {
     if (operation == nullptr) {
