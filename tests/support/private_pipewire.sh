@@ -4,7 +4,8 @@
 # ALSA's default devices go through the pulse server), a null sink for each name, described by
 # that name (the first is the default), and a null source "microphone" as the default input.
 # pipewire_daemons holds their process ids (the bus's first) once the pulse server answers with
-# the sinks in place. stop_private_pipewire ends them; it is safe to call twice.
+# the sinks in place; a start that fails ends what it started. stop_private_pipewire ends them; it
+# is safe to call twice.
 pipewire_daemons=()
 
 start_private_pipewire() {
@@ -33,6 +34,9 @@ start_private_pipewire() {
     [ -S "$dir/run/pipewire-0" ] && break
     sleep 0.05
   done
+  # pipewire-pulse gives up when its folder appears between its look and its mkdir, as it does
+  # when a client asking (pactl below) makes it first; made here, it is there before both.
+  mkdir -p -m 700 "$dir/run/pulse"
   local daemon
   for daemon in wireplumber pipewire-pulse; do
     "$daemon" > "$dir/$daemon.log" 2>&1 &
@@ -42,21 +46,29 @@ start_private_pipewire() {
     pactl info 2>/dev/null | grep -q "^Server Name: .*PipeWire" && break
     sleep 0.05
   done
-  local sink
+  if ! private_pipewire_devices "$@"; then
+    echo "PipeWire did not come up with its sinks (see $dir/*.log)"
+    # Nothing is left running for a caller that gives up.
+    stop_private_pipewire
+    return 1
+  fi
+}
+
+# The null sinks and the source, made the defaults once the session manager has taken them up.
+private_pipewire_devices() {
+  local sink _
   for sink in "$@"; do
     pactl load-module module-null-sink sink_name="$sink" \
       sink_properties="device.description=$sink" > /dev/null || return 1
   done
   pactl load-module module-null-sink sink_name=microphone media.class=Audio/Source/Virtual \
     sink_properties=device.description=microphone > /dev/null || return 1
-  # The session manager takes up new nodes, and a default, a moment later.
   for _ in $(seq 400); do
     pactl set-default-sink "$1" 2>/dev/null && pactl set-default-source microphone 2>/dev/null &&
       [ "$(pactl get-default-sink 2>/dev/null)" = "$1" ] &&
       [ "$(pactl get-default-source 2>/dev/null)" = microphone ] && return 0
     sleep 0.05
   done
-  echo "PipeWire did not come up with its sinks (see $dir/*.log)"
   return 1
 }
 

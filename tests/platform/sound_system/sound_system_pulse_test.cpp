@@ -97,10 +97,10 @@ class PrivateServer {
   PrivateServer(const ServerKind& kind, const fs::path& folder) : folder_(folder) {
     std::string script = std::string(". '") + PROFILER_TEST_SUPPORT + "/" + kind.helper + "'\n" +
                          "trap '" + kind.stop + "; exit 1' TERM\n" + kind.start + " '" +
-                         folder.string() + "' first second || exit 1\n" + ": > '" +
-                         (folder / "ready").string() + "'\n" + "sleep infinity & waiting=$!\n" +
-                         "trap 'kill $waiting; " + kind.stop + "; exit 0' TERM\n" +
-                         "wait $waiting\n";
+                         folder.string() + "' first second || { " + kind.stop + "; exit 1; }\n" +
+                         ": > '" + (folder / "ready").string() + "'\n" +
+                         "sleep infinity & waiting=$!\n" + "trap 'kill $waiting; " + kind.stop +
+                         "; exit 0' TERM\n" + "wait $waiting\n";
     std::vector<std::string> args = {"bash", "-c", script};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -129,7 +129,7 @@ class PrivateServer {
                   }) &&
            shell_ > 0;
   }
-  std::string log() const { return run("cat '" + (folder_ / "helper.log").string() + "'"); }
+  std::string log() const { return run("tail -n 30 '" + folder_.string() + "'/*.log"); }
 
   void stop() {
     if (shell_ <= 0) return;
