@@ -377,6 +377,16 @@ TEST_F(PulseSocketOnly, NoSocketMeansNoServerToAsk) {
   EXPECT_FALSE(survey.server.has_value());
 }
 
+TEST_F(PulseSocketOnly, AServerNamedInTheEnvironmentIsExpectedWithoutASocket) {
+  test::ScopedEnvironmentVariable named("PULSE_SERVER",
+                                        "unix:" + (folder_.path() / "run" / "elsewhere").string());
+  SoundSurvey survey = PosixSoundSystem().survey();
+  ASSERT_TRUE(survey.server.has_value());
+  EXPECT_TRUE(survey.server->expected);
+  EXPECT_FALSE(survey.server->answers);
+  EXPECT_FALSE(survey.server->reason.empty());
+}
+
 TEST_F(PulseSocketOnly, PipeWiresOwnSocketWithoutAPulseServerIsPipeWireNotAnswering) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
