@@ -10,6 +10,7 @@
 
 #include "platform/linux/alsa_library.h"
 #include "platform/linux/alsa_mixer_model.h"
+#include "platform/linux/sound_server_socket.h"
 
 namespace profiler {
 namespace {
@@ -54,28 +55,12 @@ struct MixerDevice {
   std::string name;
 };
 
-bool isSocket(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
-// Opening "default" through the PulseAudio plugin loads libpulse and some twenty libraries, even
-// when no server runs to answer; ask only when one is there (its socket, or a named server).
-bool soundServerListens() {
-  const char* named = std::getenv("PULSE_SERVER");
-  if (named != nullptr && *named != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') {
-    std::string folder = runtime;
-    if (isSocket(folder + "/pulse/native") || isSocket(folder + "/pipewire-0")) return true;
-  }
-  return isSocket("/run/pulse/native") || isSocket("/var/run/pulse/native");
-}
-
 // The sound server's mixer, when "default" is a plugin rather than a card: it is what the desktop's
 // volume control drives.
 std::optional<MixerDevice> soundServerMixer() {
-  if (!soundServerListens()) return std::nullopt;
+  // Opening "default" through the pulse plugin loads libpulse and its libraries even when no
+  // server runs to answer.
+  if (!findSoundServerSocket().found) return std::nullopt;
   snd_ctl_t* ctl = nullptr;
   if (asound().snd_ctl_open(&ctl, "default", 0) < 0) return std::nullopt;
   std::optional<MixerDevice> found;

@@ -46,11 +46,12 @@ struct SoundDevice {
   std::optional<std::uint32_t> sampleRate;  ///< Hz, where the system tells it
 };
 
-/// A process that holds a sound device open.
+/// A process that holds a sound device open. On Linux the sound server itself (pulseaudio,
+/// pipewire) holds the cards it plays through, as it should; so may JACK (jackd).
 struct SoundDeviceHolder {
-  std::string device;  ///< the name the device is known by (a card's long name)
-  std::uint32_t processId = 0;
-  std::string program;  ///< the holding program's name; empty when it cannot be read
+  std::string device;           ///< the name the device is known by (a card's long name)
+  std::uint32_t processId = 0;  ///< 0: held, by a process this one cannot see (another container)
+  std::string program;          ///< the holding program's name; empty when it cannot be read
 };
 
 /// A sound device whose driver reports a problem (Windows: a device-manager problem code).
@@ -65,7 +66,9 @@ struct SoundServerHealth {
   bool isService = false;
   bool expected = false;  ///< a socket, a setting or the system says it should be there
   bool answers = false;
-  std::string reason;  ///< why it did not answer, as the system says it
+  /// Why it did not answer, as the system says it ("Connection refused", "Timeout"); when it
+  /// answers, what it could not list in time, if anything (those devices are then left out).
+  std::string reason;
 };
 
 struct SoundSurvey {
