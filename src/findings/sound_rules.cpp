@@ -167,6 +167,10 @@ const SoundDevice* quellarOutput(const RunFacts& facts) {
   const std::string wanted = wantedName(facts);
   const SoundDevice* device = wanted.empty() ? defaultDevice(facts, SoundFlow::Playback)
                                              : namedDevice(facts, wanted, SoundFlow::Playback);
+  // A device of that name nowhere on the machine: what plays then is the default output.
+  if (!device && quellarPresence(facts) == Presence::Missing) {
+    device = defaultDevice(facts, SoundFlow::Playback);
+  }
   if (!device || device->state != SoundDeviceState::Active) return nullptr;
   return device;
 }
@@ -324,8 +328,10 @@ FindingValues notDefaultOutput(const RunFacts& facts) {
 }
 
 FindingValues sampleRate(const RunFacts& facts) {
+  // The rate stored is its own device's: only that device's rate is held against it.
   const SoundDevice* output = quellarOutput(facts);
   if (!output || !output->sampleRate || !facts.soundCardSampleRate) return {};
+  if (!isNamed(*output, wantedName(facts))) return {};
   if (*output->sampleRate == *facts.soundCardSampleRate || *output->sampleRate == 0) return {};
   return {{number(*facts.soundCardSampleRate), machine(output->name), number(*output->sampleRate),
            number(*output->sampleRate)}};

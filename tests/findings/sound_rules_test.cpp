@@ -205,6 +205,15 @@ TEST(SoundRules, QuellarsOwnDevice) {
        [](RunFacts& f) { f.soundCardName = "Studio Card 2000"; },
        {{std::string(rule::kSoundCardMissing),
          {textFor(rule::kSoundCardMissing, {"Studio Card 2000"})}}}},
+      {"set to a name no device has: the default output it then plays on is judged",
+       [](RunFacts& f) {
+         f.soundCardName = "Studio Card 2000";
+         f.soundCardSampleRate = 44100;
+         speakers(f).muted = true;
+       },
+       {{std::string(rule::kSoundCardMissing),
+         {textFor(rule::kSoundCardMissing, {"Studio Card 2000"})}},
+        {std::string(rule::kDeviceMuted), {textFor(rule::kDeviceMuted, {"Speakers"})}}}},
       {"a name that differs in case is another name",
        [](RunFacts& f) { f.soundCardName = "speakers"; },
        {{std::string(rule::kSoundCardMissing), {textFor(rule::kSoundCardMissing, {"speakers"})}}}},

@@ -31,8 +31,8 @@ import json, sys
 report = open(sys.argv[1], 'rb').read().decode()
 data = json.load(open(sys.argv[2]))
 stderr = open(sys.argv[3]).read()
-muted = ("The output 'Master' of 'PulseAudio' is muted, so nothing plays through it. Unmute it "
-         "in your computer's sound settings.")
+muted = ("The sound output 'Null Output' is muted, so nothing plays through it. Unmute it in your "
+         "computer's sound settings.")
 missing = ("Quellar II is set to use the sound card 'Studio Card 2000', which this computer does "
            "not seem to have. If it is a USB interface, check that it is plugged in and switched "
            "on; otherwise choose one of this computer's sound devices in Quellar II's settings.")
@@ -41,7 +41,7 @@ problems = [line for line in section.split("\r\n") if line.startswith("Problem:\
 assert problems == ["Problem:\t" + missing, "Problem:\t" + muted], section
 assert list(data)[-1] == "Findings", list(data)
 found = {(f["Level"], f["Rule"], f["Text"]) for f in data["Findings"]}
-assert ("Problem", "sound.output-muted", muted) in found, data["Findings"]
+assert ("Problem", "sound.device-muted", muted) in found, data["Findings"]
 assert ("Problem", "quellar.sound-card-missing", missing) in found, data["Findings"]
 lines = stderr.splitlines()
 assert len(lines) == 1 and lines[0].startswith("Findings: 2 problems, "), stderr

@@ -28,7 +28,7 @@ quellar_uses() {
   rm -f "$dir/config/Quellar II.ini"
   [ -n "${1:-}" ] || return 0
   printf '[Settings]\r\nVersion=2.0.3\r\nSoundCardName=%s\r\n[%s]\r\nSampleRate=%s\r\n' \
-    "$1" "$1" "${2:-48000}" > "$dir/config/Quellar II.ini"
+    "$1" "$1" "${2:-44100}" > "$dir/config/Quellar II.ini"
 }
 
 # run_setup NAME EXPECTED [OUTPUT_DIR]: a run's sound rules (and a drive warning), as the JSON
@@ -86,7 +86,7 @@ run_setup "Quellar's device at 5 %" "sound.device-low quellar.not-default-output
 pactl set-sink-volume studio 0% 100%
 run_setup "Quellar's device with its left channel at 0" "sound.channel-at-zero quellar.not-default-output"
 pactl set-sink-volume studio 80%
-quellar_uses Studio_Out 44100
+quellar_uses Studio_Out 48000
 run_setup "Quellar's sample rate differs from its device's" "quellar.not-default-output quellar.sample-rate"
 quellar_uses ""
 pactl set-sink-mute speakers 1
