@@ -9,6 +9,7 @@ namespace profiler {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 // A report written on Windows in its ANSI code page; the Western one is by far the most common.
 // Bytes 0x80-0x9F differ from Latin-1; the five the code page leaves unassigned keep their value.
@@ -137,7 +138,15 @@ void JsonWriter::quoted(std::string_view value, bool joinLines, TextEncoding enc
       decoded = encoding == TextEncoding::Utf8 ? decodeUtf8(value, i)
                                                : Utf8Char{fromWindows1252(c), 1, true};
     }
-    escaped(decoded.code);
+    if (decoded.valid) {
+      escaped(decoded.code);
+    } else {
+      // Kept as the report's writer shows such a byte: two damaged names stay apart.
+      for (std::size_t k = 0; k < decoded.length; ++k) {
+        const auto byte = static_cast<unsigned char>(value[i + k]);
+        buffer_.append("\\\\x").append(1, kUpperHex[byte >> 4]).append(1, kUpperHex[byte & 0xF]);
+      }
+    }
     i += decoded.length;
   }
   buffer_.push_back('"');

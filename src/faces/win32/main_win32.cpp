@@ -90,7 +90,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     return profiler::answerWithText(choice, std::cout, std::cerr);
   auto host = profiler::makeHostPlatform();
   int code = profiler::runHeadlessReport(args, host->services(),
-                                         {std::cin, std::cout, std::cerr, inputIsConsole()});
+                                         {std::cin, std::cout, std::cerr, inputIsConsole(), {}});
   std::cout.flush();
   std::cerr.flush();
   return code;
