@@ -59,6 +59,15 @@ grep -q '"Name": "Zo\\u00eb"' "$json" || { echo "the name is not in the JSON"; e
 args=(--read "Z:${report//\//\\}" --format json)
 run "${emulator[@]}" | tr -d '\r' | cmp - "$json" || { echo "--read differs from the JSON"; exit 1; }
 
+# A name as long as a file name may be: the report's name leaves room for the JSON beside it.
+long=$(printf 'a%.0s' $(seq 300))
+args=(--report --name "$long" --problem Crashes --output-dir "$windir" --format json)
+mapfile -t paths < <(run "${emulator[@]}" | tr -d '\r')
+[ ${#paths[@]} -eq 2 ] || { echo "long name: printed ${#paths[@]} lines: ${paths[*]}"; exit 1; }
+for path in "${paths[@]}"; do
+  [ -f "$dir/${path##*\\}" ] || { echo "long name: no ${path##*\\}: $(ls "$dir")"; exit 1; }
+done
+
 # Wrong usage exits 2; a folder that cannot hold the report exits 1 and names the reason.
 set +e
 args=(--report --name x); run "${emulator[@]}" </dev/null >/dev/null 2>&1; code=$?
