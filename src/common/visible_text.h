@@ -1,6 +1,7 @@
 #pragma once
 // The guard between values from outside (the machine, the network) and the panels and report:
-// a value shows its control characters as escapes, so it can never break or make a line.
+// a value shows its control characters as escapes, so it can never break or make a line, and its
+// bytes that are no UTF-8 too, so that the report is always valid text.
 
 #include <string>
 

@@ -324,6 +324,7 @@ TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
   files["D:\\in\\damaged_Trouble.txt"] =
       report + "Fa\r\n\r\n\r\n***** BIOS ******\r\n\r\n\r\nx\r\n";
   files["D:\\x\\one.txt"] = report + "Gil\r\n";
+  files["D:\\x\\stray.txt"] = report + "Caf\xE9 Zo\xC3\xAB\r\n";
 
   struct Case {
     const char* name;
@@ -351,6 +352,12 @@ TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
        kExitWritten,
        line("one.txt", "Gil") + line("a_Trouble.txt", "Ann"),
        {}},
+      {"a stray byte in a UTF-8 report: its line is named, its row kept whole",
+       {"--read", "D:\\x\\stray.txt", "--format", "jsonl"},
+       kExitWritten,
+       line("stray.txt", "Caf\\\\xE9 Zo\\u00eb"),
+       {"computer-profiler: D:\\x\\stray.txt: line 4: bytes that are no UTF-8 are kept as "
+        "escapes, the first as \\xE9\n"}},
       {"one file as a line",
        {"--read", "D:\\x\\one.txt", "--format", "jsonl"},
        kExitWritten,
