@@ -68,6 +68,19 @@ for path in "${paths[@]}"; do
   [ -f "$dir/${path##*\\}" ] || { echo "long name: no ${path##*\\}: $(ls "$dir")"; exit 1; }
 done
 
+# A reader that goes away early changes no status and is told of nothing: far more lines than a
+# pipe holds, and head takes a few bytes. (The emulator hands the program's output on through a
+# pipe of its own, so a full disk cannot be shown here.)
+mkdir "$dir/many"
+for i in $(seq -w 1 200); do cp "$report" "$dir/many/${i}_Trouble.txt"; done
+args=(--read "Z:${dir//\//\\}\\many" --format jsonl)
+set +e
+run "${emulator[@]}" 2>"$dir/err" | head -c 100 >/dev/null
+code=${PIPESTATUS[0]}
+set -e
+[ "$code" -eq 0 ] || { echo "| head: exit $code: $(cat "$dir/err")"; exit 1; }
+[ ! -s "$dir/err" ] || { echo "| head: $(cat "$dir/err")"; exit 1; }
+
 # Wrong usage exits 2; a folder that cannot hold the report exits 1 and names the reason.
 set +e
 args=(--report --name x); run "${emulator[@]}" </dev/null >/dev/null 2>&1; code=$?
