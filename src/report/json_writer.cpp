@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "common/utf8.h"
+#include "common/visible_text.h"
 
 namespace profiler {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 // A report written on Windows in its ANSI code page; the Western one is by far the most common.
 // Bytes 0x80-0x9F differ from Latin-1; the five the code page leaves unassigned keep their value.
@@ -141,10 +141,9 @@ void JsonWriter::quoted(std::string_view value, bool joinLines, TextEncoding enc
     if (decoded.valid) {
       escaped(decoded.code);
     } else {
-      // Kept as the report's writer shows such a byte: two damaged names stay apart.
-      for (std::size_t k = 0; k < decoded.length; ++k) {
-        const auto byte = static_cast<unsigned char>(value[i + k]);
-        buffer_.append("\\\\x").append(1, kUpperHex[byte >> 4]).append(1, kUpperHex[byte & 0xF]);
+      // Kept as the report's writer shows such bytes ("\xE9"): two damaged names stay apart.
+      for (char shown : visibleText(std::string(value.substr(i, decoded.length)))) {
+        escaped(static_cast<unsigned char>(shown));
       }
     }
     i += decoded.length;

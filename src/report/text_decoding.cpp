@@ -6,25 +6,11 @@
 
 #include "common/number_format.h"
 #include "common/utf8.h"
+#include "common/visible_text.h"
 #include "report/reading_notes.h"
 #include "report/report_json.h"
 
 namespace profiler::report_text {
-namespace {
-
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-
-// The bytes as the report's writer shows them ("\xE9").
-std::string escapes(std::string_view bytes) {
-  std::string shown;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown.append("\\x").append(1, kHexDigits[byte >> 4]).append(1, kHexDigits[byte & 0xF]);
-  }
-  return shown;
-}
-
-}  // namespace
 
 TextDecoding decodingOf(std::string_view text, bool marked) {
   TextDecoding decoding;
@@ -51,7 +37,7 @@ TextDecoding decodingOf(std::string_view text, bool marked) {
         if (++damagedLines <= kNamedSkippedLines) {
           decoding.notes.push_back(
               lineNote(line, "bytes that are no UTF-8 are kept as escapes, the first as " +
-                                 escapes(text.substr(at, character.length))));
+                                 visibleText(std::string(text.substr(at, character.length)))));
         }
       }
     }
