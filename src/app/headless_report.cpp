@@ -16,6 +16,7 @@
 #include "common/ascii_case.h"
 #include "common/number_format.h"
 #include "common/text_trim.h"
+#include "common/visible_text.h"
 #include "findings/findings_section.h"
 #include "findings/sound_fixes.h"
 #include "platform/download/download.h"
@@ -115,12 +116,12 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
     } else if (!option.starts_with("--")) {
       parsed.morePaths.push_back(args[i]);
     } else {
-      error = "unknown argument: " + args[i];
+      error = "unknown argument: " + visibleText(args[i]);
       return false;
     }
   }
   if (!parsed.readPath && !parsed.morePaths.empty()) {
-    error = "unknown argument: " + parsed.morePaths.front();
+    error = "unknown argument: " + visibleText(parsed.morePaths.front());
     return false;
   }
   if (parsed.heard && !parsed.testSound) {
@@ -207,14 +208,40 @@ std::string asConsoleLines(std::string_view text) {
   return lines;
 }
 
+// One line of standard error about the files --read reads. A file's name is any bytes: it shows
+// its control characters, so that a name can neither forge a line nor colour the terminal.
+void tell(ConsoleStreams& console, std::string_view message) {
+  console.err << "computer-profiler: " << visibleText(std::string(message)) << "\n";
+}
+
+// Why a file could not be read; the Linux reader names the file in front of its reason, and the
+// file is named once.
+std::string_view readFailure(const std::string& path, const PlatformError& error) {
+  std::string_view why = error.message;
+  if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
+  return why;
+}
+
+// The notes of a report that was read, each naming the file.
+void tellNotes(ConsoleStreams& console, const std::string& path, const ReportReading& read) {
+  for (const auto* notes : {&read.notUtf8, &read.skipped}) {
+    for (const std::string& note : *notes) tell(console, path + ": " + note);
+  }
+}
+
+// Whether standard output took everything; a reader that went away early is no failure.
+bool outputWritten(ConsoleStreams& console, std::string_view what) {
+  console.out << std::flush;
+  if (console.out || (console.outReaderGone && console.outReaderGone())) return true;
+  tell(console, std::string(what) + " could not all be written to standard output");
+  return false;
+}
+
 // --read: the text report as JSON on standard output.
 int convertReport(const std::string& path, Platform& platform, ConsoleStreams& console) {
   auto content = platform.files.readWhole(path, kLargestReport);
   if (!content) {
-    // The Linux reader names the file in front of its reason: the file is named once.
-    std::string_view why = content.error().message;
-    if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
-    console.err << "computer-profiler: cannot read " << path << ": " << why << "\n";
+    tell(console, "cannot read " + path + ": " + std::string(readFailure(path, content.error())));
     return kExitNotWritten;
   }
   // Printed as it is made: the JSON of a large report is several times the text's size.
@@ -222,15 +249,12 @@ int convertReport(const std::string& path, Platform& platform, ConsoleStreams& c
     console.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   });
   if (!converted.error.empty()) {
-    console.err << "computer-profiler: " << path << " is no problem report: " << converted.error
-                << "\n";
+    tell(console, path + " is no problem report: " + converted.error);
     return kExitNotWritten;
   }
-  console.out << std::flush;
-  for (const std::string& note : converted.skipped) {
-    console.err << "computer-profiler: " << path << ": " << note << "\n";
-  }
-  return kExitWritten;
+  const bool written = outputWritten(console, "the JSON");
+  tellNotes(console, path, converted);
+  return written ? kExitWritten : kExitNotWritten;
 }
 
 // A file name without its folder; on Windows either slash ends a folder.
@@ -293,12 +317,7 @@ class JsonLinesRun {
   }
 
   int exitCode() {
-    console_.out << std::flush;
-    if (!console_.out) {
-      console_.err << "computer-profiler: the JSON Lines could not all be written to standard "
-                      "output\n";
-      return kExitNotWritten;
-    }
+    if (!outputWritten(console_, "the JSON Lines")) return kExitNotWritten;
     return failed_ ? kExitNotWritten : kExitWritten;
   }
 
@@ -306,9 +325,7 @@ class JsonLinesRun {
   void convert(const std::string& path, std::string_view name) {
     auto content = platform_.files.readWhole(path, kLargestReport);
     if (!content) {
-      std::string_view why = content.error().message;
-      if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
-      fail(path, "cannot read it: " + std::string(why));
+      fail(path, "cannot read it: " + std::string(readFailure(path, content.error())));
       return;
     }
     line_.clear();
@@ -319,10 +336,9 @@ class JsonLinesRun {
       fail(path, "is no problem report: " + converted.error);
       return;
     }
+    // A line kept with its bytes that are no UTF-8 shown is read whole; it is named all the same.
+    tellNotes(console_, path, converted);
     if (!converted.skipped.empty()) {
-      for (const std::string& note : converted.skipped) {
-        console_.err << "computer-profiler: " << path << ": " << note << "\n";
-      }
       fail(path, "was not read whole");
       return;
     }
@@ -332,7 +348,7 @@ class JsonLinesRun {
   }
 
   void fail(const std::string& path, const std::string& why) {
-    console_.err << "computer-profiler: skipped " << path << ": " << why << "\n";
+    tell(console_, "skipped " + path + ": " + why);
     failed_ = true;
   }
 
@@ -431,7 +447,8 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
                       platform.files.isFolder(*parsed.readPath);
     if (!many) return convertReport(*parsed.readPath, platform, console);
     if (parsed.format == "json") {
-      console.err << "computer-profiler: --format json prints one report; " << *parsed.readPath
+      console.err << "computer-profiler: --format json prints one report; "
+                  << visibleText(*parsed.readPath)
                   << " is a folder: --format jsonl prints its reports, one a line\n\n"
                   << usageText();
       return kExitUsage;

@@ -1,6 +1,7 @@
 #pragma once
 // The headless face: the same Form1 on the in-memory toolkit, driven from the command line.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct ConsoleStreams {
   std::ostream& out;
   std::ostream& err;
   bool inIsTerminal = false;  ///< a missing name or problem is asked for only on a terminal
+  /// Whether a failed standard output failed because its reader went away (a pipe closed early,
+  /// `| head`), which changes no status; unset, no failure is taken for that.
+  std::function<bool()> outReaderGone;
 };
 
 /// kExitNotMailed: --email, the report was written but no e-mail program took it.

@@ -417,18 +417,22 @@ bool Form1::EmailReport() {
   if (log) log("e-mail: " + reason);
   // The mail program's reason may name the report's folder, which the closing text hides too.
   if (hidden_) reason = hidden_->maskFreeText(reason);
-  // Nothing is sent without the user's mail program: the file is attached by hand instead.
+  // Nothing is sent without the user's mail program: the file is attached by hand instead. The
+  // folder is opened first, so that the message says what happened.
+  bool folderOpened = false;
+  runStep(log, "report folder", [&] {
+    Status opened = platform_.viewer.openFolderOf(reportPath_);
+    folderOpened = static_cast<bool>(opened);
+    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
+  });
   toolkit_.messageBox({"No e-mail program confirmed that it took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +
                            visibleText(settings_.supportEmail) + " yourself:\r\n" +
                            shownPath(reportPath_) +
-                           "\r\n\r\nThe folder that holds it is opened now, so that you can drag "
-                           "the file into the e-mail.",
+                           (folderOpened ? "\r\n\r\nThe folder that holds it is opened now, so "
+                                           "that you can drag the file into the e-mail."
+                                         : ""),
                        settings_.applicationTitle, MessageIcon::Exclamation});
-  runStep(log, "report folder", [&] {
-    Status opened = platform_.viewer.openFolderOf(reportPath_);
-    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
-  });
   return false;
 }
 

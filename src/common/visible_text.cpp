@@ -3,31 +3,37 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace profiler {
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-// UTF-8 of U+0080-U+009F: C2 80 to C2 9F. Of U+2028 and U+2029: E2 80 A8 and E2 80 A9. Neither
-// lead byte is ever a continuation byte, so a match found byte by byte is a whole character.
-constexpr unsigned char kC1Lead = 0xC2;
-constexpr unsigned char kSeparatorLead = 0xE2;
-
 bool isC0OrDel(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-/// The length of the escaped character starting at `at` (1 to 3 bytes), or 0 for none.
-std::size_t controlLength(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char first = byte(at);
-  if (isC0OrDel(first)) return 1;
-  if (first == kC1Lead && at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) {
-    return 2;
+bool isShownCodePoint(char32_t code) {
+  return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+}
+
+/// What starts at `at` and how it is written.
+struct Piece {
+  enum Kind { Kept, Bytes, CodePoint } kind;
+  std::size_t length;
+  char32_t code = 0;
+};
+
+Piece pieceAt(std::string_view text, std::size_t at, bool controls) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return {controls && isC0OrDel(byte) ? Piece::Bytes : Piece::Kept, 1};
+  const Utf8Char character = decodeUtf8(text, at);
+  // Bytes that are not UTF-8 are shown one by one: the text stays valid, and each byte can be
+  // told from the others.
+  if (!character.valid) return {Piece::Bytes, character.length};
+  if (controls && isShownCodePoint(character.code)) {
+    return {Piece::CodePoint, character.length, character.code};
   }
-  if (first == kSeparatorLead && at + 2 < text.size() && byte(at + 1) == 0x80 &&
-      (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)) {
-    return 3;
-  }
-  return 0;
+  return {Piece::Kept, character.length};
 }
 
 void appendHex(std::string& out, unsigned value, int digits) {
@@ -35,17 +41,18 @@ void appendHex(std::string& out, unsigned value, int digits) {
     out += kHexDigits[(value >> shift) & 0xF];
 }
 
-}  // namespace
-
-std::string visibleText(std::string text) {
-  // Most values hold nothing to show: find the first one before building anything.
+std::string shown(std::string text, bool controls) {
+  // Most values hold nothing to show: find the first piece to show before building anything.
   std::size_t first = 0;
-  for (; first < text.size(); ++first) {
-    auto byte = static_cast<unsigned char>(text[first]);
-    if ((isC0OrDel(byte) || byte == kC1Lead || byte == kSeparatorLead) &&
-        controlLength(text, first) != 0) {
-      break;
+  while (first < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[first]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++first;
+      continue;
     }
+    const Piece piece = pieceAt(text, first, controls);
+    if (piece.kind != Piece::Kept) break;
+    first += piece.length;
   }
   if (first == text.size()) return text;
 
@@ -53,26 +60,32 @@ std::string visibleText(std::string text) {
   std::string out(in.substr(0, first));
   out.reserve(text.size() + 16);
   for (std::size_t at = first; at < in.size();) {
-    std::size_t length = controlLength(in, at);
-    auto byte = static_cast<unsigned char>(in[at]);
-    if (length == 0) {
-      out += in[at];
-      ++at;
-      continue;
+    const Piece piece = pieceAt(in, at, controls);
+    switch (piece.kind) {
+      case Piece::Kept:
+        out.append(in.substr(at, piece.length));
+        break;
+      case Piece::Bytes:
+        for (std::size_t i = 0; i < piece.length; ++i) {
+          out += "\\x";
+          appendHex(out, static_cast<unsigned char>(in[at + i]), 2);
+        }
+        break;
+      case Piece::CodePoint:
+        out += "\\u";
+        appendHex(out, static_cast<unsigned>(piece.code), 4);
+        break;
     }
-    if (length == 1) {
-      out += "\\x";
-      appendHex(out, byte, 2);
-    } else {
-      unsigned codePoint = length == 2 ? static_cast<unsigned char>(in[at + 1])
-                                       : 0x2000u | (static_cast<unsigned char>(in[at + 2]) & 0x3Fu);
-      out += "\\u";
-      appendHex(out, codePoint, 4);
-    }
-    at += length;
+    at += piece.length;
   }
   return out;
 }
+
+}  // namespace
+
+std::string visibleText(std::string text) { return shown(std::move(text), true); }
+
+std::string validUtf8Text(std::string text) { return shown(std::move(text), false); }
 
 std::string withoutLineBreaks(std::string text) {
   for (char& c : text) {

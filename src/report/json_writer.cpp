@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/utf8.h"
+#include "common/visible_text.h"
 
 namespace profiler {
 namespace {
@@ -137,7 +138,14 @@ void JsonWriter::quoted(std::string_view value, bool joinLines, TextEncoding enc
       decoded = encoding == TextEncoding::Utf8 ? decodeUtf8(value, i)
                                                : Utf8Char{fromWindows1252(c), 1, true};
     }
-    escaped(decoded.code);
+    if (decoded.valid) {
+      escaped(decoded.code);
+    } else {
+      // Kept as the report's writer shows such bytes ("\xE9"): two damaged names stay apart.
+      for (char shown : visibleText(std::string(value.substr(i, decoded.length)))) {
+        escaped(static_cast<unsigned char>(shown));
+      }
+    }
     i += decoded.length;
   }
   buffer_.push_back('"');

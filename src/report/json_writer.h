@@ -12,7 +12,7 @@ namespace profiler {
 
 /// How the bytes of a text stand for characters.
 enum class TextEncoding {
-  Utf8,         ///< a sequence that is not UTF-8 becomes U+FFFD
+  Utf8,         ///< each byte that is no UTF-8 becomes the text "\xHH", as the report shows it
   Windows1252,  ///< the ANSI code page of Western Windows systems
 };
 

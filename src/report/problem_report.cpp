@@ -72,7 +72,9 @@ std::string reportFileName(const LocalDate& date, std::string_view namePart,
   const std::string prefix =
       twoDigits(date.year) + twoDigits(date.month) + twoDigits(date.day) + "_";
   constexpr std::string_view kSuffix = "_Trouble.txt";
-  const size_t fixedLength = fileNameLength(prefix, limit.unit) + kSuffix.size();
+  // The JSON beside the report ends in ".json", one longer: it must fit whenever the report does.
+  constexpr std::string_view kLongestSuffix = "_Trouble.json";
+  const size_t fixedLength = fileNameLength(prefix, limit.unit) + kLongestSuffix.size();
   size_t room = limit.longest > fixedLength ? limit.longest - fixedLength : 0;
   std::string name = prefix;
   name.append(utf8PrefixWithin(namePart, room, limit.unit)).append(kSuffix);

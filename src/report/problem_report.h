@@ -26,7 +26,8 @@ std::string_view utf8PrefixWithin(std::string_view text, size_t room,
                                   FileNameLimit::Unit unit = FileNameLimit::Unit::Utf8Bytes);
 
 /// "YYMMDD_<name part>_Trouble.txt", the name part shortened at a character boundary when the
-/// whole name would not fit the folder's limit (the report's "Name:" line keeps the whole name).
+/// whole name would not fit the folder's limit with room for the JSON beside it (".json" is one
+/// longer); the report's "Name:" line keeps the whole name.
 std::string reportFileName(const LocalDate& date, std::string_view namePart,
                            const FileNameLimit& limit = {});
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "common/utf8.h"
 #include "report/json_writer.h"
 #include "report/reading_notes.h"
 #include "report/report_banner.h"
 #include "report/section_readers.h"
+#include "report/text_decoding.h"
 #include "report/text_lines.h"
 
 namespace profiler {
@@ -154,7 +154,6 @@ class TitleSet {
 ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, const JsonForm& form) {
   ReportReading result;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  // Written as UTF-8 on purpose after a byte-order mark: a damaged byte there is replaced.
   const bool marked = startsWith(bytes, kByteOrderMark);
   const std::string_view text = bytes.substr(marked ? kByteOrderMark.size() : 0);
   auto fail = [&](std::size_t number, const std::string& why) {
@@ -178,8 +177,9 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
         1, "a report begins with a banner such as \"" + std::string(banner::kProblemReport) + "\"");
   }
 
-  JsonWriter json(marked || isUtf8(text) ? TextEncoding::Utf8 : TextEncoding::Windows1252, write,
-                  form.layout);
+  TextDecoding decoding = decodingOf(text, marked);
+  result.notUtf8 = std::move(decoding.notes);
+  JsonWriter json(decoding.encoding, write, form.layout);
   Notes notes;
   TitleSet unknownTitles(text);
   // The place in kOrder of the last known section: a known banner counts only after it.

@@ -26,6 +26,10 @@ struct ReportReading {
   /// kNamedSkippedLines lines that were left out, one note that counts the others, then one for
   /// a last line that was cut short.
   std::vector<std::string> skipped;
+  /// Notes for lines that were read whole but hold bytes that are no UTF-8 in a UTF-8 text: "line
+  /// N: ..." for each of the first kNamedSkippedLines, then one note that counts the others. The
+  /// JSON holds each such byte as the report's writer shows one ("\xE9").
+  std::vector<std::string> notUtf8;
 };
 
 struct ReportJson : ReportReading {
@@ -37,15 +41,17 @@ struct ReportJson : ReportReading {
 /// Receives the JSON document piece by piece, in order.
 using JsonSink = std::function<void(std::string_view)>;
 
-/// Converts a report's text: UTF-8 (a byte-order mark is dropped), or Windows-1252 when the bytes
-/// are not UTF-8. Lines end with CR LF or LF.
+/// Converts a report's text: UTF-8 after a byte-order mark (which is dropped) or when it holds a
+/// multi-byte UTF-8 sequence, else Windows-1252 (report_text::decodingOf). Lines end with CR LF
+/// or LF.
 ReportJson reportTextToJson(std::string_view text);
 
 /// How a document is written beyond its sections.
 struct JsonForm {
   JsonLayout layout = JsonLayout::Indented;
-  /// When set, the document's first member: "File", the report's file name (UTF-8) without its
-  /// folder, as each line of a JSON Lines stream of many reports holds it.
+  /// When set, the document's first member: "File", the report's file name (UTF-8, a byte that is
+  /// not as "\xHH") without its folder, as each line of a JSON Lines stream of many reports holds
+  /// it.
   std::optional<std::string_view> file;
 };
 

@@ -31,8 +31,9 @@ inline ReportLine freeTextLine(std::string text) {
   return {{}, std::move(text), LineKind::FreeText};
 }
 
-/// The line as the report holds it. With a mask: an identifier field becomes the placeholder (an
-/// empty one stays empty), free text loses the mask's identifiers, fixed text stays.
+/// The line as the report holds it, always valid UTF-8 (a byte that is not is shown as "\xHH").
+/// With a mask: an identifier field becomes the placeholder (an empty one stays empty), free text
+/// loses the mask's identifiers, fixed text stays.
 std::string renderLine(const ReportLine& line, const IdentifierMask* hidden);
 
 /// Writes one line of the problem report (the window's PrintReportLine).

@@ -190,9 +190,24 @@ TEST(EmailToSupport, WithoutAMailProgramTheFileIsAttachedByHand) {
     EXPECT_NE(message.text.find(c.reason), std::string::npos) << message.text;
     EXPECT_NE(message.text.find("No e-mail program"), std::string::npos) << message.text;
     EXPECT_EQ(f.fake.viewer.foldersOpened, std::vector<std::string>{kReportPath});
+    EXPECT_NE(message.text.find("The folder that holds it is opened now"), std::string::npos)
+        << message.text;
     // The button stays, for another try once a mail program is set up.
     EXPECT_TRUE(f.email().enabled());
   }
+}
+
+// The message says the folder is open only when it opened.
+TEST(EmailToSupport, AFolderThatDidNotOpenIsNotSaidToBeOpen) {
+  EmailFixture f;
+  f.fake.mail.failWith = PlatformError{ErrorKind::NotFound, "no e-mail program was found"};
+  f.fake.viewer.folderFailure = PlatformError{ErrorKind::NotFound, "xdg-open is not installed"};
+  f.createReport();
+  EXPECT_FALSE(f.form->EmailReport());
+  ASSERT_EQ(f.toolkit.messages().size(), 1u);
+  const std::string& text = f.toolkit.messages()[0].text;
+  EXPECT_NE(text.find(kReportPath), std::string::npos) << text;
+  EXPECT_EQ(text.find("opened"), std::string::npos) << text;
 }
 
 TEST(EmailToSupportAddress, TellsPlainAddressesFromTheRest) {

@@ -200,6 +200,12 @@ TEST(HeadlessReport, ReadingReports) {
       {"a damaged line", report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus OK\r\n",
        kExitWritten, "R.txt: line 10: no TAB",
        "{\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\"\n  },\n  \"BIOS\": {}\n}\n"},
+      {"a stray byte in a UTF-8 report is named, the other letters kept",
+       report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nOwner\tZo\xC3\xAB\r\nCard\tCaf\xE9\r\n",
+       kExitWritten,
+       "R.txt: line 11: bytes that are no UTF-8 are kept as escapes, the first as \\xE9",
+       "{\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\"\n  },\n  \"BIOS\": {\n    "
+       "\"Owner\": \"Zo\\u00eb\",\n    \"Card\": \"Caf\\\\xE9\"\n  }\n}\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +215,90 @@ TEST(HeadlessReport, ReadingReports) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
     EXPECT_EQ(run.out, c.json);
+  }
+}
+
+// A file's name is any bytes: standard error shows its control characters, so that a name can
+// neither forge a line of its own nor send the terminal an escape.
+TEST(HeadlessReport, ReadingShowsTheControlCharactersOfFileNames) {
+  const std::string forged = "R\n\x1B[31mcomputer-profiler: forged.txt";
+  const std::string shown = "R\\x0A\\x1B[31mcomputer-profiler: forged.txt";
+  const std::string damaged = "***** Veldmark Problem Report ******\r\n\r\n\r\nName\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string content;  // nothing: no such file
+    std::string err;
+  };
+  const Case cases[] = {
+      {"cannot read",
+       {"--read", forged},
+       "",
+       "computer-profiler: cannot read " + shown + ": No such file or directory\n"},
+      {"no report",
+       {"--read", forged},
+       "Dear support\r\n",
+       "computer-profiler: " + shown + " is no problem report: line 1: a report begins with a " +
+           "banner such as \"***** Veldmark Problem Report ******\"\n"},
+      {"a note",
+       {"--read", forged},
+       damaged,
+       "computer-profiler: " + shown +
+           ": line 4: no \"Label:<TAB>\" in front of the text; skipped\n"},
+      {"skipped from many",
+       {"--read", forged, "--format", "jsonl"},
+       "",
+       "computer-profiler: skipped " + shown + ": cannot read it: No such file or directory\n"},
+      {"an unknown argument", {"--read", "x", "--nmae\n"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    if (!c.content.empty()) fake.files.written[forged] = c.content;
+    HeadlessRun run = runHeadless(fake, c.args);
+    if (c.err.empty()) {
+      EXPECT_NE(run.err.find("unknown argument: --nmae\\x0A\n"), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err);
+    }
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
+  }
+}
+
+// A reader that goes away early (| head) changes no status and is no failure to tell of; an
+// output that fails otherwise (a full disk) is one.
+TEST(HeadlessReport, AReaderThatGoesAwayChangesNoStatus) {
+  const std::string report = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\tJane\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool readerGone;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"JSON Lines, the reader gone", {"--read", "D:\\in"}, true, kExitWritten, ""},
+      {"JSON Lines to a full disk",
+       {"--read", "D:\\in"},
+       false,
+       kExitNotWritten,
+       "computer-profiler: the JSON Lines could not all be written to standard output\n"},
+      {"one report, the reader gone", {"--read", "D:\\in\\a_Trouble.txt"}, true, kExitWritten, ""},
+      {"one report to a full disk",
+       {"--read", "D:\\in\\a_Trouble.txt"},
+       false,
+       kExitNotWritten,
+       "computer-profiler: the JSON could not all be written to standard output\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    fake.files.folders["D:\\in"] = {"a_Trouble.txt", "b_Trouble.txt"};
+    fake.files.written["D:\\in\\a_Trouble.txt"] = report;
+    fake.files.written["D:\\in\\b_Trouble.txt"] = report;
+    HeadlessRun run = test::runHeadlessIntoRefusingOutput(fake, c.args, c.readerGone);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
@@ -234,6 +324,7 @@ TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
   files["D:\\in\\damaged_Trouble.txt"] =
       report + "Fa\r\n\r\n\r\n***** BIOS ******\r\n\r\n\r\nx\r\n";
   files["D:\\x\\one.txt"] = report + "Gil\r\n";
+  files["D:\\x\\stray.txt"] = report + "Caf\xE9 Zo\xC3\xAB\r\n";
 
   struct Case {
     const char* name;
@@ -261,6 +352,12 @@ TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
        kExitWritten,
        line("one.txt", "Gil") + line("a_Trouble.txt", "Ann"),
        {}},
+      {"a stray byte in a UTF-8 report: its line is named, its row kept whole",
+       {"--read", "D:\\x\\stray.txt", "--format", "jsonl"},
+       kExitWritten,
+       line("stray.txt", "Caf\\\\xE9 Zo\\u00eb"),
+       {"computer-profiler: D:\\x\\stray.txt: line 4: bytes that are no UTF-8 are kept as "
+        "escapes, the first as \\xE9\n"}},
       {"one file as a line",
        {"--read", "D:\\x\\one.txt", "--format", "jsonl"},
        kExitWritten,

@@ -36,12 +36,17 @@ TEST(VisibleText, ShowsEachControlCharacterAndKeepsEverythingElse) {
       {"neighbours of the separators stay", "\xE2\x80\xA7\xE2\x80\xAA\xE2\x82\xAC",
        "\xE2\x80\xA7\xE2\x80\xAA\xE2\x82\xAC"},
       {"UTF-8 letters stay", "M\xC3\xA4rz \xE6\x97\xA5", "M\xC3\xA4rz \xE6\x97\xA5"},
-      {"a lone C1 byte is invalid UTF-8 and stays", "a\x85z", "a\x85z"},
-      {"a truncated C1 sequence stays", "a\xC2", "a\xC2"},
-      {"a truncated separator stays", "a\xE2\x80", "a\xE2\x80"},
-      {"overlong CR stays (not a control as UTF-8)", "a\xC0\x8Dz", "a\xC0\x8Dz"},
-      {"invalid bytes beside a control", "\xFF\r\xFE", "\xFF\\x0D\xFE"},
       {"control after a C1 character", "\xC2\x85\n", "\\u0085\\x0A"},
+      // Bytes that are no UTF-8 are shown byte by byte, so that the text is valid UTF-8.
+      {"a Latin-1 letter", "Caf\xE9 Speakers", "Caf\\xE9 Speakers"},
+      {"a lone C1 byte", "a\x85z", "a\\x85z"},
+      {"a truncated C1 sequence", "a\xC2", "a\\xC2"},
+      {"a separator cut short at the end", "a\xE2\x80", "a\\xE2\\x80"},
+      {"a letter that lost its last byte", "M\xC3rz", "M\\xC3rz"},
+      {"overlong CR (not a control as UTF-8)", "a\xC0\x8Dz", "a\\xC0\\x8Dz"},
+      {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"invalid bytes beside a control", "\xFF\r\xFE", "\\xFF\\x0D\\xFE"},
+      {"valid letters around a stray byte stay", "\xC3\xA4\xE9\xC3\xB6", "\xC3\xA4\\xE9\xC3\xB6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,6 +62,25 @@ TEST(VisibleText, ShowsEveryC0ByteWithTwoUpperCaseDigits) {
     SCOPED_TRACE(byte);
     std::string expected = std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
     EXPECT_EQ(visibleText(std::string(1, static_cast<char>(byte))), expected);
+  }
+}
+
+TEST(ValidUtf8Text, ShowsOnlyTheBytesThatAreNoUtf8) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"valid text with its own line breaks stays", "Zo\xC3\xAB\r\n\tM\xC3\xBCller",
+       "Zo\xC3\xAB\r\n\tM\xC3\xBCller"},
+      {"a C1 character stays", "\xC2\x85", "\xC2\x85"},
+      {"a stray byte", "Zo\xEB", "Zo\\xEB"},
+      {"a cut sequence before a line break", "\xE2\x82\r\n", "\\xE2\\x82\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(validUtf8Text(c.input), c.expected);
   }
 }
 

@@ -136,6 +136,13 @@ TEST(CompanionSettings, WritesSectionsTwoToFourAndFillsBothLists) {
            kQuellar1Heading + "Treg\tx\r\nPath\ta\\x0Ab\r\n",
        {"Comment\tfirst\\x09second", "Notes\tline one\\x0D\\x0Aline two"},
        {"Treg\tx", "Path\ta\\x0Ab"}},
+      {"a byte that is no UTF-8 shows escaped, so the report stays valid text",
+       {{"Settings", {{"SoundCardName", "Caf\xE9 Speakers"}}}},
+       {},
+       kQuellar2Heading + "SoundCardName\tCaf\\xE9 Speakers\r\n" + kQuellar2SoundCardHeading +
+           kQuellar1Heading + kNotPresent,
+       {"SoundCardName\tCaf\\xE9 Speakers"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -128,11 +128,13 @@ class FakeViewer final : public Viewer {
     return Done{};
   }
   Status openFolderOf(const std::string& path) override {
+    if (folderFailure) return *folderFailure;
     foldersOpened.push_back(path);
     return Done{};
   }
   std::vector<std::string> opened;
-  std::vector<std::string> foldersOpened;  ///< the files whose folder was opened
+  std::vector<std::string> foldersOpened;      ///< the files whose folder was opened
+  std::optional<PlatformError> folderFailure;  ///< set: no folder opens
 };
 
 /// A variable that is not in `variables` is not set.

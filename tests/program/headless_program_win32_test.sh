@@ -59,6 +59,28 @@ grep -q '"Name": "Zo\\u00eb"' "$json" || { echo "the name is not in the JSON"; e
 args=(--read "Z:${report//\//\\}" --format json)
 run "${emulator[@]}" | tr -d '\r' | cmp - "$json" || { echo "--read differs from the JSON"; exit 1; }
 
+# A name as long as a file name may be: the report's name leaves room for the JSON beside it.
+long=$(printf 'a%.0s' $(seq 300))
+args=(--report --name "$long" --problem Crashes --output-dir "$windir" --format json)
+mapfile -t paths < <(run "${emulator[@]}" | tr -d '\r')
+[ ${#paths[@]} -eq 2 ] || { echo "long name: printed ${#paths[@]} lines: ${paths[*]}"; exit 1; }
+for path in "${paths[@]}"; do
+  [ -f "$dir/${path##*\\}" ] || { echo "long name: no ${path##*\\}: $(ls "$dir")"; exit 1; }
+done
+
+# A reader that goes away early changes no status and is told of nothing: far more lines than a
+# pipe holds, and head takes a few bytes. (The emulator hands the program's output on through a
+# pipe of its own, so a full disk cannot be shown here.)
+mkdir "$dir/many"
+for i in $(seq -w 1 200); do cp "$report" "$dir/many/${i}_Trouble.txt"; done
+args=(--read "Z:${dir//\//\\}\\many" --format jsonl)
+set +e
+run "${emulator[@]}" 2>"$dir/err" | head -c 100 >/dev/null
+code=${PIPESTATUS[0]}
+set -e
+[ "$code" -eq 0 ] || { echo "| head: exit $code: $(cat "$dir/err")"; exit 1; }
+[ ! -s "$dir/err" ] || { echo "| head: $(cat "$dir/err")"; exit 1; }
+
 # Wrong usage exits 2; a folder that cannot hold the report exits 1 and names the reason.
 set +e
 args=(--report --name x); run "${emulator[@]}" </dev/null >/dev/null 2>&1; code=$?

@@ -140,13 +140,16 @@ names=$(sqlite3 "$db" "SELECT count(*) FROM reports
                          AND json_extract(doc, '$.File') LIKE '%1\\_Trouble.txt' ESCAPE '\\'")
 [ "$names" -gt 0 ] || fail "no Windows-1252 report of Zoë Müller reads as UTF-8 in the database"
 
-# A reader that goes away early ends the run at once (no hang, no signal): the lines were not
-# all delivered, and the status and standard error say so.
+# A reader that goes away early ends the run at once (no hang, no signal) and is no failure of
+# its own: the status is that of the reports read until then (the damaged one, first by name,
+# was left out), and standard error says nothing of the output.
 set +e
 timeout 60 "$program" --read "$reports" --format jsonl 2>"$dir/err" | head -n 3 >/dev/null
 status=${PIPESTATUS[0]}
 set -e
 [ "$status" -eq 1 ] || fail "a reader that stops early: status $status"
-grep -q "could not all be written to standard output" "$dir/err" ||
-  fail "a reader that stops early: $(head -c 2000 "$dir/err")"
+grep -q "skipped .*000000_damaged_Trouble.txt" "$dir/err" ||
+  fail "a reader that stops early: the damaged report is not named: $(head -c 2000 "$dir/err")"
+! grep -q "standard output" "$dir/err" ||
+  fail "a reader that stops early is taken for a failure: $(head -c 2000 "$dir/err")"
 echo "support at scale program: ok"

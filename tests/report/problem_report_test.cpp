@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report/report_json.h"
+
 namespace profiler {
 namespace {
 
@@ -73,33 +75,51 @@ TEST(ReportFileName, ANameTooLongForTheFolderIsShortenedAtACharacterBoundary) {
     FileNameLimit limit;
     std::string expected;
   };
-  // "090305_" and "_Trouble.txt" take 19 of the limit.
+  // "090305_" and "_Trouble.txt" take 19 of the limit, and one more is kept for the JSON beside
+  // the report ("_Trouble.json").
   const Case cases[] = {
       {"fits as it is", "Jane", {255, Unit::Utf8Bytes}, "090305_Jane_Trouble.txt"},
-      {"exactly at the limit", "abcd", {23, Unit::Utf8Bytes}, "090305_abcd_Trouble.txt"},
-      {"one byte over", "abcde", {23, Unit::Utf8Bytes}, "090305_abcd_Trouble.txt"},
+      {"exactly at the limit with its JSON name",
+       "abcd",
+       {24, Unit::Utf8Bytes},
+       "090305_abcd_Trouble.txt"},
+      {"one byte over", "abcde", {24, Unit::Utf8Bytes}, "090305_abcd_Trouble.txt"},
+      {"at the limit as a text report only: the JSON name would not fit",
+       "abcd",
+       {23, Unit::Utf8Bytes},
+       "090305_abc_Trouble.txt"},
       {"80 CJK characters in 255 bytes",
        repeat(cjk, 80),
        {255, Unit::Utf8Bytes},
        "090305_" + repeat(cjk, 78) + "_Trouble.txt"},
-      {"a character is never split", "a" + cjk, {22, Unit::Utf8Bytes}, "090305_a_Trouble.txt"},
+      {"a character is never split", "a" + cjk, {23, Unit::Utf8Bytes}, "090305_a_Trouble.txt"},
       {"UTF-16 counts a CJK character once",
        repeat(cjk, 300),
        {255, Unit::Utf16Units},
-       "090305_" + repeat(cjk, 236) + "_Trouble.txt"},
+       "090305_" + repeat(cjk, 235) + "_Trouble.txt"},
       {"UTF-16 counts a surrogate pair twice",
        repeat(emoji, 5),
-       {25, Unit::Utf16Units},
+       {26, Unit::Utf16Units},
        "090305_" + repeat(emoji, 3) + "_Trouble.txt"},
       {"bytes that are not UTF-8 count one each",
        std::string("\xFF\xFE\xFD"),
-       {21, Unit::Utf8Bytes},
+       {22, Unit::Utf8Bytes},
        "090305_\xFF\xFE_Trouble.txt"},
       {"no room at all", "Jane", {10, Unit::Utf8Bytes}, "090305__Trouble.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(reportFileName({2009, 3, 5}, c.namePart, c.limit), c.expected);
+  }
+}
+
+// Whenever the report's name fits the folder, so does the name of the JSON beside it.
+TEST(ReportFileName, TheJsonNameBesideItFitsWheneverTheReportsDoes) {
+  for (const std::size_t limit : {std::size_t{30}, std::size_t{255}}) {
+    for (std::size_t length = 1; length <= limit; ++length) {
+      const std::string name = reportFileName({2009, 3, 5}, std::string(length, 'a'), {limit});
+      ASSERT_LE(jsonPathFor(name).size(), limit) << name;
+    }
   }
 }
 

@@ -176,6 +176,103 @@ TEST(ReportJson, EncodingsAreReadAndTheJsonIsAscii) {
   }
 }
 
+// One damaged byte must not change how the rest of a UTF-8 report reads: the encoding is chosen
+// by whether the text holds UTF-8 sequences at all, and a damaged line is named, its other
+// characters kept and the byte shown as the report's writer shows one.
+TEST(ReportJson, ADamagedByteIsNamedAndTheRestStaysUtf8) {
+  struct Case {
+    const char* name;
+    std::string mark;     // a byte-order mark, or nothing
+    std::string typed;    // the typed name's bytes, on line 4
+    std::string setting;  // the SoundCardName value's bytes, on line 10
+    std::string expectedName;
+    std::string expectedSetting;
+    std::vector<std::string> notes;
+  };
+  const std::string kept = ": bytes that are no UTF-8 are kept as escapes, the first as ";
+  const std::string bom = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"a stray Latin-1 byte in a UTF-8 report",
+       "",
+       "Zo\xC3\xAB M\xC3\xBCller",
+       "Caf\xE9 Speakers",
+       "Zo\u00eb M\u00fcller",
+       "Caf\\xE9 Speakers",
+       {"line 10" + kept + "\\xE9"}},
+      {"a deleted byte of a multi-byte character",
+       "",
+       "Zo\xC3\xAB",
+       "M\xC3ller \xE2\x82",
+       "Zo\u00eb",
+       "M\\xC3ller \\xE2\\x82",
+       {"line 10" + kept + "\\xC3"}},
+      {"no UTF-8 sequence at all: Windows-1252",
+       "",
+       "Zo\xEB",
+       "Caf\xE9 \x80",
+       "Zo\u00eb",
+       "Caf\u00e9 \u20ac",
+       {}},
+      {"after a byte-order mark the text is UTF-8 whatever it holds",
+       bom,
+       "Zo\xEB",
+       "Caf\xE9 \x80",
+       "Zo\\xEB",
+       "Caf\\xE9 \\x80",
+       {"line 4" + kept + "\\xEB", "line 10" + kept + "\\xE9"}},
+      {"a byte-order mark and valid UTF-8",
+       bom,
+       "Zo\xC3\xAB",
+       "\xE2\x82\xAC",
+       "Zo\u00eb",
+       "\u20ac",
+       {}},
+      {"plain ASCII", "", "Jane", "SB Live", "Jane", "SB Live", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        c.mark + reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\t" + c.typed,
+                           "Description:\tx", "Triggers:\ty", "***** Quellar II Settings ******",
+                           "", "", "SoundCardName\t" + c.setting});
+    ReportJson converted = reportTextToJson(text);
+    ASSERT_TRUE(converted.json.has_value()) << converted.error;
+    const Json json = Json::parse(*converted.json);
+    EXPECT_EQ(json["Veldmark Problem Report"]["Name"], c.expectedName);
+    EXPECT_EQ(json["Quellar II Settings"]["SoundCardName"], c.expectedSetting);
+    EXPECT_EQ(converted.notUtf8, c.notes);
+    EXPECT_TRUE(converted.skipped.empty());
+  }
+}
+
+TEST(ReportJson, DamagedLinesPastTwentyAreCounted) {
+  std::string text =
+      kHeader + reportOf({"***** Quellar II Settings ******", "", "", "Name\tZo\xC3\xAB"});
+  for (int i = 0; i < 25; ++i) text += "Card" + std::to_string(i) + "\tCaf\xE9 \xE9\r\n";
+  ReportJson converted = reportTextToJson(text);
+  ASSERT_TRUE(converted.json.has_value());
+  ASSERT_EQ(converted.notUtf8.size(), 21u);
+  EXPECT_EQ(converted.notUtf8.front().rfind("line 11: ", 0), 0u) << converted.notUtf8.front();
+  EXPECT_EQ(converted.notUtf8.back(),
+            "and 5 more lines with bytes that are no UTF-8, not named "
+            "one by one");
+  EXPECT_EQ(Json::parse(*converted.json)["Quellar II Settings"]["Card24"], "Caf\\xE9 \\xE9");
+}
+
+// A file's name is bytes: one that is no UTF-8 keeps each such byte as "\xHH", so that two such
+// names stay apart.
+TEST(ReportJson, AFileNameThatIsNoUtf8IsKeptAsEscapes) {
+  for (const std::string& name : {"260101_Zo\xEB_Trouble.txt"s, "260101_Zo\xE9_Trouble.txt"s}) {
+    SCOPED_TRACE(name);
+    std::string line;
+    writeReportJson(kHeader, [&line](std::string_view piece) { line.append(piece); },
+                    {JsonLayout::Compact, name});
+    const std::string shown =
+        name.substr(0, 9) + "\\x" + (name[9] == '\xEB' ? "EB" : "E9") + "_Trouble.txt";
+    EXPECT_EQ(Json::parse(line)["File"], shown);
+  }
+}
+
 TEST(ReportJson, TextsThatAreNoReportNameTheLine) {
   struct Case {
     const char* name;

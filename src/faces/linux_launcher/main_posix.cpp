@@ -3,6 +3,7 @@
 // the window is the Qt window program, which it hands over to (beside it, or in libexec/).
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ void keepStandardDescriptorsTaken() {
       close(opened);
     }
   }
+}
+
+// Whether standard output's reader has gone away: a pipe whose reading end is closed reports an
+// error to poll(2), a socket whose peer closed a hang-up; a full disk or a file reports neither.
+bool standardOutputReaderGone() {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  return ::poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 // Hands over to the window program: beside this program in the build folder, in libexec/ once
@@ -78,7 +86,8 @@ int main(int argc, char** argv) {
     case profiler::FaceAction::Headless: {
       auto host = profiler::makeHostPlatform();
       return profiler::runHeadlessReport(
-          args, host->services(), {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0});
+          args, host->services(),
+          {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0, standardOutputReaderGone});
     }
     default:
       return profiler::answerWithText(choice, std::cout, std::cerr);

@@ -59,6 +59,14 @@ void connectToParentConsole() {
   std::cin.clear();
 }
 
+// Asked once a write to standard output failed: a pipe's write fails only when its reader has
+// closed it (ERROR_NO_DATA, ERROR_BROKEN_PIPE); a file or a console that fails is a failure.
+bool standardOutputReaderGone() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  return output != nullptr && output != INVALID_HANDLE_VALUE &&
+         GetFileType(output) == FILE_TYPE_PIPE;
+}
+
 bool inputIsConsole() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
@@ -89,8 +97,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   if (choice.action != profiler::FaceAction::Headless)
     return profiler::answerWithText(choice, std::cout, std::cerr);
   auto host = profiler::makeHostPlatform();
-  int code = profiler::runHeadlessReport(args, host->services(),
-                                         {std::cin, std::cout, std::cerr, inputIsConsole()});
+  int code = profiler::runHeadlessReport(
+      args, host->services(),
+      {std::cin, std::cout, std::cerr, inputIsConsole(), standardOutputReaderGone});
   std::cout.flush();
   std::cerr.flush();
   return code;

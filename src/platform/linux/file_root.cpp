@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "common/number_format.h"
@@ -18,6 +19,11 @@ PlatformError pathError(int error, const std::string& path) {
   return e;
 }
 
+PlatformError tooLarge(const std::string& path, std::size_t limit) {
+  return failure(ErrorKind::Failed,
+                 path + " is larger than " + decimal(static_cast<std::uint64_t>(limit)) + " bytes");
+}
+
 Expected<std::string> readOpenFile(int fd, const std::string& path, std::size_t limit) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return pathError(errno, path);
@@ -26,6 +32,9 @@ Expected<std::string> readOpenFile(int fd, const std::string& path, std::size_t 
   }
   // A pipe, a terminal or a device could keep a read waiting for ever.
   if (!S_ISREG(status.st_mode)) return failure(ErrorKind::Failed, path + " is not a regular file");
+  // A file that says it is larger is refused unread; /proc and /sys files say less than they hold,
+  // so the count below still holds the limit.
+  if (static_cast<std::uint64_t>(status.st_size) > limit) return tooLarge(path, limit);
   std::string content;
   // The size is a hint only: /proc files say 0 and /sys attributes 4096 whatever they hold.
   auto size = static_cast<std::size_t>(status.st_size);
@@ -38,10 +47,7 @@ Expected<std::string> readOpenFile(int fd, const std::string& path, std::size_t 
       return pathError(errno, path);
     }
     if (n == 0) break;
-    if (content.size() + static_cast<std::size_t>(n) > limit) {
-      return failure(ErrorKind::Failed, path + " is larger than " +
-                                            decimal(static_cast<std::uint64_t>(limit)) + " bytes");
-    }
+    if (content.size() + static_cast<std::size_t>(n) > limit) return tooLarge(path, limit);
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return content;
@@ -63,7 +69,16 @@ Expected<std::string> readWholeFile(const std::string& path, std::size_t limit) 
 Expected<std::string> readWholeFileAt(int folder, const std::string& name, std::size_t limit) {
   // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
   int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return pathError(errno, name);
+  if (fd < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all (ENXIO): what stands there is said, not the errno text.
+    struct stat status {};
+    if (error == ENXIO && ::fstatat(folder, name.c_str(), &status, 0) == 0 &&
+        !S_ISREG(status.st_mode)) {
+      return failure(ErrorKind::Failed, name + " is not a regular file");
+    }
+    return pathError(error, name);
+  }
   Expected<std::string> content = readOpenFile(fd, name, limit);
   ::close(fd);
   return content;

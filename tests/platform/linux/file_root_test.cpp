@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,6 +37,18 @@ TEST_F(FileRootTest, ReadsARegularFileWholeUpToItsLimitAndNothingElse) {
   write(folder_ / "etc/empty", "");
   fs::create_directories(folder_ / "etc/folder");
   ASSERT_EQ(::mkfifo((folder_ / "etc/pipe").c_str(), 0600), 0);
+  // A socket cannot be opened at all (ENXIO): it is still named for what it is.
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (folder_ / "etc/socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // A sparse file that says it is far larger than the limit.
+  write(folder_ / "etc/sparse", "");
+  fs::resize_file(folder_ / "etc/sparse", std::uintmax_t{17} << 20);
   const FileRoot root = FileRoot::fixture(folder_.string());
 
   struct Case {
@@ -59,6 +73,10 @@ TEST_F(FileRootTest, ReadsARegularFileWholeUpToItsLimitAndNothingElse) {
       {"a folder", "etc/folder", 10, false, "", ErrorKind::Failed, "is a folder"},
       {"a pipe without a writer, never waited on", "etc/pipe", 10, false, "", ErrorKind::Failed,
        "not a regular file"},
+      {"a socket", "etc/socket", 10, false, "", ErrorKind::Failed,
+       "etc/socket is not a regular file"},
+      {"a file larger than the limit by its size", "etc/sparse", std::size_t{16} << 20, false, "",
+       ErrorKind::Failed, "larger than 16777216 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,6 +96,7 @@ TEST_F(FileRootTest, ReadsARegularFileWholeUpToItsLimitAndNothingElse) {
           << content.error().message;
     }
   }
+  ::close(socket);
 }
 
 TEST_F(FileRootTest, AFileItsOwnerMayNotReadIsDenied) {
