@@ -11,9 +11,11 @@ table=${2:-}
 command -v pulseaudio >/dev/null && command -v pactl >/dev/null || { echo "skipped: no PulseAudio (pulseaudio, pactl)"; exit 77; }
 dir=$(mktemp -d)
 source "$(dirname "$0")/../support/private_pulse.sh"
+source "$(dirname "$0")/../support/private_pipewire.sh"
 source "$(dirname "$0")/../support/refused_port.sh"
 cleanup() {
   stop_private_pulse
+  stop_private_pipewire
   mountpoint -q "$dir/full" 2>/dev/null && umount "$dir/full"
   rm -rf "$dir"
 }
@@ -115,6 +117,24 @@ python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.ar
   "$dir/run/pulse/native"
 quellar_uses Speakers
 run_setup "no server, a stale socket" "sound.server-down"
+
+# The same healthy set-up under PipeWire, its pulse server speaking for it.
+stop_private_pulse
+if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+   command -v wireplumber >/dev/null; then
+  rm -rf "$dir/run"
+  start_private_pipewire "$dir" Speakers Studio_Out
+  pactl set-sink-volume Speakers 70%
+  pactl set-source-volume microphone 60%
+  quellar_uses Speakers 48000
+  run_setup "PipeWire, healthy, Quellar on the default output" ""
+  quellar_uses Studio_Out 48000
+  pactl set-sink-mute Studio_Out 1
+  run_setup "PipeWire, Quellar's device (not the default) muted" "sound.device-muted quellar.not-default-output"
+  stop_private_pipewire
+else
+  echo "note: no PipeWire here (pipewire, pipewire-pulse, wireplumber); its set-ups were not run"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures set-ups gave other findings"
