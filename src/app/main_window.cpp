@@ -193,13 +193,9 @@ void Form1::CreateProblemFile() {
   // the end of the run.
   runStep(log, "sound facts", [&] { ReadSoundFacts(); });
 
-  // Open the report.
-  runStep(log, "open report", [&] {
-    if (!reportFile_.open(platform_.files, reportPath_)) {
-      failureReason_ = reportFile_.failureReason();
-      if (log) log("the report cannot be created: " + failureReason_);
-    }
-  });
+  // The report's lines are kept from here; the file is made only once they are all there.
+  runStep(log, "open report",
+          [&] { reportFile_.open(platform_.files, reportPath_, options_.writeJson); });
 
   // The header: who reports what.
   runStep(log, "header", [&] {
@@ -283,15 +279,6 @@ void Form1::FinishReport() {
   });
   outcome_ = written ? ReportOutcome::Written : ReportOutcome::Failed;
   if (hidden_) failureReason_ = hidden_->maskFreeText(failureReason_);
-
-  if (written) {
-    // A JSON file of the same name is from an earlier run: the pair on disk must be from one run
-    // (a run that writes JSON writes it after this).
-    runStep(log, "earlier JSON report", [&] {
-      Status removed = platform_.files.removeIfPresent(jsonPathFor(reportPath_));
-      if (!removed && log) log("the earlier JSON report stays: " + removed.error().message);
-    });
-  }
 
   runStep(log, "closing text", [&] {
     std::string text;

@@ -41,6 +41,8 @@ struct Form1Options {
   /// not taken. The window waits on its own thread, so a few seconds at most; a headless run has
   /// no window to keep responsive and can wait for a slow mail program's answer.
   std::chrono::milliseconds mailAnswerBound = std::chrono::seconds(3);
+  /// Write the report's JSON twin beside it, as one pair with it.
+  bool writeJson = false;
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -87,6 +89,9 @@ class Form1 {
   bool running() const { return running_; }
   const std::string& reportPath() const { return reportPath_; }
   const std::string& failureReason() const { return failureReason_; }
+  /// Whether the JSON twin the options asked for was written beside the report, and why not.
+  bool jsonWritten() const { return reportFile_.jsonWritten(); }
+  const std::string& jsonFailureReason() const { return reportFile_.jsonFailureReason(); }
   /// The last report's text as it was printed (UTF-8, CR LF after every line).
   const std::string& reportText() const { return reportFile_.text(); }
   /// What the last run found that looks wrong, as its report lists it.
@@ -122,7 +127,7 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
-  /// A run the closed window stopped: its report is dropped (no file, no temporary file left).
+  /// A run the closed window stopped: its report is dropped (nothing was on the disk yet).
   void AbandonReport();
   /// PrintReportLine for the collectors that write their own lines.
   ReportLineSink reportLineSink();
