@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/number_separators.h"
@@ -16,6 +18,7 @@
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/download/download.h"
 #include "platform/environment/environment.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
@@ -224,8 +227,10 @@ void Form1::CreateProblemFile() {
   // The System Info values; the findings look at the same memory and screen figures.
   MemoryReadOnce memory(tail_.memoryAndOs());
   DisplayReadOnce display(tail_.display());
-  runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
-  if (stopped_) {
+  try {
+    runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
+  } catch (const RunStopped&) {
+    // The window was closed while the run waited: nothing more is asked or written.
     AbandonReport();
     return;
   }
@@ -310,6 +315,17 @@ void Form1::FinishReport() {
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
   flushHeldLog();
+}
+
+bool Form1::workersEndWithin(std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  auto left = [until] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{}));
+  };
+  const bool fetchEnded =
+      !wanFetch_ || !wanFetch_->runsAside() || wanFetch_->done().waitFor(left());
+  return tail_.done().waitFor(left()) && fetchEnded;
 }
 
 void Form1::AbandonReport() {
@@ -510,11 +526,12 @@ std::optional<std::string> Form1::takeWanAddress() {
     status_.setCaption("");
   }
   if (!open) {
-    // The window was closed: the fetch and the tail end on their own threads, waited for when
-    // the window goes, and the run stops without its report.
+    // The window was closed: the fetch is cancelled, it and the tail end on their own threads
+    // (workersEndWithin), and the run stops without its report.
     stopped_ = true;
+    platform_.download.cancel();
     wanFetch_ = std::move(fetch);
-    return std::nullopt;
+    throw RunStopped{};
   }
   if (!fetch) return FetchWanAddress(platform_.download, settings_.publicIpHost, options_.log);
   return fetch->take(options_.log);

@@ -54,6 +54,9 @@ enum class ReportOutcome { NotRun, Written, Failed, Stopped };
 /// The status text while a run waits for the public-IP page longer than kStatusPatience.
 inline constexpr const char* kWaitingForAddress = "Waiting for the public address\xE2\x80\xA6";
 inline constexpr std::chrono::milliseconds kStatusPatience{300};
+/// How long a face gives a stopped run's work to end once its window has closed; the process
+/// ends then without it, so that closing the window ends the program within half a second.
+inline constexpr std::chrono::milliseconds kWorkAfterClose{250};
 /// The status text while the values after the public address are still being asked for.
 inline constexpr const char* kWaitingForSystem = "Waiting for the computer's answers\xE2\x80\xA6";
 
@@ -83,6 +86,11 @@ class Form1 {
   void NameOfTheComputer(std::string& MachineName);
   /// The installed DirectX release's name ("9.0c"); "" when it cannot be told.
   std::string GetDirectXVersion();
+
+  /// After the window has closed: waits at most `bound` for the work a stopped run left on other
+  /// threads (the cancelled fetch, the tail). False when some still goes on: its thread uses this
+  /// Form1 and the platform, so the process must then end without destroying either.
+  bool workersEndWithin(std::chrono::milliseconds bound);
 
   ReportOutcome outcome() const { return outcome_; }
   /// Whether a run is going on (the window's events are handled while it waits).
