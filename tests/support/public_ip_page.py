@@ -3,18 +3,23 @@ does, on 127.0.0.1 and a port the system picks, and writes that port to PORT_FIL
 rename) once it accepts connections. Other tests import Page to serve it beside servers of their
 own.
 
-Usage: python3 public_ip_page.py PORT_FILE ADDRESS"""
+Usage: python3 public_ip_page.py PORT_FILE ADDRESS [DELAY]
+  DELAY: seconds each answer waits before it is sent (default 0); requests are served at once,
+  each on a thread of its own, so that one run's wait never holds back another's."""
 
 import http.server
 import os
 import sys
+import time
 
 
-def page_handler(address):
+def page_handler(address, delay=0.0):
     body = ("<html><script>var ip = '%s';</script></html>" % address).encode()
 
     class Page(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
+            if delay > 0:
+                time.sleep(delay)
             self.send_response(200)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
@@ -33,6 +38,7 @@ def announce(port_file, text):
 
 
 if __name__ == "__main__":
-    server = http.server.HTTPServer(("127.0.0.1", 0), page_handler(sys.argv[2]))
+    delay = float(sys.argv[3]) if len(sys.argv) > 3 else 0.0
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), page_handler(sys.argv[2], delay))
     announce(sys.argv[1], str(server.server_address[1]))
     server.serve_forever()
