@@ -23,10 +23,13 @@ def page_handler(address, delay=0.0, request_log=None):
                     log.write(self.path + "\n")
             if delay > 0:
                 time.sleep(delay)
-            self.send_response(200)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            try:
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the run that asked has ended meanwhile
 
         def log_message(self, *args):
             pass
