@@ -103,14 +103,9 @@ class FakeTextFiles final : public TextFiles {
     createdFolders.push_back(path);
     return Done{};
   }
-  Status removeIfPresent(const std::string& path) override {
-    written.erase(path);
-    removed.push_back(path);
-    return Done{};
-  }
 
   std::map<std::string, std::string> written;               ///< what placeFiles put on "disk"
-  std::vector<std::string> removed;                         ///< every path removed, by either call
+  std::vector<std::string> removed;                         ///< every path placeFiles removed
   std::vector<std::vector<FileToPlace>> placements;         ///< every placeFiles call's files
   std::map<std::string, std::string> refused;               ///< path -> reason
   std::vector<std::string> createdFolders;                  ///< every folder createDirectory made

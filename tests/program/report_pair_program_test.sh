@@ -141,6 +141,37 @@ wait "$second" || fail "two runs: the second failed: $(cat "$dir/second.err")"
 check_pair "two runs" "second of two" "second of two"
 [ -e "$json" ] || fail "two runs: no JSON"
 ! temporaries >/dev/null || fail "two runs: a temporary file was left: $(temporaries)"
+earlier="second of two"
+
+# ---- A folder that turns read-only during the wait: nothing changes, and the message says why --
+# A read-only bind mount in this test's own mount namespace (root ignores a folder's mode), else
+# the folder's mode.
+read_only() {
+  if mount --bind "$folder" "$folder" 2>/dev/null; then
+    mount -o remount,bind,ro "$folder" && return 0
+    umount "$folder"
+  fi
+  chmod a-w "$folder"
+}
+writable() { umount "$folder" 2>/dev/null || chmod u+w "$folder"; }
+before=$(cat "$dir/late.port.requests" 2>/dev/null | wc -l)
+PROFILER_PUBLIC_IP_HOST=$late "$program" --report --name Jane --problem "into read-only" \
+  --output-dir "$folder" --format json >/dev/null 2>"$dir/read-only.err" &
+run=$!
+for _ in $(seq 1 400); do
+  [ "$(cat "$dir/late.port.requests" 2>/dev/null | wc -l)" -gt "$before" ] && break
+  sleep 0.01
+done
+read_only
+wait "$run"
+code=$?
+writable
+[ "$code" = 1 ] || fail "read-only folder: exit $code"
+grep -q "creating the temporary file of $(basename "$text"): .*\(Read-only\|Permission\)" \
+  "$dir/read-only.err" || fail "read-only folder: the message does not say why: $(cat "$dir/read-only.err")"
+check_pair "read-only folder" "$earlier" "$earlier"
+[ -e "$json" ] || fail "read-only folder: the earlier JSON went"
+! temporaries >/dev/null || fail "read-only folder: a temporary file was left: $(temporaries)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "report pair: ok"

@@ -60,8 +60,6 @@ class TextFiles {
   /// holding its names.
   virtual Status forEachFolderEntry(const std::string& folder,
                                     const std::function<void(std::string_view name)>& visit) = 0;
-  /// Removes the file at the path; done when there is none. A folder is never removed.
-  virtual Status removeIfPresent(const std::string& path) = 0;
   /// Creates one folder by its full path (its parent must exist).
   virtual Status createDirectory(const std::string& path) = 0;
 };

@@ -212,13 +212,6 @@ Status PosixTextFiles::forEachFolderEntry(const std::string& folder,
   return Done{};
 }
 
-Status PosixTextFiles::removeIfPresent(const std::string& path) {
-  // unlink never removes a folder, and removes a link itself rather than what it points to.
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Done{};
-  return failure(errno == EACCES || errno == EPERM ? ErrorKind::Denied : ErrorKind::Failed,
-                 path + ": " + std::strerror(errno));
-}
-
 Status PosixTextFiles::createDirectory(const std::string& path) {
   if (mkdir(path.c_str(), 0777) != 0) {
     PlatformError error = errnoError(errno);

@@ -13,7 +13,6 @@ class PosixTextFiles final : public TextFiles {
   bool isFolder(const std::string& path) override;
   Status forEachFolderEntry(const std::string& folder,
                             const std::function<void(std::string_view name)>& visit) override;
-  Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
 

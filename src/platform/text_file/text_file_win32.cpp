@@ -337,14 +337,6 @@ Status Win32TextFiles::forEachFolderEntry(const std::string& folder,
   return Done{};
 }
 
-Status Win32TextFiles::removeIfPresent(const std::string& path) {
-  if (DeleteFileW(win32::wideFromUtf8(path).c_str())) return Done{};
-  const DWORD code = GetLastError();
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Done{};
-  SetLastError(code);
-  return win32::lastError();
-}
-
 Status Win32TextFiles::createDirectory(const std::string& path) {
   if (!CreateDirectoryW(win32::wideFromUtf8(path).c_str(), nullptr)) {
     PlatformError error = win32::lastError();

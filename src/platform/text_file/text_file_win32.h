@@ -20,7 +20,6 @@ class Win32TextFiles final : public TextFiles {
   bool isFolder(const std::string& path) override;
   Status forEachFolderEntry(const std::string& folder,
                             const std::function<void(std::string_view name)>& visit) override;
-  Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
 
