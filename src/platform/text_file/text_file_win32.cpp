@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/number_format.h"
@@ -50,6 +51,7 @@ std::wstring folderOf(const std::wstring& path) {
   return path.substr(0, separator);
 }
 
+constexpr std::wstring_view kTemporaryStart = L"~computer-profiler-";
 // A temporary file lives for the few writes and renames of one run's turn, so one found in the
 // folder without the turn and this old is an interrupted run's.
 constexpr ULONGLONG kLeftoverAge = 10ull * 60 * 10'000'000;  // 10 minutes in FILETIME units
@@ -106,7 +108,8 @@ class FolderTurn {
 /// folder's turn (a run that is writing has the turn), only old ones otherwise.
 void removeLeftovers(const std::wstring& folder, bool haveTurn) {
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((folder + L"\\~computer-profiler-*.tmp").c_str(), &found);
+  const std::wstring pattern = folder + L"\\" + std::wstring(kTemporaryStart) + L"*.tmp";
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   FILETIME nowTime{};
   GetSystemTimeAsFileTime(&nowTime);
@@ -114,7 +117,12 @@ void removeLeftovers(const std::wstring& folder, bool haveTurn) {
     return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   };
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    // The pattern also matches by a file's short name: the long one must have the form itself.
+    const std::wstring_view name = found.cFileName;
+    const bool ours = name.size() > kTemporaryStart.size() + 4 &&
+                      name.substr(0, kTemporaryStart.size()) == kTemporaryStart &&
+                      name.substr(name.size() - 4) == L".tmp";
+    if (!ours || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     const ULONGLONG now = ticks(nowTime);
     const ULONGLONG written = ticks(found.ftLastWriteTime);
     if (haveTurn || (now > written && now - written > kLeftoverAge)) {
@@ -149,9 +157,9 @@ Expected<std::wstring> writeTemporary(const std::wstring& finalPath, const std::
   DWORD error = ERROR_FILE_EXISTS;
   // CREATE_NEW never opens what is already there, a link included: a taken name is tried again.
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-    temporaryPath = folder + L"\\~computer-profiler-" + std::to_wstring(GetCurrentProcessId()) +
-                    L"-" + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(counter++) +
-                    L".tmp";
+    temporaryPath = folder + L"\\" + std::wstring(kTemporaryStart) +
+                    std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(counter++) + L".tmp";
     file = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;

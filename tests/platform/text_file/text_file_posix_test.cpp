@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "support/command_output.h"
 #include "support/temp_folder.h"
@@ -180,21 +183,26 @@ TEST_F(PosixTextFilesTest, TheNextPlacementRemovesTheTemporariesOfInterruptedRun
 }
 
 TEST_F(PosixTextFilesTest, RunsAtOnceEachPutTheirWholePairInPlace) {
-  // Each pair's halves name their writer: a text of one and a JSON of another would show.
+  // Each pair's halves name their writer: a text of one and a JSON of another would show. The
+  // runs of a round start together, so that their steps would mix without the folder's turn.
   const std::string text = (folder_ / "report.txt").string();
   const std::string json = (folder_ / "report.json").string();
-  std::vector<std::future<void>> runs;
-  for (int writer = 0; writer < 8; ++writer) {
-    runs.push_back(std::async(std::launch::async, [&, writer] {
-      PosixTextFiles files;
-      for (int round = 0; round < 20; ++round) {
-        const std::string who = std::to_string(writer) + "." + std::to_string(round);
+  int mixed = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::latch start(4);
+    std::vector<std::thread> runs;
+    for (int writer = 0; writer < 4; ++writer) {
+      runs.emplace_back([&, writer] {
+        PosixTextFiles files;
+        const std::string who = std::to_string(round) + "." + std::to_string(writer);
+        start.arrive_and_wait();
         files.placeFiles({{json, std::nullopt}, {text, who}, {json, who}});
-      }
-    }));
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    if (readAll(text) != readAll(json)) ++mixed;
   }
-  for (auto& run : runs) run.get();
-  EXPECT_EQ(readAll(text), readAll(json));
+  EXPECT_EQ(mixed, 0) << "rounds that ended with a text of one run and a JSON of another";
   EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -146,6 +149,30 @@ TEST_F(Win32TextFilesTest, AFailedRenameSaysItsTemporaryWentAndLeavesNoneBehind)
   EXPECT_EQ(readAll(path), "new");
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken" / "inside"));
   EXPECT_TRUE(othersThan({"report.txt", "taken", "~computer-profiler.ini"}).empty());
+}
+
+TEST_F(Win32TextFilesTest, RunsAtOnceEachPutTheirWholePairInPlace) {
+  // Each pair's halves name their writer: a text of one and a JSON of another would show. The
+  // runs of a round start together, so that their steps would mix without the folder's turn.
+  const std::string text = (folder_ / "report.txt").string();
+  const std::string json = (folder_ / "report.json").string();
+  int mixed = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::latch start(4);
+    std::vector<std::thread> runs;
+    for (int writer = 0; writer < 4; ++writer) {
+      runs.emplace_back([&, writer] {
+        Win32TextFiles files;
+        const std::string who = std::to_string(round) + "." + std::to_string(writer);
+        start.arrive_and_wait();
+        files.placeFiles({{json, std::nullopt}, {text, who}, {json, who}});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    if (readAll(text) != readAll(json)) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "rounds that ended with a text of one run and a JSON of another";
+  EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
 }
 
 TEST(Win32FileNameLimit, IsTheVolumesLongestNameInUtf16Units) {
