@@ -367,24 +367,6 @@ int convertReports(const HeadlessArguments& parsed, Platform& platform, ConsoleS
   return run.exitCode();
 }
 
-// --format json: the JSON file beside the text report, written whole or not at all like it.
-bool writeJsonBesideReport(const Form1& form, Platform& platform, ConsoleStreams& console,
-                           const std::string& jsonPath) {
-  ReportJson converted = reportTextToJson(form.reportText());
-  std::string reason;
-  if (!converted.json) {
-    reason = converted.error;
-  } else if (auto file = platform.files.createReplacing(jsonPath); !file) {
-    reason = file.error().message;
-  } else {
-    (*file)->append(*converted.json);
-    if (Status closed = (*file)->close(); !closed) reason = closed.error().message;
-  }
-  if (reason.empty()) return true;
-  console.err << "The JSON report could not be created.\n" << jsonPath << "\n" << reason << "\n";
-  return false;
-}
-
 }  // namespace
 
 std::string usageText() {
@@ -474,6 +456,7 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   Form1Options options;
   options.outputFolder = parsed.outputFolder;
   options.openViewer = false;  // scripts and terminals read the path from standard output
+  options.writeJson = parsed.format == "json";
   // No window to keep responsive: the mail program's own answer is worth waiting for, also from
   // one that starts slowly, and a minute covers that. A program that keeps xdg-email waiting until
   // it closes gets no answer in time, and the file is attached by hand as for a failure.
@@ -502,7 +485,12 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
       console.out << form.reportPath() << "\n";
       if (parsed.format == "json") {
         const std::string jsonPath = jsonPathFor(form.reportPath());
-        if (!writeJsonBesideReport(form, platform, console, jsonPath)) return kExitNotWritten;
+        if (!form.jsonWritten()) {
+          console.err << "The JSON report could not be created.\n"
+                      << jsonPath << "\n"
+                      << form.jsonFailureReason() << "\n";
+          return kExitNotWritten;
+        }
         console.out << jsonPath << "\n";
       }
       if (!parsed.email) return kExitWritten;

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include "app/control_names.h"
 #include "app/finding_facts.h"
 #include "app/form_layout.h"
@@ -19,6 +21,7 @@
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/download/download.h"
 #include "platform/environment/environment.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
@@ -197,13 +200,9 @@ void Form1::CreateProblemFile() {
   // the end of the run.
   runStep(log, "sound facts", [&] { ReadSoundFacts(); });
 
-  // Open the report.
-  runStep(log, "open report", [&] {
-    if (!reportFile_.open(platform_.files, reportPath_)) {
-      failureReason_ = reportFile_.failureReason();
-      if (log) log("the report cannot be created: " + failureReason_);
-    }
-  });
+  // The report's lines are kept from here; the file is made only once they are all there.
+  runStep(log, "open report",
+          [&] { reportFile_.open(platform_.files, reportPath_, options_.writeJson); });
 
   // The header: who reports what.
   runStep(log, "header", [&] {
@@ -232,8 +231,10 @@ void Form1::CreateProblemFile() {
   // The System Info values; the findings look at the same memory and screen figures.
   MemoryReadOnce memory(tail_.memoryAndOs());
   DisplayReadOnce display(tail_.display());
-  runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
-  if (stopped_) {
+  try {
+    runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
+  } catch (const RunStopped&) {
+    // The window was closed while the run waited: nothing more is asked or written.
     AbandonReport();
     return;
   }
@@ -287,15 +288,6 @@ void Form1::FinishReport() {
   outcome_ = written ? ReportOutcome::Written : ReportOutcome::Failed;
   if (hidden_) failureReason_ = hidden_->maskFreeText(failureReason_);
 
-  if (written) {
-    // A JSON file of the same name is from an earlier run: the pair on disk must be from one run
-    // (a run that writes JSON writes it after this).
-    runStep(log, "earlier JSON report", [&] {
-      Status removed = platform_.files.removeIfPresent(jsonPathFor(reportPath_));
-      if (!removed && log) log("the earlier JSON report stays: " + removed.error().message);
-    });
-  }
-
   runStep(log, "closing text", [&] {
     std::string text;
     if (written) {
@@ -326,6 +318,17 @@ void Form1::FinishReport() {
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
   flushHeldLog();
+}
+
+bool Form1::workersEndWithin(std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  auto left = [until] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{}));
+  };
+  const bool fetchEnded =
+      !wanFetch_ || !wanFetch_->runsAside() || wanFetch_->done().waitFor(left());
+  return tail_.done().waitFor(left()) && fetchEnded;
 }
 
 void Form1::AbandonReport() {
@@ -529,11 +532,12 @@ std::optional<std::string> Form1::takeWanAddress() {
     status_.setCaption("");
   }
   if (!open) {
-    // The window was closed: the fetch and the tail end on their own threads, waited for when
-    // the window goes, and the run stops without its report.
+    // The window was closed: the fetch is cancelled, it and the tail end on their own threads
+    // (workersEndWithin), and the run stops without its report.
     stopped_ = true;
+    platform_.download.cancel();
     wanFetch_ = std::move(fetch);
-    return std::nullopt;
+    throw RunStopped{};
   }
   if (!fetch) return askWanAddress(options_.log);
   return fetch->take(options_.log);

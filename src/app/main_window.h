@@ -44,6 +44,8 @@ struct Form1Options {
   std::chrono::milliseconds mailAnswerBound = std::chrono::seconds(3);
   /// Mend what can be mended of the sound findings before the Findings section is written.
   bool fixSound = false;
+  /// Write the report's JSON twin beside it, as one pair with it.
+  bool writeJson = false;
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -55,6 +57,9 @@ enum class ReportOutcome { NotRun, Written, Failed, Stopped };
 /// The status text while a run waits for the public-IP page longer than kStatusPatience.
 inline constexpr const char* kWaitingForAddress = "Waiting for the public address\xE2\x80\xA6";
 inline constexpr std::chrono::milliseconds kStatusPatience{300};
+/// How long a face gives a stopped run's work to end once its window has closed; the process
+/// ends then without it, so that closing the window ends the program within half a second.
+inline constexpr std::chrono::milliseconds kWorkAfterClose{250};
 /// The status text while the values after the public address are still being asked for.
 inline constexpr const char* kWaitingForSystem = "Waiting for the computer's answers\xE2\x80\xA6";
 
@@ -85,11 +90,19 @@ class Form1 {
   /// The installed DirectX release's name ("9.0c"); "" when it cannot be told.
   std::string GetDirectXVersion();
 
+  /// After the window has closed: waits at most `bound` for the work a stopped run left on other
+  /// threads (the cancelled fetch, the tail). False when some still goes on: its thread uses this
+  /// Form1 and the platform, so the process must then end without destroying either.
+  bool workersEndWithin(std::chrono::milliseconds bound);
+
   ReportOutcome outcome() const { return outcome_; }
   /// Whether a run is going on (the window's events are handled while it waits).
   bool running() const { return running_; }
   const std::string& reportPath() const { return reportPath_; }
   const std::string& failureReason() const { return failureReason_; }
+  /// Whether the JSON twin the options asked for was written beside the report, and why not.
+  bool jsonWritten() const { return reportFile_.jsonWritten(); }
+  const std::string& jsonFailureReason() const { return reportFile_.jsonFailureReason(); }
   /// The last report's text as it was printed (UTF-8, CR LF after every line).
   const std::string& reportText() const { return reportFile_.text(); }
   /// What the last run found that looks wrong, as its report lists it.
@@ -134,7 +147,7 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
-  /// A run the closed window stopped: its report is dropped (no file, no temporary file left).
+  /// A run the closed window stopped: its report is dropped (nothing was on the disk yet).
   void AbandonReport();
   /// PrintReportLine for the collectors that write their own lines.
   ReportLineSink reportLineSink();

@@ -3,6 +3,7 @@
 // without blocking its events: the worker says finish(), the waiter is woken through
 // whenFinished() or blocks in wait().
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -32,6 +33,11 @@ class Completion {
   void wait() const {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return finished_; });
+  }
+  /// Blocks until finish() or until `bound` has passed; whether it was finished.
+  bool waitFor(std::chrono::milliseconds bound) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, bound, [this] { return finished_; });
   }
   /// `notify` runs once, on the thread that finishes the work, or at once on this thread when it
   /// has finished already; it may be called from any thread, so it only wakes the waiter.

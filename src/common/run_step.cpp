@@ -9,6 +9,8 @@ bool runStep(const DebugLog& log, std::string_view name, const std::function<voi
   try {
     step();
     return true;
+  } catch (const RunStopped&) {
+    throw;
   } catch (const std::exception& e) {
     if (log) log(std::string("skipped ") + std::string(name) + ": " + e.what());
   } catch (...) {

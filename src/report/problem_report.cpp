@@ -1,7 +1,11 @@
 #include "report/problem_report.h"
 
+#include <utility>
+#include <vector>
+
 #include "common/number_format.h"
 #include "common/utf8.h"
+#include "report/report_json.h"
 
 namespace profiler {
 namespace {
@@ -90,41 +94,54 @@ std::string pathInFolder(std::string_view folder, char separator, std::string_vi
   return path;
 }
 
-bool ReportFile::open(TextFiles& files, const std::string& path) {
-  file_.reset();
+void ReportFile::open(TextFiles& files, const std::string& path, bool withJson) {
+  files_ = &files;
+  path_ = path;
+  withJson_ = withJson;
   failureReason_.clear();
+  jsonWritten_ = false;
+  jsonFailureReason_.clear();
   text_.clear();
   lines_.clear();
-  auto created = files.createReplacing(path);
-  if (!created) {
-    failureReason_ = created.error().message;
-    return false;
-  }
-  file_ = std::move(created.value());
-  return true;
 }
 
 void ReportFile::printLine(ReportLine line) {
-  if (file_) lines_.push_back(std::move(line));
+  if (files_) lines_.push_back(std::move(line));
 }
 
 void ReportFile::abandon() {
-  file_.reset();
+  files_ = nullptr;
   lines_.clear();
   text_.clear();
 }
 
 bool ReportFile::close(const IdentifierMask* hidden) {
-  if (!file_) return false;
+  if (!files_) return false;
+  TextFiles& files = *std::exchange(files_, nullptr);
   for (const ReportLine& line : lines_) text_.append(renderLine(line, hidden)).append(kCrLf);
   lines_.clear();
-  file_->append(text_);
-  Status closed = file_->close();
-  file_.reset();
-  if (!closed) {
-    failureReason_ = closed.error().message;
+
+  // A JSON file of the name is another run's: it goes before the text changes, and the new one
+  // comes only after the text it was made from.
+  const std::string jsonPath = jsonPathFor(path_);
+  std::vector<FileToPlace> pair{{jsonPath, std::nullopt}, {path_, text_}};
+  if (withJson_) {
+    ReportJson converted = reportTextToJson(text_);
+    if (converted.json) {
+      pair.push_back({jsonPath, std::move(*converted.json)});
+    } else {
+      jsonFailureReason_ = converted.error;
+    }
+  }
+  Placement placement = files.placeFiles(pair);
+  const std::string reason = placement.failure ? placement.failure->message : "";
+  if (placement.placed < 2) {
+    failureReason_ = reason;
+    if (withJson_) jsonFailureReason_ = "the text report was not written";
     return false;
   }
+  jsonWritten_ = placement.placed == 3;
+  if (withJson_ && !jsonWritten_ && jsonFailureReason_.empty()) jsonFailureReason_ = reason;
   return true;
 }
 

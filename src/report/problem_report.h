@@ -2,7 +2,6 @@
 // The problem report: its file name and the one sink every line goes
 // through.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,30 +34,39 @@ std::string reportFileName(const LocalDate& date, std::string_view namePart,
 /// root, or a folder typed with a trailing slash). Windows takes '/' as a separator too.
 std::string pathInFolder(std::string_view folder, char separator, std::string_view fileName);
 
-/// The report's lines, collected while the file is open and written when it closes, so that
+/// The report's lines, collected while the report is open and written when it closes, so that
 /// hiding personal details can use every identifier the run found, the last ones included.
+/// Nothing is on the disk before close(): a run that never gets there leaves nothing behind.
 class ReportFile {
  public:
-  /// Starts the file; false (with the reason kept) when it cannot be created. An earlier report
-  /// of that name stays as it is until close() succeeds.
-  bool open(TextFiles& files, const std::string& path);
-  bool isOpen() const { return file_ != nullptr; }
-  /// Keeps the line for the report; nothing when the file is not open.
+  /// Starts a report for the path; with `withJson`, its JSON twin goes beside it (jsonPathFor).
+  void open(TextFiles& files, const std::string& path, bool withJson = false);
+  bool isOpen() const { return files_ != nullptr; }
+  /// Keeps the line for the report; nothing when the report is not open.
   void printLine(ReportLine line);
   /// Writes the whole report in place of an earlier one, each line with CR LF and, given a mask,
-  /// masked by its kind; false (with the reason kept) when the report is not complete on disk,
-  /// and then nothing at its name has changed.
+  /// masked by its kind, and its JSON twin when asked for, as one pair (docs/report-json.md): an
+  /// earlier JSON file of the name goes first, then the text takes its name, then the JSON takes
+  /// its own, so that a JSON file is only ever beside the text it was made from. False (with the
+  /// reason kept) when the text is not complete on disk; then its name is as it was.
   bool close(const IdentifierMask* hidden = nullptr);
-  /// Drops the report unwritten: its temporary file goes, and whatever had its name stays.
+  /// Drops the report unwritten: whatever had its name stays.
   void abandon();
   const std::string& failureReason() const { return failureReason_; }
+  /// Whether the last close() put the JSON twin in place, and why not.
+  bool jsonWritten() const { return jsonWritten_; }
+  const std::string& jsonFailureReason() const { return jsonFailureReason_; }
   /// The text close() wrote, with its CR LFs, as UTF-8 (before any change of encoding).
   const std::string& text() const { return text_; }
 
  private:
-  std::unique_ptr<OutputTextFile> file_;
+  TextFiles* files_ = nullptr;
+  std::string path_;
+  bool withJson_ = false;
   std::vector<ReportLine> lines_;
   std::string failureReason_;
+  bool jsonWritten_ = false;
+  std::string jsonFailureReason_;
   std::string text_;
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fakes/fake_platform.h"
 #include "support/headless_run.h"
@@ -167,19 +170,51 @@ TEST(HeadlessReport, PrivateTicksTheCheckBoxAndReadsBackTheSameJson) {
   EXPECT_NE(wrong.err.find("no --report"), std::string::npos) << wrong.err;
 }
 
-TEST(HeadlessReport, AJsonFileThatCannotBeCreatedExitsOneAndKeepsTheTextReport) {
+TEST(HeadlessReport, AJsonFileThatCannotBeWrittenLeavesTheEarlierPairAsItWas) {
+  const std::string text = "D:\\090305_Jane_Trouble.txt";
   const std::string json = "D:\\090305_Jane_Trouble.json";
   fakes::FakePlatform fake;
+  fake.files.written[text] = "the earlier report";
+  fake.files.written[json] = "the earlier JSON";
   fake.files.refused[json] = "Access is denied.";
   HeadlessRun run = runHeadless(fake, {"--report", "--name", "Jane", "--problem", "x",
                                        "--output-dir", "D:", "--format=json"});
   EXPECT_EQ(run.exitCode, kExitNotWritten);
-  EXPECT_EQ(run.out, "D:\\090305_Jane_Trouble.txt\n");
-  EXPECT_NE(run.err.find("The JSON report could not be created.\n" + json + "\nAccess is denied."),
-            std::string::npos)
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(
+      run.err.find("The problem report could not be created.\n" + text + "\nAccess is denied."),
+      std::string::npos)
       << run.err;
-  EXPECT_EQ(fake.files.written.count("D:\\090305_Jane_Trouble.txt"), 1u);
-  EXPECT_EQ(fake.files.written.count(json), 0u);
+  EXPECT_EQ(fake.files.written[text], "the earlier report");
+  EXPECT_EQ(fake.files.written[json], "the earlier JSON");
+}
+
+TEST(HeadlessReport, TheJsonGoesBeforeTheTextChangesAndComesAfterIt) {
+  const std::string text = "D:\\090305_Jane_Trouble.txt";
+  const std::string json = "D:\\090305_Jane_Trouble.json";
+  struct Case {
+    const char* name;
+    std::vector<std::string> format;
+    std::vector<std::pair<std::string, bool>> order;  // path, whether it gets a text
+  };
+  const Case cases[] = {
+      {"text only", {}, {{json, false}, {text, true}}},
+      {"with JSON", {"--format", "json"}, {{json, false}, {text, true}, {json, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    std::vector<std::string> args{"--report", "--name",       "Jane", "--problem",
+                                  "x",        "--output-dir", "D:"};
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    HeadlessRun run = runHeadless(fake, args);
+    EXPECT_EQ(run.exitCode, kExitWritten) << run.err;
+    ASSERT_EQ(fake.files.placements.size(), 1u) << "one step for the pair";
+    std::vector<std::pair<std::string, bool>> order;
+    for (const FileToPlace& file : fake.files.placements.front())
+      order.emplace_back(file.path, file.text.has_value());
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 TEST(HeadlessReport, ReadingReports) {

@@ -63,11 +63,32 @@ class FakeAppRuntime final : public AppRuntime {
 /// Files kept in memory by path; a path listed in `refused` cannot be created.
 class FakeTextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override {
-    if (auto it = refused.find(path); it != refused.end()) {
-      return failure(ErrorKind::Denied, it->second);
+  /// Honours `refused` and `closeFailure` as a file system would: nothing changes before every
+  /// text could be written; the names then change in order.
+  Placement placeFiles(const std::vector<FileToPlace>& files) override {
+    placements.push_back(files);
+    Placement placement;
+    for (const FileToPlace& file : files) {
+      if (!file.text) continue;
+      if (auto it = refused.find(file.path); it != refused.end()) {
+        placement.failure = failure(ErrorKind::Denied, it->second);
+        return placement;
+      }
+      if (closeFailure) {
+        placement.failure = failure(ErrorKind::Failed, *closeFailure);
+        return placement;
+      }
     }
-    return std::unique_ptr<OutputTextFile>(std::make_unique<File>(*this, path));
+    for (const FileToPlace& file : files) {
+      if (file.text) {
+        written[file.path] = *file.text;
+      } else {
+        written.erase(file.path);
+        removed.push_back(file.path);
+      }
+      ++placement.placed;
+    }
+    return placement;
   }
   FileNameLimit fileNameLimit(const std::string&) override { return nameLimit; }
   /// Reads what close() wrote, or a file the test put into `written`.
@@ -89,36 +110,15 @@ class FakeTextFiles final : public TextFiles {
     createdFolders.push_back(path);
     return Done{};
   }
-  Status removeIfPresent(const std::string& path) override {
-    written.erase(path);
-    removed.push_back(path);
-    return Done{};
-  }
 
-  std::map<std::string, std::string> written;  ///< what close() put on "disk"
-  std::vector<std::string> removed;            ///< every path removeIfPresent was asked for
-  std::map<std::string, std::string> refused;  ///< path -> reason
-  std::vector<std::string> createdFolders;     ///< every folder createDirectory made
+  std::map<std::string, std::string> written;               ///< what placeFiles put on "disk"
+  std::vector<std::string> removed;                         ///< every path placeFiles removed
+  std::vector<std::vector<FileToPlace>> placements;         ///< every placeFiles call's files
+  std::map<std::string, std::string> refused;               ///< path -> reason
+  std::vector<std::string> createdFolders;                  ///< every folder createDirectory made
   std::map<std::string, std::vector<std::string>> folders;  ///< folder -> its entries' names
-  std::optional<std::string> closeFailure;                  ///< every close fails with this reason
+  std::optional<std::string> closeFailure;                  ///< every placement fails so
   FileNameLimit nameLimit;
-
- private:
-  class File final : public OutputTextFile {
-   public:
-    File(FakeTextFiles& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
-    void append(std::string_view utf8) override { text_.append(utf8); }
-    Status close() override {
-      if (owner_.closeFailure) return failure(ErrorKind::Failed, *owner_.closeFailure);
-      owner_.written[path_] = text_;
-      return Done{};
-    }
-
-   private:
-    FakeTextFiles& owner_;
-    std::string path_;
-    std::string text_;
-  };
 };
 
 class FakeViewer final : public Viewer {

@@ -104,6 +104,8 @@ while True:
         client = s.accept()[0]
         client.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nvar ip = '192.0.2.")
         held.append(client)
+        with open(sys.argv[1] + ".accepted", "a") as log:
+            log.write("accepted\n")
     except OSError:
         break
 PY
@@ -121,10 +123,15 @@ for signal in INT TERM HUP; do
     --problem P --output-dir "$folder" >/dev/null 2>&1 &
   run=$!
   set +m
-  # The temporary file exists from the report's opening on; the fetch comes later.
-  for _ in $(seq 1 200); do compgen -G "$folder/.computer-profiler-report-*" >/dev/null && break; sleep 0.05; done
-  compgen -G "$folder/.computer-profiler-report-*" >/dev/null || fail "$signal: no temporary file seen"
-  sleep 0.2
+  # The run is in the fetch once the server has its request; no file is made before the report is
+  # complete.
+  before=$(cat "$port_file.accepted" 2>/dev/null | wc -l)
+  for _ in $(seq 1 200); do
+    [ "$(cat "$port_file.accepted" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.05
+  done
+  [ "$(cat "$port_file.accepted" 2>/dev/null | wc -l)" -gt "$before" ] || fail "$signal: the run never asked for the page"
+  no_temporary_files "$folder" || fail "$signal: a temporary file exists before the report is complete"
   kill -s "$signal" "$run"
   wait "$run"
   code=$?

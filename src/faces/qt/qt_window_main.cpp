@@ -85,5 +85,12 @@ int main(int argc, char** argv) {
   });
   toolkit.window().installEventFilter(&afterFirstPaint);
   toolkit.window().show();
-  return application.exec();
+  const int code = application.exec();
+  if (!form.workersEndWithin(profiler::kWorkAfterClose)) {
+    // A thread still asks the system (a name lookup, a sound server) with this Form1 and the
+    // platform: the process ends without destroying them, rather than wait for it.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }

@@ -79,7 +79,15 @@ int runWindow(profiler::Platform& platform, int showCommand) {
   profiler::Form1 form(toolkit, platform,
                        profiler::Settings::fromEnvironment(platform.environment));
   form.Load();
-  return toolkit.run(showCommand);
+  const int code = toolkit.run(showCommand);
+  if (!form.workersEndWithin(profiler::kWorkAfterClose)) {
+    // A thread still fetches the page or asks the system with this Form1 and the platform: the
+    // process ends without destroying them, and without running any library's clean-up on a
+    // thread ended in its midst, rather than wait for it.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  }
+  return code;
 }
 
 }  // namespace

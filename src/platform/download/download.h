@@ -14,6 +14,10 @@ class Download {
   /// library), so that the first download does not wait for it; fetches nothing. Downloads work
   /// without it. Called once, early; later calls do nothing.
   virtual void prepare() {}
+  /// Ends a download going on in another thread as soon as the platform can (within a tenth of
+  /// a second where it can at all), as a failure, and makes every later one fail at once: the
+  /// window that waited for it is gone. Any thread may call it.
+  virtual void cancel() {}
   /// Drops any copy of the page the platform keeps, so the next download fetches it anew. Its
   /// outcome does not matter to the caller.
   virtual void deleteUrlCacheEntry(const std::string& url) = 0;

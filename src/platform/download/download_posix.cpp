@@ -47,7 +47,7 @@ void PosixDownload::deleteUrlCacheEntry(const std::string&) {
 }
 
 Expected<std::string> PosixDownload::downloadToTempFile(const std::string& url) {
-  Expected<std::string> page = fetchPage(url, limits_);
+  Expected<std::string> page = fetchPage(url, limits_, &cancelled_);
   if (!page) return page.error();
 
   std::string folder = tempFolder_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@ class PosixDownload final : public Download {
   /// Loads libcurl on a thread of its own: about 15 ms on a small machine, with its TLS and
   /// name-service libraries, which would otherwise come first in every fetch.
   void prepare() override;
+  void cancel() override { cancelled_.store(true); }
   void deleteUrlCacheEntry(const std::string& url) override;
   Expected<std::string> downloadToTempFile(const std::string& url) override;
   Expected<std::string> readWholeFile(const std::string& path) override;
@@ -34,6 +36,7 @@ class PosixDownload final : public Download {
  private:
   std::string tempFolder_;
   FetchLimits limits_;
+  std::atomic<bool> cancelled_{false};
   std::mutex mutex_;
   std::map<std::string, int> registered_;  ///< copy path -> its signal-cleanup slot
   std::thread loader_;

@@ -29,6 +29,7 @@ void Win32Download::deleteUrlCacheEntry(const std::string& url) {
 }
 
 Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) {
+  if (cancelled_.load()) return failure(ErrorKind::Failed, "cancelled: the window was closed");
   // The user's temp folder is private to the user; GetTempFileNameA creates a new, unique file
   // there (never the fixed shared path "c:\ip.txt", which needs administrator rights today).
   char folder[MAX_PATH + 1] = {};

@@ -15,16 +15,22 @@ namespace {
 
 // The libcurl calls a fetch makes: the member's name, then the function's. curl.h makes some of
 // the functions macros (type checks), which a member of the same name would set off.
-#define PROFILER_CURL_FUNCTIONS(X)    \
-  X(globalInit, curl_global_init)     \
-  X(easyInit, curl_easy_init)         \
-  X(easySetopt, curl_easy_setopt)     \
-  X(easyPerform, curl_easy_perform)   \
-  X(easyGetinfo, curl_easy_getinfo)   \
-  X(easyCleanup, curl_easy_cleanup)   \
-  X(easyStrerror, curl_easy_strerror) \
-  X(slistAppend, curl_slist_append)   \
-  X(slistFreeAll, curl_slist_free_all)
+#define PROFILER_CURL_FUNCTIONS(X)         \
+  X(globalInit, curl_global_init)          \
+  X(easyInit, curl_easy_init)              \
+  X(easySetopt, curl_easy_setopt)          \
+  X(easyGetinfo, curl_easy_getinfo)        \
+  X(easyCleanup, curl_easy_cleanup)        \
+  X(easyStrerror, curl_easy_strerror)      \
+  X(slistAppend, curl_slist_append)        \
+  X(slistFreeAll, curl_slist_free_all)     \
+  X(multiInit, curl_multi_init)            \
+  X(multiAdd, curl_multi_add_handle)       \
+  X(multiPerform, curl_multi_perform)      \
+  X(multiPoll, curl_multi_poll)            \
+  X(multiInfoRead, curl_multi_info_read)   \
+  X(multiRemove, curl_multi_remove_handle) \
+  X(multiCleanup, curl_multi_cleanup)
 
 /// Only the header's types and constants are compiled in; the program never links libcurl.
 struct CurlApi {
@@ -88,6 +94,9 @@ bool wellFormedStatusLine(std::string_view line) {
   return code.size() == 3 || code[3] == ' ';
 }
 
+/// How long the fetch waits on its sockets before it looks at the cancel flag again.
+constexpr int kCancelCheckMs = 50;
+
 struct Transfer {
   std::size_t maxBody = 0;
   std::string body;
@@ -133,9 +142,48 @@ PlatformError fetchFailure(std::string reason, std::string_view detail, CURLcode
                       std::string(detail) + " (curl " + decimal(static_cast<int>(code)) + ")");
 }
 
+/// The transfer, through a multi handle so that a cancel is seen between short waits (the easy
+/// interface waits up to a second between its progress calls); CURLE_ABORTED_BY_CALLBACK when
+/// cancelled.
+CURLcode perform(const CurlApi& curl, CURL* handle, const std::atomic<bool>* cancelled) {
+  CURLM* multi = curl.multiInit();
+  if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+  if (curl.multiAdd(multi, handle) != CURLM_OK) {
+    curl.multiCleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_OK;
+  for (bool done = false; !done;) {
+    if (cancelled != nullptr && cancelled->load()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    int running = 0;
+    if (curl.multiPerform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl.multiInfoRead(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (!done && curl.multiPoll(multi, nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl.multiRemove(multi, handle);
+  curl.multiCleanup(multi);
+  return result;
+}
+
 }  // namespace
 
-Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits) {
+Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits,
+                                const std::atomic<bool>* cancelled) {
   Expected<CurlApi> loaded = loadCurl(limits.library);
   if (!loaded) return loaded.error();
   const CurlApi& curl = *loaded;
@@ -167,7 +215,7 @@ Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limit
   curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
   curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
 
-  CURLcode result = curl.easyPerform(handle);
+  CURLcode result = perform(curl, handle, cancelled);
   long status = 0;
   curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   long redirects = 0;
@@ -175,6 +223,7 @@ Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limit
   curl.easyCleanup(handle);
   if (headers != nullptr) curl.slistFreeAll(headers);
 
+  if (result == CURLE_ABORTED_BY_CALLBACK) return fetchFailure("cancelled", "the run was stopped");
   std::string detail = errorText[0] != '\0' ? errorText : curl.easyStrerror(result);
   if (transfer.badStatusLine) return fetchFailure("status", "a malformed status line");
   if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {

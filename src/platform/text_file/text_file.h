@@ -1,26 +1,32 @@
 #pragma once
 // Creating the problem report on disk. A report is written whole or not at all: it goes into a
 // private temporary file beside its final name and takes that name only once it is complete.
+// The text report and its JSON twin are put in place as one step, so that two runs at once never
+// mix their files.
 
 #include <cstddef>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/expected.h"
 
 namespace profiler {
 
-class OutputTextFile {
- public:
-  /// A file that was never closed whole is removed; whatever had its name before stays.
-  virtual ~OutputTextFile() = default;
-  /// Appends UTF-8 text; the platform converts it to the file's encoding when it is written.
-  virtual void append(std::string_view utf8) = 0;
-  /// Writes what was appended and puts it in place of whatever had the name (a file, a link or
-  /// a pipe is replaced, never followed). On failure nothing at the name changes.
-  virtual Status close() = 0;
+/// One file for placeFiles: its whole text (UTF-8; the platform converts it to the file's
+/// encoding), or none: whatever has the name is removed.
+struct FileToPlace {
+  std::string path;
+  std::optional<std::string> text;
+};
+
+/// How far placeFiles came: how many of the files, from the first, took their place (or were
+/// removed), and what stopped it.
+struct Placement {
+  std::size_t placed = 0;
+  std::optional<PlatformError> failure;
 };
 
 /// How long a file name may be in a folder, in the unit the file system counts.
@@ -33,9 +39,14 @@ struct FileNameLimit {
 class TextFiles {
  public:
   virtual ~TextFiles() = default;
-  /// Starts a new file for the path (owner-only where the system has owners); the folder must
-  /// exist and be writable.
-  virtual Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) = 0;
+  /// Puts the files in place in the order given, as one step among the runs of this program
+  /// that place files in the same folder (the others wait their turn). Every text is first
+  /// written whole into a private temporary file beside its name (owner-only where the system
+  /// has owners) and flushed to the disk; only then do the names change, one after the other: a
+  /// temporary file takes its name (a file, a link or a pipe there is replaced, never followed),
+  /// or the name is removed. No temporary file stays, and those an interrupted earlier run left
+  /// in the folder are removed. The failure names the file and what became of its temporary.
+  virtual Placement placeFiles(const std::vector<FileToPlace>& files) = 0;
   /// The folder's limit on the length of one file name.
   virtual FileNameLimit fileNameLimit(const std::string& folder) = 0;
   /// The bytes of an existing regular file, unchanged; fails when it cannot be read, is no
@@ -49,8 +60,6 @@ class TextFiles {
   /// holding its names.
   virtual Status forEachFolderEntry(const std::string& folder,
                                     const std::function<void(std::string_view name)>& visit) = 0;
-  /// Removes the file at the path; done when there is none. A folder is never removed.
-  virtual Status removeIfPresent(const std::string& path) = 0;
   /// Creates one folder by its full path (its parent must exist).
   virtual Status createDirectory(const std::string& path) = 0;
 };

@@ -7,13 +7,12 @@ namespace profiler {
 /// Report files on Linux hold the UTF-8 text unchanged, readable by their owner only.
 class PosixTextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  Placement placeFiles(const std::vector<FileToPlace>& files) override;
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
   bool isFolder(const std::string& path) override;
   Status forEachFolderEntry(const std::string& folder,
                             const std::function<void(std::string_view name)>& visit) override;
-  Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_file/text_file.h"
 
@@ -13,13 +14,12 @@ std::string windowsReportBytes(std::string_view utf8, unsigned ansiCodePage);
 
 class Win32TextFiles final : public TextFiles {
  public:
-  Expected<std::unique_ptr<OutputTextFile>> createReplacing(const std::string& path) override;
+  Placement placeFiles(const std::vector<FileToPlace>& files) override;
   FileNameLimit fileNameLimit(const std::string& folder) override;
   Expected<std::string> readWhole(const std::string& path, std::size_t limit) override;
   bool isFolder(const std::string& path) override;
   Status forEachFolderEntry(const std::string& folder,
                             const std::function<void(std::string_view name)>& visit) override;
-  Status removeIfPresent(const std::string& path) override;
   Status createDirectory(const std::string& path) override;
 };
 

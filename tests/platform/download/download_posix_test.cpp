@@ -300,6 +300,31 @@ TEST(PosixDownload, NoCopyExistsWhileTheAnswerIsAwaited) {
   EXPECT_EQ(entries(temp), 0);
 }
 
+TEST(PosixDownload, ACancelEndsAFetchThatWaitsForItsAnswerAndEveryLaterOne) {
+  NoProxy direct;
+  test::TempFolder temp;
+  PageServer silent(PageServer::Mode::Silent);
+  // The limits are long: only the cancel can end the fetch with its reason.
+  PosixDownload download(temp.string());
+  std::optional<Expected<std::string>> fetched;
+  std::thread fetch(
+      [&] { fetched = download.downloadToTempFile("http://" + silent.host() + kPagePath); });
+  for (int i = 0; i < 2000 && silent.requests() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(silent.requests(), 1);
+  download.cancel();
+  fetch.join();
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(reasonOf(*fetched), "cancelled");
+
+  PageServer answering([](const std::string&) { return httpAnswer("HTTP/1.1 200 OK", "x"); });
+  EXPECT_EQ(reasonOf(download.downloadToTempFile("http://" + answering.host() + kPagePath)),
+            "cancelled");
+  EXPECT_EQ(answering.requests(), 0);
+  EXPECT_EQ(entries(temp), 0);
+}
+
 TEST(PosixDownload, ACopyNotYetRemovedGoesWithARunEndedBySignal) {
   test::TempFolder temp;
   int pipeFds[2];

@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "support/command_output.h"
 #include "support/temp_folder.h"
@@ -53,7 +56,7 @@ class PosixTextFilesTest : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(PosixTextFilesTest, ReplacesWhateverHasTheNameOnlyWhenClosedWhole) {
+TEST_F(PosixTextFilesTest, ReplacesWhateverHasTheNameOnlyWhenPlacedWhole) {
   struct Case {
     const char* name;
     void (*plant)(const fs::path& at, const fs::path& victim);
@@ -80,12 +83,10 @@ TEST_F(PosixTextFilesTest, ReplacesWhateverHasTheNameOnlyWhenClosedWhole) {
     c.plant(path, victim);
 
     PosixTextFiles files;
-    auto file = files.createReplacing(path.string());
-    ASSERT_TRUE(file.ok()) << file.error().message;
-    (*file)->append("Name:\tJürgen\r\n");
-    (*file)->append(std::string("\xff\xfe", 2));  // bytes pass through as they are
-    EXPECT_EQ(othersThan({"report.txt", "victim"}).size(), 1u) << "the temporary file";
-    ASSERT_TRUE((*file)->close().ok());
+    const std::string text = "Name:\tJürgen\r\n" + std::string("\xff\xfe", 2);
+    Placement placed = files.placeFiles({{path.string(), text}});
+    ASSERT_FALSE(placed.failure) << placed.failure->message;
+    EXPECT_EQ(placed.placed, 1u);
 
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
     EXPECT_EQ(readAll(path), std::string("Name:\tJürgen\r\n\xff\xfe", 17));
@@ -95,57 +96,114 @@ TEST_F(PosixTextFilesTest, ReplacesWhateverHasTheNameOnlyWhenClosedWhole) {
     ASSERT_EQ(::lstat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "owner-only";
     EXPECT_TRUE(othersThan({"report.txt", "victim"}).empty());
-    EXPECT_FALSE((*file)->close().ok());  // closing twice is refused, not a crash
   }
 }
 
-TEST_F(PosixTextFilesTest, AnUnfinishedOrFailedReportLeavesTheEarlierOneAsItWas) {
+TEST_F(PosixTextFilesTest, PlacesFilesInTheirOrderAndRemovesANameWithoutText) {
+  const fs::path text = folder_ / "report.txt";
+  const fs::path json = folder_ / "report.json";
+  std::ofstream(text) << "old text";
+  std::ofstream(json) << "old json";
+  PosixTextFiles files;
+  Placement placed = files.placeFiles({{json.string(), std::nullopt}, {text.string(), "new text"}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_EQ(placed.placed, 2u);
+  EXPECT_EQ(readAll(text), "new text");
+  EXPECT_FALSE(fs::exists(json));
+
+  placed = files.placeFiles({{json.string(), std::nullopt},
+                             {text.string(), "newer text"},
+                             {json.string(), "newer json"}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_EQ(placed.placed, 3u);
+  EXPECT_EQ(readAll(text), "newer text");
+  EXPECT_EQ(readAll(json), "newer json");
+  EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
+}
+
+TEST_F(PosixTextFilesTest, AFailedPlacementChangesNoNameAndSaysWhatBecameOfItsTemporary) {
   const fs::path path = folder_ / "report.txt";
   std::ofstream(path) << "an earlier good report";
   PosixTextFiles files;
-  {
-    auto abandoned = files.createReplacing(path.string());
-    ASSERT_TRUE(abandoned.ok());
-    (*abandoned)->append("half a report");
-  }  // never closed: the run ended early
-  EXPECT_EQ(readAll(path), "an earlier good report");
-  EXPECT_TRUE(othersThan({"report.txt"}).empty());
 
   // A file-size limit stands for a full disk: the write fails with EFBIG.
-  auto file = files.createReplacing(path.string());
-  ASSERT_TRUE(file.ok());
-  (*file)->append(std::string(64 * 1024, 'x'));
   rlimit previousLimit{};
   getrlimit(RLIMIT_FSIZE, &previousLimit);
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   rlimit small = previousLimit;
   small.rlim_cur = 1024;
   setrlimit(RLIMIT_FSIZE, &small);
-  Status closed = (*file)->close();
+  Placement placed = files.placeFiles({{path.string(), std::string(64 * 1024, 'x')}});
   setrlimit(RLIMIT_FSIZE, &previousLimit);
   signal(SIGXFSZ, previousHandler);
 
-  ASSERT_FALSE(closed.ok());
-  EXPECT_NE(closed.error().message.find("too large"), std::string::npos) << closed.error().message;
+  ASSERT_TRUE(placed.failure);
+  EXPECT_EQ(placed.placed, 0u);
+  const std::string& message = placed.failure->message;
+  EXPECT_NE(message.find("writing report.txt"), std::string::npos) << message;
+  EXPECT_NE(message.find("too large"), std::string::npos) << message;
+  EXPECT_NE(message.find(".computer-profiler-report-"), std::string::npos) << message;
+  EXPECT_NE(message.find("was removed"), std::string::npos) << message;
   EXPECT_EQ(readAll(path), "an earlier good report");
   EXPECT_TRUE(othersThan({"report.txt"}).empty());
+
+  // A folder at the second name: the first name has changed, the second's temporary is gone.
+  fs::create_directories(folder_ / "taken" / "inside");
+  placed = files.placeFiles({{path.string(), "new"}, {(folder_ / "taken").string(), "x"}});
+  ASSERT_TRUE(placed.failure);
+  EXPECT_EQ(placed.placed, 1u);
+  EXPECT_NE(placed.failure->message.find("renaming to taken"), std::string::npos)
+      << placed.failure->message;
+  EXPECT_NE(placed.failure->message.find("was removed"), std::string::npos)
+      << placed.failure->message;
+  EXPECT_EQ(readAll(path), "new");
+  EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "inside"));
+  EXPECT_TRUE(othersThan({"report.txt", "taken"}).empty());
 }
 
-TEST_F(PosixTextFilesTest, ReportsWhyAFileCannotBeCreated) {
+TEST_F(PosixTextFilesTest, ReportsWhyAFileCannotBePlaced) {
   PosixTextFiles files;
-  auto missingFolder = files.createReplacing((folder_ / "no" / "report.txt").string());
-  ASSERT_FALSE(missingFolder.ok());
-  EXPECT_EQ(missingFolder.error().kind, ErrorKind::NotFound);
-  EXPECT_FALSE(missingFolder.error().message.empty());
+  Placement missingFolder = files.placeFiles({{(folder_ / "no" / "report.txt").string(), "x"}});
+  ASSERT_TRUE(missingFolder.failure);
+  EXPECT_EQ(missingFolder.failure->kind, ErrorKind::NotFound);
+  EXPECT_NE(missingFolder.failure->message.find("report.txt"), std::string::npos);
+}
 
-  // A folder at the report's name is not replaced; the failure says so when closing.
-  fs::create_directories(folder_ / "taken" / "inside");
-  auto aFolder = files.createReplacing((folder_ / "taken").string());
-  ASSERT_TRUE(aFolder.ok());
-  Status closed = (*aFolder)->close();
-  EXPECT_FALSE(closed.ok());
-  EXPECT_TRUE(fs::is_directory(folder_ / "taken" / "inside"));
-  EXPECT_TRUE(othersThan({"taken"}).empty());
+TEST_F(PosixTextFilesTest, TheNextPlacementRemovesTheTemporariesOfInterruptedRuns) {
+  // What a run killed between writing and renaming leaves; and an old file of another name.
+  const fs::path leftover = folder_ / ".computer-profiler-report-AbC123";
+  std::ofstream(leftover) << "half a report";
+  const fs::path other = folder_ / ".computer-profiler-settings";
+  std::ofstream(other) << "not ours";
+  PosixTextFiles files;
+  Placement placed = files.placeFiles({{(folder_ / "report.txt").string(), "whole"}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(PosixTextFilesTest, RunsAtOnceEachPutTheirWholePairInPlace) {
+  // Each pair's halves name their writer: a text of one and a JSON of another would show. The
+  // runs of a round start together, so that their steps would mix without the folder's turn.
+  const std::string text = (folder_ / "report.txt").string();
+  const std::string json = (folder_ / "report.json").string();
+  int mixed = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::latch start(4);
+    std::vector<std::thread> runs;
+    for (int writer = 0; writer < 4; ++writer) {
+      runs.emplace_back([&, writer] {
+        PosixTextFiles files;
+        const std::string who = std::to_string(round) + "." + std::to_string(writer);
+        start.arrive_and_wait();
+        files.placeFiles({{json, std::nullopt}, {text, who}, {json, who}});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    if (readAll(text) != readAll(json)) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "rounds that ended with a text of one run and a JSON of another";
+  EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
 }
 
 TEST_F(PosixTextFilesTest, FileNameLimitOfTheFolder) {

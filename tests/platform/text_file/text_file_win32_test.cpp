@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -78,35 +81,40 @@ class Win32TextFilesTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(Win32TextFilesTest, ReplacesAnOlderFileWithTheReport) {
-  const auto path = folder_ / "report.txt";
-  std::ofstream(path) << "an older, longer report that must go away entirely";
+TEST_F(Win32TextFilesTest, PlacesTheFilesInTheirOrderInPlaceOfOlderOnes) {
+  const auto text = folder_ / "report.txt";
+  const auto json = folder_ / "report.json";
+  std::ofstream(text) << "an older, longer report that must go away entirely";
+  std::ofstream(json) << "an older JSON";
   Win32TextFiles files;
-  auto file = files.createReplacing(path.string());
-  ASSERT_TRUE(file.ok()) << file.error().message;
-  (*file)->append("Name:\tJane\r\n");
-  (*file)->append("Triggers:\tStart\r\n");
-  EXPECT_EQ(readAll(path), "an older, longer report that must go away entirely");
-  EXPECT_EQ(othersThan({"report.txt"}).size(), 1u) << "the temporary file";
-  ASSERT_TRUE((*file)->close().ok());
-  EXPECT_EQ(readAll(path), "Name:\tJane\r\nTriggers:\tStart\r\n");
-  EXPECT_TRUE(othersThan({"report.txt"}).empty());
-  EXPECT_FALSE((*file)->close().ok());  // closing twice is refused, not a crash
+  Placement placed = files.placeFiles(
+      {{json.string(), std::nullopt}, {text.string(), "Name:\tJane\r\nTriggers:\tStart\r\n"}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_EQ(placed.placed, 2u);
+  EXPECT_EQ(readAll(text), "Name:\tJane\r\nTriggers:\tStart\r\n");
+  EXPECT_FALSE(std::filesystem::exists(json));
+
+  placed = files.placeFiles(
+      {{json.string(), std::nullopt}, {text.string(), "new"}, {json.string(), "{}\n"}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_EQ(placed.placed, 3u);
+  EXPECT_EQ(readAll(text), "new");
+  EXPECT_EQ(readAll(json), "{}\n");
+  EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
 }
 
 TEST_F(Win32TextFilesTest, NonAsciiFileNamesAndMissingFolders) {
   Win32TextFiles files;
   const std::string name = (folder_ / "report").string() + "-\xC5\x81ukasz.txt";
-  auto file = files.createReplacing(name);
-  ASSERT_TRUE(file.ok()) << file.error().message;
-  ASSERT_TRUE((*file)->close().ok());
+  Placement placed = files.placeFiles({{name, ""}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
   EXPECT_TRUE(
       std::filesystem::exists(folder_ / std::filesystem::u8path("report-\xC5\x81ukasz.txt")));
 
-  auto missing = files.createReplacing((folder_ / "no" / "report.txt").string());
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
-  EXPECT_FALSE(missing.error().message.empty());
+  Placement missing = files.placeFiles({{(folder_ / "no" / "report.txt").string(), "x"}});
+  ASSERT_TRUE(missing.failure);
+  EXPECT_EQ(missing.failure->kind, ErrorKind::NotFound);
+  EXPECT_NE(missing.failure->message.find("report.txt"), std::string::npos);
 }
 
 TEST_F(Win32TextFilesTest, CreateDirectoryMakesOneLevel) {
@@ -120,26 +128,51 @@ TEST_F(Win32TextFilesTest, CreateDirectoryMakesOneLevel) {
   EXPECT_EQ(nested.error().kind, ErrorKind::NotFound);
 }
 
-TEST_F(Win32TextFilesTest, AnUnfinishedOrFailedReportLeavesWhatHadTheNameAsItWas) {
+TEST_F(Win32TextFilesTest, AFailedRenameSaysItsTemporaryWentAndLeavesNoneBehind) {
   const auto path = folder_ / "report.txt";
   std::ofstream(path) << "an earlier good report";
+  // What a killed run leaves, and a file of another program that looks alike.
+  std::ofstream(folder_ / "~computer-profiler-4242-1-0.tmp") << "half a report";
+  std::ofstream(folder_ / "~computer-profiler.ini") << "not ours";
   Win32TextFiles files;
-  {
-    auto abandoned = files.createReplacing(path.string());
-    ASSERT_TRUE(abandoned.ok()) << abandoned.error().message;
-    (*abandoned)->append("half a report");
-  }  // never closed: the run ended early
-  EXPECT_EQ(readAll(path), "an earlier good report");
-  EXPECT_TRUE(othersThan({"report.txt"}).empty());
 
-  // A folder at the report's name cannot be replaced: the close fails and nothing is left.
+  // A folder at the second name cannot be replaced: the first name has changed, no more.
   std::filesystem::create_directories(folder_ / "taken" / "inside");
-  auto file = files.createReplacing((folder_ / "taken").string());
-  ASSERT_TRUE(file.ok()) << file.error().message;
-  (*file)->append("text");
-  EXPECT_FALSE((*file)->close().ok());
+  Placement placed =
+      files.placeFiles({{path.string(), "new"}, {(folder_ / "taken").string(), "text"}});
+  ASSERT_TRUE(placed.failure);
+  EXPECT_EQ(placed.placed, 1u);
+  EXPECT_NE(placed.failure->message.find("renaming to taken"), std::string::npos)
+      << placed.failure->message;
+  EXPECT_NE(placed.failure->message.find("was removed"), std::string::npos)
+      << placed.failure->message;
+  EXPECT_EQ(readAll(path), "new");
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken" / "inside"));
-  EXPECT_TRUE(othersThan({"report.txt", "taken"}).empty());
+  EXPECT_TRUE(othersThan({"report.txt", "taken", "~computer-profiler.ini"}).empty());
+}
+
+TEST_F(Win32TextFilesTest, RunsAtOnceEachPutTheirWholePairInPlace) {
+  // Each pair's halves name their writer: a text of one and a JSON of another would show. The
+  // runs of a round start together, so that their steps would mix without the folder's turn.
+  const std::string text = (folder_ / "report.txt").string();
+  const std::string json = (folder_ / "report.json").string();
+  int mixed = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::latch start(4);
+    std::vector<std::thread> runs;
+    for (int writer = 0; writer < 4; ++writer) {
+      runs.emplace_back([&, writer] {
+        Win32TextFiles files;
+        const std::string who = std::to_string(round) + "." + std::to_string(writer);
+        start.arrive_and_wait();
+        files.placeFiles({{json, std::nullopt}, {text, who}, {json, who}});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    if (readAll(text) != readAll(json)) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "rounds that ended with a text of one run and a JSON of another";
+  EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
 }
 
 TEST(Win32FileNameLimit, IsTheVolumesLongestNameInUtf16Units) {
