@@ -123,27 +123,53 @@ std::string Form1::chooseReportFolder() {
   return programFolder.valueOr(".");
 }
 
-void Form1::CreateProblemFile() {
-  const DebugLog& log = options_.log;
-  cmdEmail_.setEnabled(false);  // until this report is written
+// The run's steps in the report's order. Each is one of Form1's methods; a step that fails is
+// logged and the next one runs.
+struct Form1::ReportStep {
+  std::string_view name;
+  void (Form1::*run)();
+};
 
+const Form1::ReportStep Form1::kReportSteps[] = {
+    {"report path", &Form1::ChooseReportPath},
+    // A fresh mixer access object and the Mixer tab's listing of the first mixer; what the
+    // findings say of the sound is read with it, early, so that it adds nothing to the run's end.
+    {"mixer", &Form1::ListFirstMixer},
+    {"sound facts", &Form1::ReadSoundFacts},
+    {"open report", &Form1::OpenReport},
+    {"header", &Form1::WriteHeader},
+    {"companion settings", &Form1::WriteCompanionSettings},
+    {"mixer section", &Form1::WriteMixerSection},
+    {"computer profile", &Form1::WriteComputerProfile},
+    // Where a run waits for the public address, and where a closed window stops it.
+    {"system info", &Form1::WriteSystemInfo},
+    {"drive list", &Form1::FillListview},
+    {"processes banner", &Form1::WriteProcessesBanner},
+    {"process list", &Form1::ProcessesListing},
+    {"BIOS list view", &Form1::PrepareBiosListView},
+    {"BIOS banner", &Form1::WriteBiosBanner},
+    {"BIOS listing", &Form1::BiosListing},
+    {"BIOS columns", &Form1::AutoSizeBiosColumns},
+    // What looks wrong in all of that, last: the same memory and screen figures System Info
+    // wrote, the report folder's own file system and the sound system's view.
+    {"memory facts", &Form1::ReadMemoryFacts},
+    {"display facts", &Form1::ReadDisplayFacts},
+    {"report folder space", &Form1::ReadReportFolderSpace},
+    {"sound system", &Form1::ReadSoundSystem},
+    {"findings", &Form1::WriteFindings},
+    // The panels show what the report shows.
+    {"hide personal details", &Form1::MaskPanels},
+};
+
+void Form1::CreateProblemFile() {
+  cmdEmail_.setEnabled(false);  // until this report is written
   // A name of blanks only passes the click checks but names no one.
-  std::string trimmedName = trimBlanks(txtName_.text());
-  if (trimmedName.empty()) {
+  if (trimBlanks(txtName_.text()).empty()) {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
     return;
   }
-  reportedName_ = trimmedName;
-  gathered_ = {};
-  publicAddressFound_ = std::nullopt;
-  findings_.clear();
-
   // From here to the end of the run the window shows that it is busy, and stays so while it
   // waits; a close meanwhile stops the run.
-  running_ = true;
-  stopped_ = false;
-  cmdCreate_.setEnabled(false);
-  toolkit_.setBusy(true);
   struct EndOfRun {
     Form1& form;
     ~EndOfRun() {
@@ -151,6 +177,30 @@ void Form1::CreateProblemFile() {
       form.toolkit_.setBusy(false);
     }
   } endOfRun{*this};
+  BeginRun();
+  for (const ReportStep& step : kReportSteps) {
+    try {
+      runStep(options_.log, step.name, [&] { (this->*step.run)(); });
+    } catch (const RunStopped&) {
+      // The window was closed while the run waited: nothing more is asked or written.
+      AbandonReport();
+      return;
+    }
+  }
+  // Close the report, say where it went (or why it could not be written), open it in the viewer
+  // and disable the button.
+  FinishReport();
+}
+
+void Form1::BeginRun() {
+  reportedName_ = trimBlanks(txtName_.text());
+  gathered_ = {};
+  publicAddressFound_ = std::nullopt;
+  findings_.clear();
+  running_ = true;
+  stopped_ = false;
+  cmdCreate_.setEnabled(false);
+  toolkit_.setBusy(true);
 
   // What "Hide personal details" keeps out of the report, the panels and the log, known before
   // any line; the addresses the run finds join it.
@@ -159,7 +209,7 @@ void Form1::CreateProblemFile() {
   holdingLog_ = chkPrivate_.checked();
   if (chkPrivate_.checked()) {
     hidden_.emplace();
-    runStep(log, "personal details", [&] {
+    runStep(options_.log, "personal details", [&] {
       hidden_ =
           collectPersonalIdentifiers({platform_.identity, platform_.sockets, platform_.firmware,
                                       platform_.environment, platform_.runtime});
@@ -170,109 +220,74 @@ void Form1::CreateProblemFile() {
   // own. It starts before the fetch: a thread cannot start while another loads a library, and the
   // fetch may begin by loading the HTTP library.
   tail_.gatherAside();
+  // The memory and screen figures System Info writes are the ones the findings look at.
+  memory_.emplace(tail_.memoryAndOs());
+  display_.emplace(tail_.display());
 
   // The public-IP page is the one slow, outside step: it is fetched while the rest is gathered,
   // and the System Info values take its result (and its log lines) where they write the address.
   wanFetch_ = std::make_unique<WanAddressFetch>(
       [this](const DebugLog& fetchLog) { return askWanAddress(fetchLog); });
+}
 
-  // Where the report goes and what it is called.
-  runStep(log, "report path", [&] {
-    std::string folder = chooseReportFolder();
-    std::string fileName =
-        reportFileName(platform_.runtime.localDate(), reportNamePart(trimmedName),
-                       platform_.files.fileNameLimit(folder));
-    // A folder the user typed gets no second separator; the program's own folder at a drive root
-    // ("C:\") keeps the doubled one its path has always had.
-    reportPath_ = options_.outputFolder
-                      ? pathInFolder(folder, platform_.runtime.pathSeparator(), fileName)
-                      : folder + platform_.runtime.pathSeparator() + fileName;
-  });
+void Form1::ChooseReportPath() {
+  std::string folder = chooseReportFolder();
+  std::string fileName =
+      reportFileName(platform_.runtime.localDate(), reportNamePart(reportedName_),
+                     platform_.files.fileNameLimit(folder));
+  // A folder the user typed gets no second separator; the program's own folder at a drive root
+  // ("C:\") keeps the doubled one its path has always had.
+  reportPath_ = options_.outputFolder
+                    ? pathInFolder(folder, platform_.runtime.pathSeparator(), fileName)
+                    : folder + platform_.runtime.pathSeparator() + fileName;
+}
 
-  // A fresh mixer access object (the old one closes its mixer) and the Mixer tab's
-  // listing of the first mixer.
-  runStep(log, "mixer", [&] {
-    objMixer.reset();
-    objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
-    cboDevMode_.setSelectedIndex(4);
-  });
-  // What the findings say of the sound is read with the mixer, early, so that it adds nothing to
-  // the end of the run.
-  runStep(log, "sound facts", [&] { ReadSoundFacts(); });
+void Form1::ListFirstMixer() {
+  objMixer.reset();  // the old one closes its mixer
+  objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
+  cboDevMode_.setSelectedIndex(4);
+}
 
+void Form1::OpenReport() {
   // The report's lines are kept from here; the file is made only once they are all there.
-  runStep(log, "open report",
-          [&] { reportFile_.open(platform_.files, reportPath_, options_.writeJson); });
+  reportFile_.open(platform_.files, reportPath_, options_.writeJson);
+}
 
-  // The header: who reports what.
-  runStep(log, "header", [&] {
-    PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kProblemReport)));
-    if (hidden_) PrintReportLine(fixedLine(std::string(label::kHiddenDetails)));
-    // What the user typed stays as typed, also when details are hidden.
-    PrintReportLine(fixedLine(std::string(label::kName) + withoutLineBreaks(txtName_.text())));
-    PrintReportLine(fixedLine(std::string(label::kDescription) + txtProblem_.text()));
-    PrintReportLine(fixedLine(std::string(label::kTriggers) + txtTriggers_.text()));
-  });
+void Form1::WriteHeader() {
+  PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kProblemReport)));
+  if (hidden_) PrintReportLine(fixedLine(std::string(label::kHiddenDetails)));
+  // What the user typed stays as typed, also when details are hidden.
+  PrintReportLine(fixedLine(std::string(label::kName) + withoutLineBreaks(txtName_.text())));
+  PrintReportLine(fixedLine(std::string(label::kDescription) + txtProblem_.text()));
+  PrintReportLine(fixedLine(std::string(label::kTriggers) + txtTriggers_.text()));
+}
 
-  // The companion product's stored settings.
-  runStep(log, "companion settings", [&] { WriteCompanionSettings(); });
+void Form1::WriteMixerSection() {
+  if (ListM_.count() == 0) return;
+  PrintReportLine(fixedLine(framedBanner(banner::kSoundCardMixer)));
+  for (int i = 0; i < ListM_.count(); ++i) PrintReportLine(mixerReportLine(ListM_.item(i)));
+}
 
-  // The mixer listing, when there is one.
-  runStep(log, "mixer section", [&] {
-    if (ListM_.count() > 0) {
-      PrintReportLine(fixedLine(framedBanner(banner::kSoundCardMixer)));
-      for (int i = 0; i < ListM_.count(); ++i) PrintReportLine(mixerReportLine(ListM_.item(i)));
-    }
-  });
+void Form1::WriteProcessesBanner() {
+  PrintReportLine(fixedLine(framedBanner(banner::kRunningProcesses)));
+}
 
-  // The Computer Profile list.
-  runStep(log, "computer profile", [&] { WriteComputerProfile(); });
+void Form1::WriteBiosBanner() { PrintReportLine(fixedLine(framedBanner(banner::kBios))); }
 
-  // The System Info values; the findings look at the same memory and screen figures.
-  MemoryReadOnce memory(tail_.memoryAndOs());
-  DisplayReadOnce display(tail_.display());
-  try {
-    runStep(log, "system info", [&] { WriteSystemInfo(memory, display); });
-  } catch (const RunStopped&) {
-    // The window was closed while the run waited: nothing more is asked or written.
-    AbandonReport();
-    return;
-  }
+void Form1::AutoSizeBiosColumns() { AutoSizeListViewColumns(ListView1_); }
 
-  // The drive list (shown only, never written).
-  runStep(log, "drive list", [&] { FillListview(); });
+void Form1::ReadMemoryFacts() {
+  if (Expected<MemoryStatus> status = memory_->memory()) gathered_.memory = *status;
+}
 
-  // The running processes: their banner, then the list.
-  runStep(log, "processes banner",
-          [&] { PrintReportLine(fixedLine(framedBanner(banner::kRunningProcesses))); });
-  runStep(log, "process list", [&] { ProcessesListing(); });
+void Form1::ReadDisplayFacts() {
+  if (Expected<DisplayMode> mode = display_->currentMode()) gathered_.display = *mode;
+}
 
-  // The BIOS properties: the list view made ready, the banner, the listing, the columns sized.
-  runStep(log, "BIOS list view", [&] { PrepareBiosListView(); });
-  runStep(log, "BIOS banner", [&] { PrintReportLine(fixedLine(framedBanner(banner::kBios))); });
-  runStep(log, "BIOS listing", [&] { BiosListing(); });
-  runStep(log, "BIOS columns", [&] { AutoSizeListViewColumns(ListView1_); });
+void Form1::ReadSoundSystem() { gathered_.sound = tail_.soundSurvey(); }
 
-  // What looks wrong in all of that, last: the same memory and screen figures System Info wrote,
-  // the report folder's own file system and the sound system's view.
-  runStep(log, "memory facts", [&] {
-    if (Expected<MemoryStatus> status = memory.memory()) gathered_.memory = *status;
-  });
-  runStep(log, "display facts", [&] {
-    if (Expected<DisplayMode> mode = display.currentMode()) gathered_.display = *mode;
-  });
-  runStep(log, "report folder space", [&] { ReadReportFolderSpace(); });
-  runStep(log, "sound system", [&] { gathered_.sound = tail_.soundSurvey(); });
-  runStep(log, "findings", [&] { WriteFindings(); });
-
-  // The panels show what the report shows.
-  if (hidden_) {
-    runStep(log, "hide personal details", [&] { maskPanels(toolkit_, *hidden_); });
-  }
-
-  // Close the report, say where it went (or why it could not be written), open it in the viewer
-  // and disable the button.
-  FinishReport();
+void Form1::MaskPanels() {
+  if (hidden_) maskPanels(toolkit_, *hidden_);
 }
 
 void Form1::FinishReport() {
@@ -372,73 +387,6 @@ std::string Form1::shownPath(const std::string& path) {
   return hidden_->maskFreeText(folder) + path.substr(name);
 }
 
-// ---- E-mail to Support ----------------------------------------------------------------------
-
-void Form1::cmdEmail_Click() { EmailReport(); }
-
-MailMessage Form1::supportMessage() const {
-  // Every text put into the subject and the body shows its control characters as the report
-  // does: the subject stays one line, and a typed tab or escape is shown, not passed on.
-  std::string name = visibleText(withoutLineBreaks(reportedName_));
-  std::string title = visibleText(withoutLineBreaks(settings_.applicationTitle));
-  LocalDate today = platform_.runtime.localDate();
-  std::string date =
-      decimal(today.year) + "-" + twoDigits(today.month) + "-" + twoDigits(today.day);
-  std::string fileName = visibleText(reportPath_.substr(reportPath_.find_last_of("/\\") + 1));
-
-  MailMessage message;
-  message.to = settings_.supportEmail;
-  message.subject = title + ": problem report from " + name + ", " + date;
-  message.body = "Hello,\n\nplease find attached the problem report of " + name + " (" + fileName +
-                 "), created on " + date + ".\n";
-  // The problem's first line, as a reminder; the report holds all of it.
-  std::string problem = txtProblem_.text();
-  problem = trimBlanks(problem.substr(0, problem.find_first_of("\r\n")));
-  constexpr size_t kLongestProblemLine = 200;
-  if (problem.size() > kLongestProblemLine) {
-    problem = std::string(utf8PrefixWithin(problem, kLongestProblemLine)) + "...";
-  }
-  if (!problem.empty()) message.body += "\nProblem: " + visibleText(problem) + "\n";
-  message.body += "\n" + name + "\n";
-  message.attachmentPath = reportPath_;
-  return message;
-}
-
-bool Form1::EmailReport() {
-  const DebugLog& log = options_.log;
-  if (outcome_ != ReportOutcome::Written) return false;
-  std::string reason;
-  if (!isPlainMailAddress(settings_.supportEmail)) {
-    // The setting goes on a command line: anything but a plain address is refused unused.
-    reason = "the support address setting (PROFILER_SUPPORT_EMAIL) \"" +
-             visibleText(settings_.supportEmail) + "\" is not a plain e-mail address";
-  } else {
-    Status taken = platform_.mail.compose(supportMessage(), options_.mailAnswerBound);
-    if (taken) return true;
-    reason = taken.error().message;
-  }
-  if (log) log("e-mail: " + reason);
-  // The mail program's reason may name the report's folder, which the closing text hides too.
-  if (hidden_) reason = hidden_->maskFreeText(reason);
-  // Nothing is sent without the user's mail program: the file is attached by hand instead. The
-  // folder is opened first, so that the message says what happened.
-  bool folderOpened = false;
-  runStep(log, "report folder", [&] {
-    Status opened = platform_.viewer.openFolderOf(reportPath_);
-    folderOpened = static_cast<bool>(opened);
-    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
-  });
-  toolkit_.messageBox({"No e-mail program confirmed that it took the report: " + reason +
-                           ".\r\n\r\nPlease attach this file to an e-mail to " +
-                           visibleText(settings_.supportEmail) + " yourself:\r\n" +
-                           shownPath(reportPath_) +
-                           (folderOpened ? "\r\n\r\nThe folder that holds it is opened now, so "
-                                           "that you can drag the file into the e-mail."
-                                         : ""),
-                       settings_.applicationTitle, MessageIcon::Exclamation});
-  return false;
-}
-
 void Form1::PrintReportLine(const ReportLine& line) { reportFile_.printLine(line); }
 
 ReportLineSink Form1::reportLineSink() {
@@ -488,7 +436,9 @@ void Form1::WriteComputerProfile() {
   for (int i = 0; i < List1_.count(); ++i) PrintReportLine(profileReportLine(List1_.item(i)));
 }
 
-void Form1::WriteSystemInfo(MemoryAndOsVersion& memory, Display& display) {
+void Form1::WriteSystemInfo() {
+  MemoryAndOsVersion& memory = *memory_;
+  Display& display = *display_;
   PrintReportLine(fixedLine(bannerWithoutLeadingLines(banner::kSystemInfo)));
   ShowMessage showMessage = [this](const std::string& text) {
     // A closed window raises no box.

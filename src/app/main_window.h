@@ -23,6 +23,7 @@
 #include "report/identifier_mask.h"
 #include "report/problem_report.h"
 #include "report/report_line.h"
+#include "sysinfo/read_once.h"
 #include "toolkit/toolkit.h"
 
 namespace profiler {
@@ -116,14 +117,34 @@ class Form1 {
   const std::vector<SoundFixDone>& soundFixes() const { return soundFixes_; }
 
  private:
+  struct ReportStep;
+  /// The run's steps, in the report's order.
+  static const ReportStep kReportSteps[];
+
   void SSTab1_Click();
   void cboDevMode_Click();
   void cboDev_Click();
   std::string chooseReportFolder();
+  /// What a run starts with: its state, the identifiers to hide, and the work asked aside (the
+  /// tail, the sound system, the public address).
+  void BeginRun();
+  // The steps of kReportSteps.
+  void ChooseReportPath();
+  void ListFirstMixer();
+  void OpenReport();
+  void WriteHeader();
   void WriteCompanionSettings();
+  void WriteMixerSection();
   void WriteComputerProfile();
-  /// The System Info values; `memory` and `display` are the run's, read once.
-  void WriteSystemInfo(MemoryAndOsVersion& memory, Display& display);
+  /// The System Info values, with the run's memory and screen figures, read once.
+  void WriteSystemInfo();
+  void WriteProcessesBanner();
+  void WriteBiosBanner();
+  void AutoSizeBiosColumns();
+  void ReadMemoryFacts();
+  void ReadDisplayFacts();
+  void ReadSoundSystem();
+  void MaskPanels();
   /// The sound devices' names and the first mixer's playback lines, for the findings.
   void ReadSoundFacts();
   void ReadReportFolderSpace();
@@ -196,6 +217,8 @@ class Form1 {
   std::string failureReason_;
   std::string reportedName_;      // the trimmed name of the last report, for the e-mail's subject
   GatheredForFindings gathered_;  // what the run's collectors returned, for the findings
+  std::optional<MemoryReadOnce> memory_;     // the run's memory figures, asked once
+  std::optional<DisplayReadOnce> display_;   // the run's screen mode, asked once
   std::optional<TestSoundFacts> testSound_;  // played before the run, with the user's answer
   std::vector<SoundFixDone> soundFixes_;
   // Whether the page held an address; written by the fetch, read once it has been taken.
