@@ -115,8 +115,117 @@ std::uint32_t sourceComponentType(const std::string& name) {
   return 0x1000;                                                     // UNDEFINED
 }
 
+namespace {
+
+using Indices = std::vector<std::size_t>;
+
+// The first element of the list with that name and index 0.
+Indices::const_iterator named(const std::vector<Element>& elements, const Indices& list,
+                              const char* name) {
+  return std::find_if(list.begin(), list.end(), [&](std::size_t i) {
+    return elements[i].name == name && elements[i].index == 0;
+  });
+}
+
+// The speakers: "Master" (or the first playback element) as the destination, the rest its
+// sources.
+ModelDestination speakersOf(const std::vector<Element>& elements, const Indices& playback) {
+  auto master = named(elements, playback, "Master");
+  std::size_t main = master != playback.end() ? *master : playback.front();
+  ModelDestination speakers;
+  speakers.line =
+      elementLine(elements[main], main, Direction::Playback, component::kSpeakers, true);
+  for (std::size_t i : playback) {
+    if (i == main) continue;
+    speakers.sources.push_back(elementLine(elements[i], i, Direction::Playback,
+                                           sourceComponentType(elements[i].name), true));
+  }
+  return speakers;
+}
+
+// One source per item of the capture-source enum, without controls of their own, and the enum
+// as the destination's selector.
+void addEnumSources(const std::vector<Element>& elements, std::size_t captureEnum,
+                    ModelDestination& recording) {
+  const Element& x = elements[captureEnum];
+  for (const std::string& item : x.enumItems) {
+    ModelLine source;
+    source.line.name = item;
+    source.line.componentType = sourceComponentType(item);
+    source.line.channels = static_cast<std::uint32_t>(x.playback.channels.size());
+    recording.sources.push_back(std::move(source));
+  }
+  ModelControl selector;
+  selector.control = {0, control_type::kMux, static_cast<std::uint32_t>(x.enumItems.size()), 0, 1};
+  selector.role = ControlRole::EnumSelector;
+  selector.element = captureEnum;
+  selector.direction = Direction::Capture;
+  recording.line.controls.push_back(selector);
+}
+
+// The per-input capture elements; their capture switches are the selector, so they get no mute
+// control.
+void addSwitchedSources(const std::vector<Element>& elements, const Indices& capture,
+                        std::optional<std::size_t> main, ModelDestination& recording) {
+  Indices inputs;
+  for (std::size_t i : capture) {
+    if (main && i == *main) continue;
+    inputs.push_back(i);
+    recording.sources.push_back(elementLine(elements[i], i, Direction::Capture,
+                                            sourceComponentType(elements[i].name), false));
+  }
+  bool allSwitched = !inputs.empty() &&
+                     std::all_of(inputs.begin(), inputs.end(),
+                                 [&](std::size_t i) { return elements[i].capture.switchControl; });
+  if (!allSwitched) return;
+  bool exclusive = std::all_of(inputs.begin(), inputs.end(),
+                               [&](std::size_t i) { return elements[i].capture.switchExclusive; });
+  ModelControl selector;
+  selector.control = {0, exclusive ? control_type::kMux : control_type::kMixer,
+                      static_cast<std::uint32_t>(inputs.size()), 0, 1};
+  selector.role = ControlRole::SwitchSelector;
+  selector.direction = Direction::Capture;
+  // Item j is source S - 1 - j.
+  selector.itemElements.assign(inputs.rbegin(), inputs.rend());
+  recording.line.controls.push_back(selector);
+}
+
+// The recording destination: "Capture" (or the first capture element with a volume), its
+// sources from the capture-source enum or from the switched inputs.
+ModelDestination recordingOf(const std::vector<Element>& elements, const Indices& capture,
+                             std::optional<std::size_t> captureEnum) {
+  std::optional<std::size_t> main;
+  if (auto it = named(elements, capture, "Capture"); it != capture.end()) {
+    main = *it;
+  } else if (auto withVolume =
+                 std::find_if(capture.begin(), capture.end(),
+                              [&](std::size_t i) { return elements[i].capture.volume; });
+             withVolume != capture.end()) {
+    main = *withVolume;
+  }
+  ModelDestination recording;
+  if (main) {
+    recording.line =
+        elementLine(elements[*main], *main, Direction::Capture, component::kWaveIn, true);
+  } else {
+    recording.line.line.name = "Capture";
+    recording.line.line.componentType = component::kWaveIn;
+    recording.line.line.channels =
+        captureEnum ? std::max<std::uint32_t>(1, elements[*captureEnum].playback.channels.size())
+                    : 1;
+  }
+  if (captureEnum) {
+    addEnumSources(elements, *captureEnum, recording);
+  } else {
+    addSwitchedSources(elements, capture, main, recording);
+  }
+  return recording;
+}
+
+}  // namespace
+
 MixerModel::MixerModel(const std::vector<Element>& elements) {
-  std::vector<std::size_t> playback, capture;
+  Indices playback, capture;
   std::optional<std::size_t> captureEnum;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
@@ -124,94 +233,9 @@ MixerModel::MixerModel(const std::vector<Element>& elements) {
     if (ownsDirection(e, Direction::Capture)) capture.push_back(i);
     if (e.active && e.enumCapture && !e.enumItems.empty() && !captureEnum) captureEnum = i;
   }
-  auto named = [&](const std::vector<std::size_t>& list, const char* name) {
-    return std::find_if(list.begin(), list.end(), [&](std::size_t i) {
-      return elements[i].name == name && elements[i].index == 0;
-    });
-  };
-
-  if (!playback.empty()) {
-    auto master = named(playback, "Master");
-    std::size_t main = master != playback.end() ? *master : playback.front();
-    ModelDestination speakers;
-    speakers.line =
-        elementLine(elements[main], main, Direction::Playback, component::kSpeakers, true);
-    for (std::size_t i : playback) {
-      if (i == main) continue;
-      speakers.sources.push_back(elementLine(elements[i], i, Direction::Playback,
-                                             sourceComponentType(elements[i].name), true));
-    }
-    destinations_.push_back(std::move(speakers));
-  }
-
+  if (!playback.empty()) destinations_.push_back(speakersOf(elements, playback));
   if (!capture.empty() || captureEnum) {
-    std::optional<std::size_t> main;
-    if (auto it = named(capture, "Capture"); it != capture.end()) {
-      main = *it;
-    } else if (auto withVolume =
-                   std::find_if(capture.begin(), capture.end(),
-                                [&](std::size_t i) { return elements[i].capture.volume; });
-               withVolume != capture.end()) {
-      main = *withVolume;
-    }
-    ModelDestination recording;
-    if (main) {
-      recording.line =
-          elementLine(elements[*main], *main, Direction::Capture, component::kWaveIn, true);
-    } else {
-      recording.line.line.name = "Capture";
-      recording.line.line.componentType = component::kWaveIn;
-      recording.line.line.channels =
-          captureEnum ? std::max<std::uint32_t>(1, elements[*captureEnum].playback.channels.size())
-                      : 1;
-    }
-
-    if (captureEnum) {
-      // One source per item of the capture-source enum, without controls of their own.
-      const Element& x = elements[*captureEnum];
-      for (const std::string& item : x.enumItems) {
-        ModelLine source;
-        source.line.name = item;
-        source.line.componentType = sourceComponentType(item);
-        source.line.channels = static_cast<std::uint32_t>(x.playback.channels.size());
-        recording.sources.push_back(std::move(source));
-      }
-      ModelControl selector;
-      selector.control = {0, control_type::kMux, static_cast<std::uint32_t>(x.enumItems.size()), 0,
-                          1};
-      selector.role = ControlRole::EnumSelector;
-      selector.element = *captureEnum;
-      selector.direction = Direction::Capture;
-      recording.line.controls.push_back(selector);
-    } else {
-      // The per-input capture elements; their capture switches are the selector, so they get no
-      // mute control.
-      std::vector<std::size_t> inputs;
-      for (std::size_t i : capture) {
-        if (main && i == *main) continue;
-        inputs.push_back(i);
-        recording.sources.push_back(elementLine(elements[i], i, Direction::Capture,
-                                                sourceComponentType(elements[i].name), false));
-      }
-      bool allSwitched =
-          !inputs.empty() && std::all_of(inputs.begin(), inputs.end(), [&](std::size_t i) {
-            return elements[i].capture.switchControl;
-          });
-      if (allSwitched) {
-        bool exclusive = std::all_of(inputs.begin(), inputs.end(), [&](std::size_t i) {
-          return elements[i].capture.switchExclusive;
-        });
-        ModelControl selector;
-        selector.control = {0, exclusive ? control_type::kMux : control_type::kMixer,
-                            static_cast<std::uint32_t>(inputs.size()), 0, 1};
-        selector.role = ControlRole::SwitchSelector;
-        selector.direction = Direction::Capture;
-        // Item j is source S - 1 - j.
-        selector.itemElements.assign(inputs.rbegin(), inputs.rend());
-        recording.line.controls.push_back(selector);
-      }
-    }
-    destinations_.push_back(std::move(recording));
+    destinations_.push_back(recordingOf(elements, capture, captureEnum));
   }
   numberControls();
 }
