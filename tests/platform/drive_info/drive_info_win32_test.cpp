@@ -1,8 +1,11 @@
 #include "platform/drive_info/drive_info_win32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
+
+#include "platform/win32/text.h"
 
 namespace profiler {
 namespace {
@@ -23,6 +26,23 @@ TEST(Win32DriveInfo, ListsTheFixedDisksWithTheirSizes) {
     EXPECT_LE(*drive->freeSpace, *drive->totalSize);
   }
   EXPECT_EQ(fixed->back().place, "Z:");
+}
+
+TEST(Win32DriveInfo, NamesEachVolumeAsTheWideCallDoes) {
+  Win32DriveInfo drives;
+  Expected<std::vector<FixedDrive>> fixed = drives.fixedDrives();
+  ASSERT_TRUE(fixed);
+  for (const FixedDrive& drive : *fixed) {
+    SCOPED_TRACE(drive.place);
+    const std::wstring root = win32::wideFromUtf8(drive.place) + L"\\";
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                               nullptr, 0)) {
+      EXPECT_EQ(drive.volumeName, "");
+      continue;
+    }
+    EXPECT_EQ(drive.volumeName, win32::utf8FromWideField(label));
+  }
 }
 
 }  // namespace
