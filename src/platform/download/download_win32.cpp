@@ -52,7 +52,7 @@ Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) 
   wchar_t name[MAX_PATH + 1] = {};
   if (GetTempFileNameW(folder, L"pip", 0, name) == 0) return lastError("GetTempFileNameW");
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     PlatformError error = lastError("CreateFileW");
     DeleteFileW(name);

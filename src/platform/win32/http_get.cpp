@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/number_format.h"
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
@@ -74,12 +75,6 @@ PlatformError blockingFailure(std::string_view call, DWORD code, Clock::time_poi
   return callFailure(call, code);
 }
 
-std::string decimalText(std::uint64_t value) {
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
-
 /// The time left before `deadline` in whole milliseconds, at least 1 (0 means "no limit" to
 /// WinINet); nothing once it has passed.
 std::optional<DWORD> millisecondsLeft(Clock::time_point deadline) {
@@ -106,7 +101,7 @@ bool boundCalls(HINTERNET handle, const FetchLimits& limits, Clock::time_point d
 /// A header of the answer as text; nothing when the answer has none.
 std::optional<std::wstring> header(HINTERNET request, DWORD which) {
   std::wstring value(256, L'\0');
-  for (;;) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
     if (HttpQueryInfoW(request, which, value.data(), &bytes, nullptr)) {
       value.resize(bytes / sizeof(wchar_t));
@@ -115,6 +110,7 @@ std::optional<std::wstring> header(HINTERNET request, DWORD which) {
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
     value.resize(bytes / sizeof(wchar_t) + 1);
   }
+  return std::nullopt;
 }
 
 /// The status code when the status line holds exactly three digits ("HTTP/1.1 2000 OK" does not).
@@ -130,13 +126,15 @@ std::optional<int> statusCode(HINTERNET request) {
 }
 
 PlatformError tooLarge(const FetchLimits& limits) {
-  return fetchFailure("size",
-                      "the page is larger than " + decimalText(limits.maxBodyBytes) + " bytes");
+  return fetchFailure("size", "the page is larger than " +
+                                  decimal(static_cast<std::uint64_t>(limits.maxBodyBytes)) +
+                                  " bytes");
 }
 
 PlatformError timedOut(const FetchLimits& limits) {
   return fetchFailure("time-out",
-                      "no whole page within " + decimalText(limits.totalTimeout.count()) + " ms");
+                      "no whole page within " +
+                          decimal(static_cast<std::int64_t>(limits.totalTimeout.count())) + " ms");
 }
 
 /// A request and the connection it goes over; the request is closed first.
@@ -273,8 +271,7 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits)
     std::optional<int> status = statusCode(request);
     if (!status) return fetchFailure("status", "a malformed status line");
     if (*status >= 200 && *status <= 299) return readBody(request, limits, deadline);
-    std::string answered =
-        "the server answered " + decimalText(static_cast<std::uint64_t>(*status));
+    std::string answered = "the server answered " + decimal(static_cast<std::uint64_t>(*status));
     if (!isRedirect(*status)) {
       return fetchFailure(*status >= 300 && *status <= 399 ? "redirect" : "status", answered);
     }
@@ -282,8 +279,7 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits)
     if (!location) return fetchFailure("redirect", answered + " without a Location");
     if (redirects >= limits.maxRedirects) {
       return fetchFailure(
-          "redirect",
-          "more than " + decimalText(static_cast<std::uint64_t>(redirects)) + " redirects");
+          "redirect", "more than " + decimal(static_cast<std::uint64_t>(redirects)) + " redirects");
     }
     std::optional<std::wstring> next = combined(current, *location);
     if (!next) return fetchFailure("redirect", "an unusable Location: " + utf8FromWide(*location));
