@@ -2,7 +2,7 @@
 # The Windows program's public-IP fetch under Wine, against hostile servers on 127.0.0.1
 # (tests/support/hostile_pages.py):
 # - a server that accepts the connection and never answers ends the run after the total limit
-#   (15 s), not later;
+#   (15 s), not before it and not much later;
 # - a body trickled a byte a second, and a body of 2 MB, are refused with the failure text;
 # - the plain page is taken, so the refusals are the limits' doing;
 # - no copy of any of these pages is left in the user's temp folder or the web cache (each body
@@ -61,14 +61,14 @@ for job in $silent_run $trickle_run $large_run $page_run; do wait "$job" || exit
 
 [ "$(wan_line page)" = "WAN IP Address:	$wan" ] || fail "plain page: $(wan_line page)"
 
-# 15 s of limit, plus Wine's start and a loaded machine: far below the minutes an unbounded wait
-# takes.
-bound=45000
+# The total limit ends both, not the connect limit (the connection stood): 15 s, plus Wine's start
+# and a loaded machine, far below the minutes an unbounded wait takes.
 for name in silent trickle; do
   [ "$(wan_line "$name")" = "$failure" ] || fail "$name: $(wan_line "$name")"
   grep -q "WAN address: the page was not fetched: time-out" "$dir/$name/messages" ||
     fail "$name: --verbose names no time-out: $(cat "$dir/$name/messages")"
-  [ "$(elapsed "$name")" -lt "$bound" ] || fail "$name: the run took $(elapsed "$name") ms"
+  [ "$(elapsed "$name")" -ge 14000 ] && [ "$(elapsed "$name")" -lt 45000 ] ||
+    fail "$name: the run took $(elapsed "$name") ms, not the total limit of 15 s"
 done
 [ "$(wan_line large)" = "$failure" ] || fail "large page: $(wan_line large)"
 grep -q "WAN address: the page was not fetched: size" "$dir/large/messages" ||

@@ -9,8 +9,11 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "common/number_format.h"
 #include "platform/win32/error.h"
@@ -175,15 +178,15 @@ std::optional<Target> targetOf(const std::wstring& url) {
 /// whose requests take them: WinINet (Wine's among them) applies the send and receive
 /// time-outs of a connection or a request, never those of the session.
 Expected<Exchange> send(HINTERNET session, const Target& target, const FetchLimits& limits,
-                        Clock::time_point deadline) {
+                        Clock::time_point deadline, DWORD_PTR context) {
   Exchange exchange;
   exchange.connection.reset(InternetConnectW(session, target.host.c_str(), target.port, nullptr,
-                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+                                             nullptr, INTERNET_SERVICE_HTTP, 0, context));
   if (!exchange.connection) return callFailure("InternetConnectW", GetLastError());
   if (!boundCalls(exchange.connection.get(), limits, deadline)) return timedOut(limits);
   DWORD flags = kRequestFlags | (target.secure ? INTERNET_FLAG_SECURE : 0);
   exchange.request.reset(HttpOpenRequestW(exchange.connection.get(), L"GET", target.path.c_str(),
-                                          nullptr, nullptr, nullptr, flags, 0));
+                                          nullptr, nullptr, nullptr, flags, context));
   if (!exchange.request) return callFailure("HttpOpenRequestW", GetLastError());
   if (!HttpSendRequestW(exchange.request.get(), L"Cache-Control: no-cache\r\n",
                         static_cast<DWORD>(-1), nullptr, 0)) {
@@ -248,15 +251,26 @@ bool isRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-}  // namespace
+/// WinINet tells, on the fetching thread, when a connection stands; the context is the event
+/// that the waiting thread waits for.
+void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, void*, DWORD) {
+  if (status == INTERNET_STATUS_CONNECTED_TO_SERVER && context != 0) {
+    SetEvent(reinterpret_cast<HANDLE>(context));
+  }
+}
 
-Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits) {
+/// The fetch itself, on the calling thread; `connected` (may be null) is set once a connection
+/// stands.
+Expected<std::string> fetchOnce(const std::string& url, const FetchLimits& limits,
+                                HANDLE connected) {
   const Clock::time_point deadline = Clock::now() + limits.totalTimeout;
   InternetHandle session(
       InternetOpenW(L"computer-profiler", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) return callFailure("InternetOpenW", GetLastError());
   DWORD oneTry = 1;
   InternetSetOptionW(session.get(), INTERNET_OPTION_CONNECT_RETRIES, &oneTry, sizeof oneTry);
+  if (connected != nullptr) InternetSetStatusCallbackW(session.get(), &onStatus);
+  const auto context = reinterpret_cast<DWORD_PTR>(connected);
 
   std::wstring current = wideFromUtf8(url);
   for (long redirects = 0;; ++redirects) {
@@ -265,7 +279,7 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits)
       return fetchFailure(redirects > 0 ? "redirect" : "transfer",
                           "not an http or https address: " + utf8FromWide(current));
     }
-    Expected<Exchange> exchange = send(session.get(), *target, limits, deadline);
+    Expected<Exchange> exchange = send(session.get(), *target, limits, deadline, context);
     if (!exchange) return exchange.error();
     HINTERNET request = exchange->request.get();
     std::optional<int> status = statusCode(request);
@@ -285,6 +299,67 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits)
     if (!next) return fetchFailure("redirect", "an unusable Location: " + utf8FromWide(*location));
     current = std::move(*next);
   }
+}
+
+/// What the fetching thread hands to the waiting one; whichever lets go last frees it.
+struct Handover {
+  HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::mutex mutex;
+  std::optional<Expected<std::string>> page;  ///< guarded by mutex
+  Handover() = default;
+  Handover(const Handover&) = delete;
+  Handover& operator=(const Handover&) = delete;
+  ~Handover() {
+    if (connected != nullptr) CloseHandle(connected);
+    if (done != nullptr) CloseHandle(done);
+  }
+};
+
+DWORD waitMilliseconds(std::chrono::milliseconds limit) {
+  // A little past the limit, so that WinINet's own time-out, and its reason, come first.
+  constexpr std::chrono::milliseconds kGrace{500};
+  return static_cast<DWORD>(std::max<std::int64_t>(0, (limit + kGrace).count()));
+}
+
+}  // namespace
+
+Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits) {
+  // WinINet bounds neither the name lookup (Wine's waits for the C library's resolver, a minute
+  // and more when no name server answers) nor, in some releases, the connect: the fetch runs on
+  // a thread of its own, and one that outlives its limits is left to end on its own.
+  auto handover = std::make_shared<Handover>();
+  if (handover->connected == nullptr || handover->done == nullptr)
+    return fetchOnce(url, limits, {});
+  const Clock::time_point start = Clock::now();
+  try {
+    std::thread([handover, url, limits] {
+      Expected<std::string> page = fetchOnce(url, limits, handover->connected);
+      {
+        std::lock_guard<std::mutex> lock(handover->mutex);
+        handover->page = std::move(page);
+      }
+      SetEvent(handover->done);
+    }).detach();
+  } catch (const std::system_error&) {
+    return fetchOnce(url, limits, {});
+  }
+  HANDLE events[] = {handover->done, handover->connected};
+  DWORD woke = WaitForMultipleObjects(2, events, FALSE, waitMilliseconds(limits.connectTimeout));
+  if (woke == WAIT_OBJECT_0 + 1) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + limits.totalTimeout -
+                                                                      Clock::now());
+    WaitForSingleObject(handover->done, waitMilliseconds(left));
+  }
+  std::lock_guard<std::mutex> lock(handover->mutex);
+  if (handover->page) return std::move(*handover->page);
+  if (woke == WAIT_TIMEOUT) {
+    return fetchFailure("time-out",
+                        "no connection within " +
+                            decimal(static_cast<std::int64_t>(limits.connectTimeout.count())) +
+                            " ms (the name lookup included)");
+  }
+  return timedOut(limits);
 }
 
 }  // namespace profiler::win32
