@@ -14,7 +14,7 @@
 namespace profiler {
 namespace {
 
-// GetLocaleInfoA writes into a buffer of this many NULs.
+// GetLocaleInfo writes into a buffer of this many NULs.
 constexpr std::size_t kLocaleBufferChars = 100;
 
 }  // namespace

@@ -1,14 +1,20 @@
 // A small HTTP server on 127.0.0.1 for one test: it answers every request the way the test
-// says, on a port the system picks, and stops when the object goes.
+// says, on a port the system picks, and stops when the object goes. For Linux and, under Wine,
+// for Windows.
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -36,13 +42,23 @@ class PageServer {
 
   explicit PageServer(AnswerFor answer) : PageServer(Mode::Answer, std::move(answer)) {}
   explicit PageServer(Mode mode, AnswerFor answer = {}) : mode_(mode), answer_(std::move(answer)) {
+#ifdef _WIN32
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+#else
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+#endif
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener_, 16);
+#ifdef _WIN32
+    int length = sizeof address;
+#else
     socklen_t length = sizeof address;
+#endif
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
@@ -50,7 +66,10 @@ class PageServer {
   ~PageServer() {
     stop_ = true;
     thread_.join();
-    ::close(listener_);
+    closeSocket(listener_);
+#ifdef _WIN32
+    WSACleanup();
+#endif
   }
   PageServer(const PageServer&) = delete;
   PageServer& operator=(const PageServer&) = delete;
@@ -65,17 +84,37 @@ class PageServer {
   int requests() const { return requests_.load(); }
 
  private:
-  bool waitReadable(int fd) {
+#ifdef _WIN32
+  using Socket = SOCKET;
+  static void closeSocket(Socket s) { ::closesocket(s); }
+  static int pollOnce(pollfd* p) { return ::WSAPoll(p, 1, 20); }
+  static Socket acceptOne(Socket listener) { return ::accept(listener, nullptr, nullptr); }
+  static bool valid(Socket s) { return s != INVALID_SOCKET; }
+  static constexpr int kSendFlags = 0;
+#else
+  using Socket = int;
+  static void closeSocket(Socket s) { ::close(s); }
+  static int pollOnce(pollfd* p) { return ::poll(p, 1, 20); }
+  static Socket acceptOne(Socket listener) {
+    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+  static bool valid(Socket s) { return s >= 0; }
+  static constexpr int kSendFlags = MSG_NOSIGNAL;  // a client gone raises no SIGPIPE
+#endif
+  static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+  bool waitReadable(Socket fd) {
     pollfd p{fd, POLLIN, 0};
     while (!stop_) {
-      if (::poll(&p, 1, 20) > 0) return true;
+      if (pollOnce(&p) > 0) return true;
     }
     return false;
   }
-  bool sendAll(int client, const std::string& bytes) {
+  bool sendAll(Socket client, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size() && !stop_) {
-      ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const int n = static_cast<int>(
+          ::send(client, bytes.data() + sent, static_cast<int>(bytes.size() - sent), kSendFlags));
       if (n <= 0) return false;
       sent += static_cast<size_t>(n);
     }
@@ -83,12 +122,12 @@ class PageServer {
   }
   void serve() {
     while (waitReadable(listener_)) {
-      int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
+      Socket client = acceptOne(listener_);
+      if (!valid(client)) continue;
       std::string received;
       char buffer[4096];
       while (received.find("\r\n\r\n") == std::string::npos && waitReadable(client)) {
-        ssize_t n = ::read(client, buffer, sizeof buffer);
+        const int n = static_cast<int>(::recv(client, buffer, sizeof buffer, 0));
         if (n <= 0) break;
         received.append(buffer, static_cast<size_t>(n));
       }
@@ -102,19 +141,19 @@ class PageServer {
           sendAll(client, answer_(received));
           break;
         case Mode::Silent:
-          while (!stop_) ::usleep(10000);
+          while (!stop_) pause();
           break;
         case Mode::ContinueFlood:
-          while (!stop_ && sendAll(client, "HTTP/1.1 100 Continue\r\n\r\n")) ::usleep(1000);
+          while (!stop_ && sendAll(client, "HTTP/1.1 100 Continue\r\n\r\n")) pause();
           break;
       }
-      ::close(client);
+      closeSocket(client);
     }
   }
 
   Mode mode_;
   AnswerFor answer_;
-  int listener_ = -1;
+  Socket listener_{};
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};

@@ -1,19 +1,18 @@
 #include "platform/download/download_win32.h"
 
+#include <algorithm>
+
 // clang-format off
 #include <windows.h>
-#include <objbase.h>
-#include <urlmon.h>
 #include <wininet.h>
 // clang-format on
 
 #include "platform/win32/error.h"
+#include "platform/win32/http_get.h"
 #include "platform/win32/text.h"
 
 namespace profiler {
 namespace {
-
-constexpr DWORD kMaxCopyBytes = 1u << 20;
 
 /// The last error's failure, its text led by the call that failed.
 PlatformError lastError(const char* what) {
@@ -22,7 +21,32 @@ PlatformError lastError(const char* what) {
   return error;
 }
 
+Status writeAll(HANDLE file, const std::string& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 20));
+    DWORD done = 0;
+    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr)) {
+      return lastError("WriteFile");
+    }
+    written += done;
+  }
+  return Done{};
+}
+
 }  // namespace
+
+Win32Download::Win32Download(FetchLimits limits)
+    : limits_(std::move(limits)), cancelEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+Win32Download::~Win32Download() {
+  if (cancelEvent_ != nullptr) CloseHandle(static_cast<HANDLE>(cancelEvent_));
+}
+
+void Win32Download::cancel() {
+  cancelled_.store(true);
+  if (cancelEvent_ != nullptr) SetEvent(static_cast<HANDLE>(cancelEvent_));
+}
 
 void Win32Download::deleteUrlCacheEntry(const std::string& url) {
   DeleteUrlCacheEntryA(url.c_str());  // its result does not matter
@@ -30,23 +54,30 @@ void Win32Download::deleteUrlCacheEntry(const std::string& url) {
 
 Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) {
   if (cancelled_.load()) return failure(ErrorKind::Failed, "cancelled: the window was closed");
-  // The user's temp folder is private to the user; GetTempFileNameA creates a new, unique file
-  // there (never the fixed shared path "c:\ip.txt", which needs administrator rights today).
-  char folder[MAX_PATH + 1] = {};
-  DWORD length = GetTempPathA(sizeof folder, folder);
-  if (length == 0 || length > MAX_PATH) return lastError("GetTempPathA");
-  char name[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(folder, "pip", 0, name) == 0) return lastError("GetTempFileNameA");
+  Expected<std::string> page = win32::httpGet(url, limits_, static_cast<HANDLE>(cancelEvent_));
+  if (!page) return page.error();
 
-  // The fetch may run on a thread of its own, where COM is not yet initialized.
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  HRESULT result = URLDownloadToFileA(nullptr, url.c_str(), name, 0, nullptr);
-  if (SUCCEEDED(com)) CoUninitialize();
-  if (result != S_OK) {
-    DeleteFileA(name);
-    return failure(ErrorKind::Failed, "URLDownloadToFileA failed");
+  // The user's temp folder is private to the user; GetTempFileNameW creates a new, unique file
+  // there (never the fixed shared path "c:\ip.txt", which needs administrator rights today).
+  wchar_t folder[MAX_PATH + 1] = {};
+  DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return lastError("GetTempPathW");
+  wchar_t name[MAX_PATH + 1] = {};
+  if (GetTempFileNameW(folder, L"pip", 0, name) == 0) return lastError("GetTempFileNameW");
+  HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    PlatformError error = lastError("CreateFileW");
+    DeleteFileW(name);
+    return error;
   }
-  return win32::utf8FromAnsiField(name);
+  Status written = writeAll(file, *page);
+  if (!CloseHandle(file) && written) written = lastError("CloseHandle");
+  if (!written) {
+    DeleteFileW(name);
+    return written.error();
+  }
+  return win32::utf8FromWide(name);
 }
 
 Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
@@ -63,7 +94,7 @@ Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
       return error;
     }
     if (read == 0) break;
-    if (content.size() + read > kMaxCopyBytes) {
+    if (content.size() + read > limits_.maxBodyBytes) {
       CloseHandle(file);
       return failure(ErrorKind::Failed, "the page is larger than expected");
     }

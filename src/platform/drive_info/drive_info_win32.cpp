@@ -15,9 +15,12 @@ Expected<std::vector<FixedDrive>> Win32DriveInfo::fixedDrives() {
     if (GetDriveTypeA(root) != DRIVE_FIXED) continue;
     FixedDrive drive;
     drive.place = std::string{letter, ':'};
-    char label[MAX_PATH + 1] = {};
-    if (GetVolumeInformationA(root, label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) {
-      drive.volumeName = win32::utf8FromAnsiField(label);
+    // The wide call: a label the ANSI code page lacks ("Système Ω") keeps every character.
+    const wchar_t wideRoot[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+    wchar_t label[MAX_PATH + 1] = {};
+    if (GetVolumeInformationW(wideRoot, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                              0)) {
+      drive.volumeName = win32::utf8FromWideField(label);
     }
     ULARGE_INTEGER available, total;
     if (GetDiskFreeSpaceExA(root, &available, &total, nullptr)) {

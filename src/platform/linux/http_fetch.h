@@ -8,17 +8,9 @@
 #include <string>
 
 #include "common/expected.h"
+#include "platform/download/fetch_limits.h"
 
 namespace profiler {
-
-struct FetchLimits {
-  std::chrono::milliseconds connectTimeout{5000};  ///< name lookup included
-  std::chrono::milliseconds totalTimeout{15000};   ///< the whole request, redirects included
-  std::size_t maxBodyBytes = 1u << 20;             ///< a longer body is a failed request
-  long maxRedirects = 5;
-  /// The library's file name for dlopen; tests name a missing one.
-  std::string library = "libcurl.so.4";
-};
 
 /// The body of a 2xx answer to GET `url` (http or https) with "Cache-Control: no-cache",
 /// following redirects to http or https only, through the proxy the environment names as curl

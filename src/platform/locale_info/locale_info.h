@@ -1,5 +1,5 @@
 #pragma once
-// The user's regional settings, one item at a time, as GetLocaleInfoA answers them.
+// The user's regional settings, one item at a time, as GetLocaleInfo answers them.
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +32,7 @@ inline constexpr std::uint32_t kEnglishCountry = 0x1002;      // LOCALE_SENGCOUN
 inline constexpr std::uint32_t kTimeFormat = 0x1003;          // LOCALE_STIMEFORMAT
 }  // namespace lctype
 
-/// Longest answer GetLocaleInfoA writes into the 99-character buffer the system passes (one
+/// Longest answer GetLocaleInfo writes into the 99-character buffer the system passes (one
 /// character stays for the terminator).
 inline constexpr std::size_t kLocaleItemMaxChars = 98;
 

@@ -6,14 +6,16 @@
 
 namespace profiler {
 
+static_assert(LOCALE_USER_DEFAULT == 0x0400);
+
 std::optional<std::string> Win32LocaleInfo::item(std::uint32_t lcType) {
   // A buffer of 100 NULs and a size of 99: the last character always stays a terminator.
-  char buffer[100] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, static_cast<LCTYPE>(lcType), buffer,
+  wchar_t buffer[100] = {};
+  if (GetLocaleInfoW(static_cast<LCID>(locale_), static_cast<LCTYPE>(lcType), buffer,
                      static_cast<int>(kLocaleItemMaxChars + 1)) == 0) {
     return std::nullopt;
   }
-  return win32::utf8FromAnsiField(buffer);
+  return win32::utf8FromWideField(buffer);
 }
 
 }  // namespace profiler

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
 namespace profiler::win32 {
 namespace {
@@ -81,6 +82,10 @@ std::optional<std::string> ansiNameFromUtf8(std::string_view utf8) {
 
 std::string utf8FromAnsiField(const char* field, size_t capacity) {
   return utf8FromAnsi(std::string_view(field, strnlen(field, capacity)), ansiCodePage());
+}
+
+std::string utf8FromWideField(const wchar_t* field, size_t capacity) {
+  return utf8FromWide(std::wstring_view(field, wcsnlen(field, capacity)));
 }
 
 unsigned ansiCodePage() { return GetACP(); }

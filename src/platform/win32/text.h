@@ -37,5 +37,11 @@ template <size_t N>
 std::string utf8FromAnsiField(const char (&field)[N]) {
   return utf8FromAnsiField(field, N);
 }
+/// The same for a field of a wide ("W") call: every character kept, whatever the code page.
+std::string utf8FromWideField(const wchar_t* field, size_t capacity);
+template <size_t N>
+std::string utf8FromWideField(const wchar_t (&field)[N]) {
+  return utf8FromWideField(field, N);
+}
 
 }  // namespace profiler::win32

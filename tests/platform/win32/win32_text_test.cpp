@@ -24,6 +24,28 @@ TEST(Win32Text, AnsiFieldsEndAtTheirFirstNulOrTheirEnd) {
   }
 }
 
+TEST(Win32Text, WideFieldsKeepEveryCharacterUpToTheirFirstNul) {
+  struct Case {
+    const char* name;
+    std::wstring field;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // "Système Ω": no ANSI code page holds both the è and the Ω.
+      {"beyond the code page", std::wstring(L"Syst\u00E8me \u03A9\0junk", 14),
+       "Syst\xC3\xA8me \xCE\xA9"},
+      {"the Turkish lira sign", std::wstring(L"\u20BA\0", 2), "\xE2\x82\xBA"},
+      {"fills the field", L"DATA", "DATA"},
+      {"empty", std::wstring(4, L'\0'), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(win32::utf8FromWideField(c.field.data(), c.field.size()), c.expected);
+  }
+  // What the ANSI call would have handed over instead: no exact form of the label at all.
+  EXPECT_EQ(win32::ansiFromUtf8Exact("Syst\xC3\xA8me \xCE\xA9", kWesternEurope), std::nullopt);
+}
+
 TEST(Win32Text, NamesForAnsiCallsHaveAnExactFormOrNone) {
   struct Case {
     const char* name;
