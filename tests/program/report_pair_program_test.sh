@@ -95,6 +95,9 @@ done
 # traced_run N PROBLEM: a run whose Nth rename waits 2 s; its own process id in $dir/traced.pid.
 traced_run() {
   rm -f "$dir/traced.pid"
+  # A traced program cannot be checked for leaks: LeakSanitizer, in a sanitizer build, needs
+  # ptrace itself.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   PROFILER_PUBLIC_IP_HOST=$quick strace -f -qq -o /dev/null \
     -e trace=rename -e inject=rename:delay_enter=2000000:when="$1" \
     sh -c 'echo $$ >"$0/traced.pid"; exec "$@"' "$dir" "$program" --report --name Jane \

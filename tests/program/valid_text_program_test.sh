@@ -78,7 +78,9 @@ PY
 truncate -s 17M "$dir/big_Trouble.txt"
 command -v strace >/dev/null || fail "strace is not installed (scripts/packages.txt)"
 status=0
-timeout 60 strace -f -y -qq -e trace=read -o "$dir/trace" "$program" --read "$dir/big_Trouble.txt" \
+# A traced program cannot be checked for leaks: LeakSanitizer, in a sanitizer build, needs ptrace.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  timeout 60 strace -f -y -qq -e trace=read -o "$dir/trace" "$program" --read "$dir/big_Trouble.txt" \
   >/dev/null 2>"$dir/err" || status=$?
 [ "$status" -eq 1 ] || fail "17 MiB: exit $status"
 grep -q "big_Trouble.txt is larger than 16777216 bytes" "$dir/err" || fail "17 MiB: $(cat "$dir/err")"
