@@ -25,14 +25,14 @@ folder="$dir/reports"
 mkdir "$folder"
 
 # The stand-in fails only there: a run into another folder is written as usual.
-PROFILER_TEST_FAILING_CLOSE="$folder" LD_PRELOAD="$library" timeout 60 "$program" --report \
+PROFILER_TEST_FAILING_CLOSE="$folder" timeout 60 env LD_PRELOAD="$library" "$program" --report \
   --name Jane --problem "Elsewhere" --output-dir "$dir" >/dev/null 2>"$dir/stderr"
 code=$?
 [ "$code" = 0 ] || fail "a run into another folder: exit $code: $(cat "$dir/stderr")"
 [ -s "$dir/$name" ] || fail "a run into another folder wrote no report"
 
 echo "an earlier report" >"$folder/$name"
-PROFILER_TEST_FAILING_CLOSE="$folder" LD_PRELOAD="$library" timeout 60 "$program" --report \
+PROFILER_TEST_FAILING_CLOSE="$folder" timeout 60 env LD_PRELOAD="$library" "$program" --report \
   --name Jane --problem "Lost" --output-dir "$folder" >"$dir/stdout" 2>"$dir/stderr"
 code=$?
 [ "$code" = 1 ] || fail "a failed close: exit $code, wanted 1"
