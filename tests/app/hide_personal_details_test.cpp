@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "fakes/fake_platform.h"
@@ -372,6 +373,36 @@ TEST(HidePersonalDetails, EachComputerProfileItemIsItsReportLine) {
   for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list.item(i), *(first + i));
 }
 
+// Read as free text, the list would keep a short account name and lose a label's word.
+TEST(HidePersonalDetails, TheComputerProfileListShowsEachLineAsTheReportWritesIt) {
+  PrivateRun run(true, [](fakes::FakePlatform& f) {
+    f.identity.account = "al";
+    f.environment.variables["username"] = "al";
+    f.sockets.host = "temp";
+    f.identity.name = "temp";
+    f.environment.variables["temp"] = "/var/temp/x";
+  });
+  ASSERT_EQ(run.form->outcome(), ReportOutcome::Written);
+  const std::vector<std::string> lines = linesOf(run.report());
+  auto line = std::find(lines.begin(), lines.end(), "***** Computer Profile ******");
+  ASSERT_NE(line, lines.end());
+  // The banner's blank lines.
+  while (std::next(line) != lines.end() && std::next(line)->empty()) ++line;
+  ListBox& list = run.toolkit.listBox(control::kComputerProfileList);
+  ASSERT_GT(list.count(), 0);
+  for (int i = 0; i < list.count(); ++i) {
+    ASSERT_NE(++line, lines.end());
+    EXPECT_EQ(list.item(i), *line);
+  }
+  const std::vector<std::string> expected = {"Current Username          = (hidden)",
+                                             "Windows Temp Dir          = /var/(hidden)/x"};
+  for (const std::string& item : expected) {
+    bool found = false;
+    for (int i = 0; i < list.count(); ++i) found = found || list.item(i) == item;
+    EXPECT_TRUE(found) << item;
+  }
+}
+
 TEST(HidePersonalDetails, ThePanelsHideWhatTheReportHides) {
   PrivateRun run(true, [](fakes::FakePlatform&) {});
   EXPECT_EQ(run.toolkit.label("wanIPADDRESSlbl").caption(), kHiddenPlaceholder);
@@ -392,8 +423,8 @@ TEST(HidePersonalDetails, TheReportReadsBackWithItsHiddenKinds) {
   auto document = nlohmann::ordered_json::parse(*json.json);
   const auto& first = document["Veldmark Problem Report"];
   EXPECT_EQ(first["Hidden"],
-            nlohmann::json::array({"account name", "computer name", "home folder", "LAN address",
-                                   "WAN address", "BIOS serial number"}));
+            nlohmann::ordered_json::array({"account name", "computer name", "home folder",
+                                           "LAN address", "WAN address", "BIOS serial number"}));
   EXPECT_EQ(first["Hidden Note"], "names shorter than 3 characters only in their own fields");
   EXPECT_EQ(first["Name"], "Jane");
   EXPECT_EQ(first.begin().key(), "Hidden");

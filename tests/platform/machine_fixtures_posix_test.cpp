@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,6 +192,12 @@ enum class Mode { Compare, Rewrite };
 std::vector<std::string> checkMachine(const fs::path& root, Mode mode) {
   const fs::path expected = root / "expected";
   std::vector<std::string> problems;
+  if (mode == Mode::Rewrite) {
+    std::error_code error;
+    fs::create_directories(expected, error);
+  } else if (!fs::is_directory(expected)) {
+    return {expected.string() + " is missing (PROFILER_REWRITE_EXPECTED=1 writes it)"};
+  }
   std::set<std::string, std::less<>> known;
   for (const Section& section : kSections) {
     known.emplace(section.file);
@@ -226,19 +233,43 @@ bool rewriteRequested() {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-/// Every machine folder with an expected/ folder, by name; PROFILER_MACHINE_FIXTURE names one
-/// folder to take alone (scripts/capture-fixture sets it for the machine it captured).
+/// The captured machines, one folder name a line ('#' starts a comment): each must carry its
+/// expected/ folder, so that no machine goes unchecked for want of one.
+const fs::path kMachineList = kMachines / "captured-machines.txt";
+
+std::vector<std::string> listedMachines() {
+  std::vector<std::string> names;
+  std::istringstream lines(fileText(kMachineList).value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.front() != '#') names.push_back(line);
+  }
+  return names;
+}
+
+/// Every listed machine folder; PROFILER_MACHINE_FIXTURE names one folder to take alone
+/// (scripts/capture-fixture sets it for the machine it captured).
 std::vector<fs::path> machineFolders() {
   if (const char* one = std::getenv("PROFILER_MACHINE_FIXTURE"); one != nullptr && *one != '\0') {
     return {fs::path(one)};
   }
   std::vector<fs::path> folders;
+  for (const std::string& name : listedMachines()) folders.push_back(kMachines / name);
+  return folders;
+}
+
+// A list that cannot be read would instantiate no machine at all, and so fail nothing.
+TEST(CapturedMachines, AreAllListedAndTheListIsRead) {
+  const std::vector<std::string> listed = listedMachines();
+  EXPECT_FALSE(listed.empty()) << kMachineList << " names no machine";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(kMachines, error)) {
-    if (fs::is_directory(entry.path() / "expected")) folders.push_back(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (fs::is_directory(entry.path() / "expected")) {
+      EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
+          << name << " has expected report sections but is not named in " << kMachineList;
+    }
   }
-  std::sort(folders.begin(), folders.end());
-  return folders;
+  EXPECT_FALSE(error) << error.message();
 }
 
 class CapturedMachine : public testing::TestWithParam<fs::path> {};
@@ -295,6 +326,8 @@ TEST_F(MachineCheck, NamesEachWayTheExpectedFilesDisagree) {
        "bios.txt: line 1: expected \"Status\tOK\", written \"(end)\""},
       {"a missing file", [](const fs::path& expected) { fs::remove(expected / "system-info.txt"); },
        "system-info.txt is missing"},
+      {"a missing expected folder", [](const fs::path& expected) { fs::remove_all(expected); },
+       "expected is missing"},
       {"a file no section writes",
        [](const fs::path& expected) { std::ofstream(expected / "drives.txt") << "C:\n"; },
        "drives.txt: no section writes this file"},

@@ -215,6 +215,15 @@ status=0
 "$script" jane-box --root "$root" --into "$into" --no-expected --force >/dev/null
 [ ! -e "$box/marker" ] && [ -f "$box/proc/cpuinfo" ] || fail "--force did not replace the fixture"
 
+# A folder with a list of captured machines gets the new name in it, once.
+listed="$work/listed"
+mkdir "$listed"
+printf '# machines\nold-box\n' >"$listed/captured-machines.txt"
+"$script" jane-box --root "$root" --into "$listed" --no-expected >/dev/null
+"$script" jane-box --root "$root" --into "$listed" --no-expected --force >/dev/null
+[ "$(cat "$listed/captured-machines.txt")" = $'# machines\nold-box\njane-box' ] ||
+  fail "the list of captured machines: $(cat "$listed/captured-machines.txt")"
+
 # A name that is not one plain folder name is refused before anything is written.
 for name in ../escape a/b .hidden ''; do
   status=0

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -44,6 +47,14 @@ int entries(const test::TempFolder& folder) {
     ++count;
   }
   return count;
+}
+
+/// Whether the thread `tid` of this process sleeps on a lock or a condition (a futex wait).
+bool waitsOnALock(pid_t tid) {
+  std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;  // a running thread's file says "running"
+  call >> number;
+  return number == SYS_futex;
 }
 
 /// Short limits, so a test of a limit ends soon; the outcome is checked, never the time.
@@ -163,13 +174,18 @@ TEST(PosixDownload, FollowsRedirectsToHttpOnlyAndAtMostFiveTimes) {
 
   // A page that moves to itself: five redirects are followed, the sixth is refused.
   test::TempFolder temp;
+  std::mutex selfMutex;  // the server's thread reads what this thread writes once it listens
   std::string self;
   PageServer loop([&](const std::string&) {
+    std::lock_guard<std::mutex> lock(selfMutex);
     return httpAnswer("HTTP/1.1 301 Moved Permanently", "", "Location: " + self + "\r\n");
   });
-  self = "http://" + loop.host() + kPagePath;
+  {
+    std::lock_guard<std::mutex> lock(selfMutex);
+    self = "http://" + loop.host() + kPagePath;
+  }
   PosixDownload download(temp.string(), shortLimits());
-  Expected<std::string> copy = download.downloadToTempFile(self);
+  Expected<std::string> copy = download.downloadToTempFile("http://" + loop.host() + kPagePath);
   EXPECT_EQ(reasonOf(copy), "redirect");
   EXPECT_EQ(loop.requests(), 6);
   EXPECT_EQ(entries(temp), 0);
@@ -239,12 +255,23 @@ TEST(PosixDownload, PrepareLoadsTheLibraryOnceInTheBackgroundForTheFetchToUse) {
     ASSERT_TRUE(std::filesystem::exists(loading)) << "prepare did not start loading";
     std::filesystem::remove(loading);
 
-    std::thread releaser([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      std::ofstream(release).put('\n');
+    // The library is released once the fetch waits for its load, not before.
+    std::atomic<pid_t> fetcher{0};
+    std::optional<Expected<std::string>> fetched;
+    std::thread fetch([&] {
+      fetcher = ::gettid();
+      fetched = download.downloadToTempFile("http://" + server.host() + kPagePath);
     });
-    Expected<std::string> copy = download.downloadToTempFile("http://" + server.host() + kPagePath);
-    releaser.join();
+    bool waited = false;
+    for (int i = 0; i < 10000 && !waited; ++i) {
+      waited = fetcher != 0 && waitsOnALock(fetcher);
+      if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::ofstream(release).put('\n');
+    fetch.join();
+    EXPECT_TRUE(waited) << "the fetch did not wait for the library's load";
+    ASSERT_TRUE(fetched.has_value());
+    const Expected<std::string>& copy = *fetched;
     ASSERT_FALSE(copy.ok());
     // The library loaded (its constructor ran once, in prepare) but it is no libcurl.
     EXPECT_EQ(copy.error().message.rfind("library: ", 0), 0u) << copy.error().message;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -99,11 +101,25 @@ TEST_F(FileRootTest, ReadsARegularFileWholeUpToItsLimitAndNothingElse) {
   ::close(socket);
 }
 
+/// Drops, for the calling thread alone, the two capabilities that let root read any file, so that
+/// the file's own permissions decide as they do for any user (capabilities belong to a thread).
+bool dropFileOverridesOfThisThread() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST_F(FileRootTest, AFileItsOwnerMayNotReadIsDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   write(folder_ / "secret", "x");
   fs::permissions(folder_ / "secret", fs::perms::none);
-  Expected<std::string> content = FileRoot::fixture(folder_.string()).read("secret");
+  auto readWithoutOverrides = [&]() -> Expected<std::string> {
+    if (!dropFileOverridesOfThisThread()) return failure(ErrorKind::Failed, "capset failed");
+    return FileRoot::fixture(folder_.string()).read("secret");
+  };
+  // On a thread of its own, so that the test's thread keeps what it had.
+  Expected<std::string> content = std::async(std::launch::async, readWithoutOverrides).get();
   ASSERT_FALSE(content);
   EXPECT_EQ(content.error().kind, ErrorKind::Denied);
 }

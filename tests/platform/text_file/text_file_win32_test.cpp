@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <latch>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -173,6 +175,95 @@ TEST_F(Win32TextFilesTest, RunsAtOnceEachPutTheirWholePairInPlace) {
   }
   EXPECT_EQ(mixed, 0) << "rounds that ended with a text of one run and a JSON of another";
   EXPECT_TRUE(othersThan({"report.txt", "report.json"}).empty());
+}
+
+/// While it lives, this program's own import table sends its calls of one kernel32 function to
+/// `replacement`: a test sees the calls the code under test makes, and their arguments.
+class KernelImportHook {
+ public:
+  KernelImportHook(const char* function, ULONG_PTR replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* dll =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         dll->Name != 0 && slot_ == nullptr; ++dll) {
+      if (_stricmp(reinterpret_cast<const char*>(base + dll->Name), "kernel32.dll") != 0) continue;
+      const auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+      auto* bound = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+      for (; name->u1.AddressOfData != 0; ++name, ++bound) {
+        if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+        const auto* byName =
+            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+        if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
+          slot_ = &bound->u1.Function;
+          break;
+        }
+      }
+    }
+    if (slot_ != nullptr) original_ = exchange(replacement);
+  }
+  ~KernelImportHook() {
+    if (slot_ != nullptr) exchange(original_);
+  }
+  KernelImportHook(const KernelImportHook&) = delete;
+  KernelImportHook& operator=(const KernelImportHook&) = delete;
+
+  bool installed() const { return slot_ != nullptr; }
+  ULONG_PTR original() const { return original_; }
+
+ private:
+  ULONG_PTR exchange(ULONG_PTR value) {
+    DWORD protection = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &protection);
+    const ULONG_PTR before = *slot_;
+    *slot_ = value;
+    VirtualProtect(slot_, sizeof *slot_, protection, &protection);
+    return before;
+  }
+
+  decltype(IMAGE_THUNK_DATA::u1.Function)* slot_ = nullptr;
+  ULONG_PTR original_ = 0;
+};
+
+struct Move {
+  std::wstring to;
+  DWORD flags;
+};
+std::vector<Move> gMoves;
+ULONG_PTR gMoveFileExW = 0;
+
+BOOL WINAPI recordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  gMoves.push_back({to != nullptr ? to : L"", flags});
+  return reinterpret_cast<decltype(&MoveFileExW)>(gMoveFileExW)(from, to, flags);
+}
+
+// Without MOVEFILE_WRITE_THROUGH the move may return before it is on the disk: a power loss then
+// can leave no report, or an empty one, under the name the run printed.
+TEST_F(Win32TextFilesTest, TheReportTakesItsNameWrittenThroughToTheDisk) {
+  const auto path = folder_ / "report.txt";
+  gMoves.clear();
+  KernelImportHook hook("MoveFileExW", reinterpret_cast<ULONG_PTR>(&recordedMove));
+  ASSERT_TRUE(hook.installed()) << "this program does not import MoveFileExW";
+  gMoveFileExW = hook.original();
+  Win32TextFiles files;
+  auto file = files.createReplacing(path.string());
+  ASSERT_TRUE(file.ok()) << file.error().message;
+  (*file)->append("Name:\tJane\r\n");
+  ASSERT_TRUE((*file)->close().ok());
+  EXPECT_EQ(readAll(path), "Name:\tJane\r\n");
+
+  const std::wstring name = path.wstring();
+  int ontoTheReport = 0;
+  for (const Move& move : gMoves) {
+    if (_wcsicmp(move.to.c_str(), name.c_str()) != 0) continue;
+    ++ontoTheReport;
+    EXPECT_TRUE(move.flags & MOVEFILE_WRITE_THROUGH) << move.flags;
+    EXPECT_TRUE(move.flags & MOVEFILE_REPLACE_EXISTING) << move.flags;
+  }
+  EXPECT_EQ(ontoTheReport, 1) << gMoves.size() << " moves in all";
 }
 
 TEST(Win32FileNameLimit, IsTheVolumesLongestNameInUtf16Units) {
