@@ -249,10 +249,9 @@ TEST_F(Win32TextFilesTest, TheReportTakesItsNameWrittenThroughToTheDisk) {
   ASSERT_TRUE(hook.installed()) << "this program does not import MoveFileExW";
   gMoveFileExW = hook.original();
   Win32TextFiles files;
-  auto file = files.createReplacing(path.string());
-  ASSERT_TRUE(file.ok()) << file.error().message;
-  (*file)->append("Name:\tJane\r\n");
-  ASSERT_TRUE((*file)->close().ok());
+  Placement placed = files.placeFiles({{path.string(), std::string("Name:\tJane\r\n")}});
+  ASSERT_FALSE(placed.failure) << placed.failure->message;
+  EXPECT_EQ(placed.placed, 1u);
   EXPECT_EQ(readAll(path), "Name:\tJane\r\n");
 
   const std::wstring name = path.wstring();
