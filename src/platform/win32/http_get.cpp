@@ -324,8 +324,7 @@ DWORD waitMilliseconds(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits,
-                              HANDLE cancelled) {
+Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits, HANDLE cancelled) {
   // WinINet bounds neither the name lookup (Wine's waits for the C library's resolver, a minute
   // and more when no name server answers) nor, in some releases, the connect: the fetch runs on
   // a thread of its own, and one that outlives its limits is left to end on its own.
@@ -348,7 +347,8 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits,
   // A closed window ends the wait at once; the fetching thread then ends on its own.
   const DWORD count = cancelled != nullptr ? 3 : 2;
   HANDLE events[] = {handover->done, handover->connected, cancelled};
-  DWORD woke = WaitForMultipleObjects(count, events, FALSE, waitMilliseconds(limits.connectTimeout));
+  DWORD woke =
+      WaitForMultipleObjects(count, events, FALSE, waitMilliseconds(limits.connectTimeout));
   if (woke == WAIT_OBJECT_0 + 1) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + limits.totalTimeout -
                                                                       Clock::now());
@@ -356,7 +356,8 @@ Expected<std::string> httpGet(const std::string& url, const FetchLimits& limits,
     woke = WaitForMultipleObjects(count - 1, doneOrCancelled, FALSE, waitMilliseconds(left));
     if (woke == WAIT_OBJECT_0 + 1) woke = WAIT_OBJECT_0 + 2;
   }
-  if (woke == WAIT_OBJECT_0 + 2) return failure(ErrorKind::Failed, "cancelled: the window was closed");
+  if (woke == WAIT_OBJECT_0 + 2)
+    return failure(ErrorKind::Failed, "cancelled: the window was closed");
   std::lock_guard<std::mutex> lock(handover->mutex);
   if (handover->page) return std::move(*handover->page);
   if (woke == WAIT_TIMEOUT) {
