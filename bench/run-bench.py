@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Measures the report against "libcurl load alone" (library-load-floor: dlopen and
-curl_global_init, the least a run that fetches the page with libcurl can take).
+"""Measures the report against two yardsticks: the fetch floor (floor.c built with libcurl's
+headers and run with -u URL: the least gathering a report needs, libcurl loaded on a second
+thread and the same page fetched, the file written whole or not at all) and "libcurl load alone"
+(library-load-floor: dlopen and curl_global_init).
 
 Runs the yardstick and the program in pairs (which one starts first drawn at random), with the
 public-IP page served on 127.0.0.1 by a separate process (bench/page-server.py) answering at once
@@ -14,7 +16,10 @@ what was hidden while its run waits 5 s for the page (bench/expose_probe.py), an
 the Windows program under Wine when scripts/test-windows has left its build and Wine prefix
 (bench/win32_repaint.py).
 
-    bench/run-bench.py [--pairs N] [--build-dir build]
+Each timed row also says the machine's load (1-minute average) and process count when it was
+measured: the machine is shared, and a row measured under load is to be measured again.
+
+    bench/run-bench.py [--pairs N] [--build-dir build] [--floor-source ../shared/bench/floor.c]
 """
 import argparse
 import os
@@ -32,6 +37,23 @@ import win32_repaint
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE_SERVER = ROOT / "bench" / "page-server.py"
+PAGE_PATH = "/resources/tools/getpublicip.shtml"
+FLOOR_SOURCE = ROOT.parent / "shared" / "bench" / "floor.c"
+
+
+def build_fetch_floor(source, work):
+    """The fetch floor, compiled as its README says; None when the source or a compiler (or
+    libcurl's headers) is missing."""
+    compiler = shutil.which("cc")
+    if not compiler or not source.exists():
+        return None
+    floor = work / "fetch-floor"
+    built = subprocess.run([compiler, "-O2", "-DWITH_CURL", "-o", str(floor), str(source),
+                            "-pthread", "-ldl"], capture_output=True, text=True)
+    if built.returncode != 0:
+        print(f"fetch floor: {source} does not build: {built.stderr.strip()[:200]}")
+        return None
+    return floor
 
 
 def start_page_server(delay_ms):
@@ -261,10 +283,18 @@ def load_line():
     return subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
 
 
-def show(what, yard, program, ratio, goal):
+def machine_now():
+    """The 1-minute load average and the process count, as a row's last column."""
+    with open("/proc/loadavg") as loadavg:
+        load = loadavg.read().split()[0]
+    return f"load {load}, {process_count()} proc"
+
+
+def show(what, yard, program, ratio, goal, machine=""):
     def cell(v):
         return f"{v:>10.2f}" if v is not None else f"{'':>10}"
-    print(f"{what:<44}{cell(yard)}{cell(program)}{ratio:>8.2f}  {goal}")
+    print(f"{what:<44}{cell(yard)}{cell(program)}{ratio:>8.2f}  {goal}"
+          + (f"  [{machine}]" if machine else ""))
 
 
 def show_repaints(face, answers):
@@ -292,6 +322,8 @@ def main():
     parser.add_argument("--build-dir", default=str(ROOT / "build"))
     parser.add_argument("--extra", type=int, default=2900, help="extra processes for the scaling run")
     parser.add_argument("--skip-scaling", action="store_true", help="no per-process scaling run")
+    parser.add_argument("--floor-source", default=str(FLOOR_SOURCE),
+                        help="floor.c, built with -DWITH_CURL as the fetch floor")
     args = parser.parse_args()
 
     program = pathlib.Path(args.build_dir) / "computer-profiler"
@@ -314,6 +346,10 @@ def main():
                    "--output-dir", str(out)]
     loader_cmd = [str(loader)]
     have_window = window.exists() and minimal.exists()
+    floor = build_fetch_floor(pathlib.Path(args.floor_source), work)
+
+    def floor_cmd(port):
+        return [str(floor), "-o", str(work / "floor.txt"), "-u", f"http://127.0.0.1:{port}{PAGE_PATH}"]
 
     print(f"locale LANG={env.get('LANG', '')}, {process_count()} processes, {args.pairs} pairs")
     print(f"load before: {load_line()}")
@@ -321,18 +357,30 @@ def main():
     server, port = start_page_server(0)
     try:
         env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
+        if floor:
+            machine = machine_now()
+            y, p, ratio = paired_ratios(floor_cmd(port), program_cmd, env, args.pairs)
+            show("headless report, page at once (ms)", y, p, ratio,
+                 "ratio <= 1.15 x the fetch floor", machine)
+        machine = machine_now()
         y, p, ratio = paired_ratios(loader_cmd, program_cmd, env, args.pairs)
         show("headless report, page at once (ms)", y, p, ratio,
-             "ratio <= 1.25 x \"libcurl load alone\"")
-        lm, pm = peak_kib(loader_cmd, env) / 1024, peak_kib(program_cmd, env) / 1024
+             "ratio <= 1.25 x \"libcurl load alone\"", machine)
+        pm = peak_kib(program_cmd, env) / 1024
+        if floor:
+            fm = peak_kib(floor_cmd(port), env) / 1024
+            show("peak memory, headless (MiB)", fm, pm, pm - fm,
+                 "difference <= 2 MiB over the fetch floor")
+        lm = peak_kib(loader_cmd, env) / 1024
         show("peak memory, headless (MiB)", lm, pm, pm - lm,
              "difference <= 3 MiB over \"libcurl load alone\"")
         if have_window:
+            machine = machine_now()
             timed = window_timing(minimal, window, env, max(10, args.pairs // 2))
             if timed:
                 yard, first, ratio = timed
                 show("window: start to first paint (ms)", yard, first, ratio,
-                     "ratio <= 1.3 (stretch 1.25) x the one-label window")
+                     "ratio <= 1.3 (stretch 1.25) x the one-label window", machine)
             else:
                 print("window: no timing lines (is PROFILER_TIMING supported by this build?)")
 
@@ -362,18 +410,28 @@ def main():
     server, port = start_page_server(delay_ms)
     try:
         env["PROFILER_PUBLIC_IP_HOST"] = f"127.0.0.1:{port}"
+        if floor:
+            # The fetch floor waits for the same page: no 50 ms to add.
+            machine = machine_now()
+            y, p, ratio = paired_ratios(floor_cmd(port), program_cmd, env,
+                                        max(10, args.pairs // 2))
+            show("headless report, page after 50 ms (ms)", y, p, ratio,
+                 "ratio <= 1.05 x the fetch floor", machine)
+        machine = machine_now()
         y, p, ratio = paired_ratios(loader_cmd, program_cmd, env, max(10, args.pairs // 2),
                                     extra_ms=delay_ms)
         show("headless report, page after 50 ms (ms)", y + delay_ms, p, ratio,
-             "ratio <= 1.1 x (50 ms + \"libcurl load alone\")")
+             "ratio <= 1.1 x (50 ms + \"libcurl load alone\")", machine)
         if have_window:
             # Press to report, beside the yardstick measured in the same stretch of time.
             runs = max(10, args.pairs // 2)
+            machine = machine_now()
             press = press_timing(window, env, out, runs)
             yard = statistics.median(wall(loader_cmd, env) * 1e3 for _ in range(runs))
             if press is not None:
                 show("window: press to report, page after 50 ms", yard + delay_ms, press,
-                     press / (yard + delay_ms), "ratio <= 1.15 x (50 ms + \"libcurl load alone\")")
+                     press / (yard + delay_ms), "ratio <= 1.15 x (50 ms + \"libcurl load alone\")",
+                     machine)
     finally:
         stop_page_server(server)
 

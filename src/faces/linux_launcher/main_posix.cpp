@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -71,6 +72,14 @@ int startWindowProgram(char** argv) {
   return profiler::kExitNotWritten;
 }
 
+// Ends the process once what it printed is out, without the libraries' exit handlers.
+[[noreturn]] void leaveAtOnce(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,10 +93,18 @@ int main(int argc, char** argv) {
     case profiler::FaceAction::Window:
       return startWindowProgram(argv);
     case profiler::FaceAction::Headless: {
-      auto host = profiler::makeHostPlatform();
-      return profiler::runHeadlessReport(
-          args, host->services(),
-          {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0, standardOutputReaderGone});
+      int status = profiler::kExitNotWritten;
+      {
+        auto host = profiler::makeHostPlatform();
+        status = profiler::runHeadlessReport(
+            args, host->services(),
+            {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0, standardOutputReaderGone});
+      }
+      // The run's own objects are gone by now: its threads joined, its temporary files removed,
+      // its files closed. What exit() would still do is the loaded libraries' own clean-ups
+      // (libcurl's TLS and Kerberos libraries, alsa-lib), which leave nothing behind that the
+      // process's end does not free, and which every run would wait for.
+      leaveAtOnce(status);
     }
     default:
       return profiler::answerWithText(choice, std::cout, std::cerr);

@@ -116,8 +116,14 @@ std::string windowsGrouping(std::string_view glibcBytes) {
 
 int glibcDayOfWindowsDay(int windowsDay) { return windowsDay % 7 + 1; }
 
-PosixLocaleInfo::PosixLocaleInfo(const std::string& name) {
-  locale_ = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
+PosixLocaleInfo::PosixLocaleInfo(const std::string& name) : name_(name) {}
+
+PosixLocaleInfo::~PosixLocaleInfo() {
+  if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
+}
+
+void PosixLocaleInfo::open() {
+  locale_ = newlocale(LC_ALL_MASK, name_.c_str(), static_cast<locale_t>(0));
   // A locale the environment names but the machine lacks.
   if (locale_ == static_cast<locale_t>(0)) {
     locale_ = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
@@ -127,11 +133,8 @@ PosixLocaleInfo::PosixLocaleInfo(const std::string& name) {
   }
 }
 
-PosixLocaleInfo::~PosixLocaleInfo() {
-  if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
-}
-
 std::optional<std::string> PosixLocaleInfo::item(std::uint32_t lcType) {
+  std::call_once(opened_, [this] { open(); });
   if (locale_ == static_cast<locale_t>(0)) return std::nullopt;
   std::optional<std::string> text = derive(lcType);
   if (!text || text->size() > kLocaleItemMaxChars) return std::nullopt;

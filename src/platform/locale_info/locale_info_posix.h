@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ std::string windowsGrouping(std::string_view glibcBytes);
 int glibcDayOfWindowsDay(int windowsDay);
 
 /// The user's locale as the environment selects it (LC_ALL, LC_*, LANG), read through its own
-/// locale object: the process-wide locale is never consulted nor changed.
+/// locale object: the process-wide locale is never consulted nor changed. The object is made at
+/// the first item asked for: making it reads a file per category (about 1 ms), which a run then
+/// spends while its slower steps are under way rather than before them.
 class PosixLocaleInfo final : public LocaleInfo {
  public:
   /// `name` "" follows the environment. A locale that is not installed falls back to C.UTF-8,
@@ -37,7 +40,10 @@ class PosixLocaleInfo final : public LocaleInfo {
  private:
   std::optional<std::string> derive(std::uint32_t lcType);
   std::optional<std::string> toUtf8(std::string text);
+  void open();
 
+  std::string name_;
+  std::once_flag opened_;
   locale_t locale_ = nullptr;
 };
 
