@@ -46,6 +46,13 @@ ControlLayout infoLabel(std::string name, int tab, int left, int top, std::strin
   return label;
 }
 
+// The label that tells what an input holds: Alt and its access key move the focus there.
+ControlLayout labelFor(ControlLayout label, const char* buddy, char accessKey) {
+  label.buddy = buddy;
+  label.accessKey = accessKey;
+  return label;
+}
+
 ControlLayout multiLineTextBox(std::string name, int left, int top, int width, int height,
                                std::string accessibleName) {
   ControlLayout box =
@@ -76,6 +83,8 @@ FormLayout buildLayout() {
                       "About",
                       "Report Trouble"};
   form.selectedTab = kTabReportTrouble;
+  // The user's first act is typing a name: it goes into the box at once.
+  form.firstFocus = control::kName;
   auto& c = form.controls;
 
   // Every list ends where the lowest control of the window does (6360 twips), so that the tab
@@ -150,16 +159,20 @@ FormLayout buildLayout() {
                       "http://www.veldmark.example/"));
 
   // Tab 9: Report Trouble.
-  c.push_back(
-      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
+  c.push_back(labelFor(
+      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"),
+      control::kName, 'N'));
   c.push_back(
       named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315),
             "Name"));
-  c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
-                      "Describe the problem symptoms as fully as possible."));
+  c.push_back(labelFor(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025,
+                               255, "Describe the problem symptoms as fully as possible."),
+                       control::kProblem, 'D'));
   c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
-  c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
-                      "What actions seem to trigger the problem?  What mode is the program in? "));
+  c.push_back(
+      labelFor(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
+                       "What actions seem to trigger the problem?  What mode is the program in? "),
+               control::kTriggers, 'W'));
   c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1155, "Triggers"));
   // Beside the triggers: what the last run found, one finding a paragraph, to read and copy.
   ControlLayout findingsList =
@@ -169,18 +182,29 @@ FormLayout buildLayout() {
   findingsList.multiLine = true;
   findingsList.readOnly = true;
   c.push_back(findingsList);
-  // Alt+C and Alt+E press the two buttons; no other control of the window has an access key.
+  // Alt and a letter of the caption press a button or the check box, or move the focus to the
+  // input a label names.
   ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
                                  4320, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   create.accessKey = 'C';
   c.push_back(create);
-  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4410, 3600,
-                      255, "Hide personal details"));
+  ControlLayout hide = control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800,
+                               4410, 3600, 255, "Hide personal details");
+  hide.accessKey = 'H';
+  c.push_back(hide);
+  // The closing text names the report's path: the focus goes there after a run, and the path
+  // can be selected and copied with the keyboard.
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 8475, 1215);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 7545, 1215);
   problemFile.multiLine = true;
+  problemFile.selectable = true;
   c.push_back(problemFile);
+  // Beside it, the folder that holds the report; enabled by Form1 once a report is written.
+  ControlLayout openFolder = control(ControlKind::Button, control::kOpenFolder, kTabReportTrouble,
+                                     8700, 4815, 1485, 315, "Open Folder");
+  openFolder.accessKey = 'O';
+  c.push_back(openFolder);
   // Under the closing text, beside the button: what the run found, counted by level.
   ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
                                         kTabReportTrouble, 4800, 6075, 5385, 255);
@@ -188,8 +212,10 @@ FormLayout buildLayout() {
   c.push_back(findingsCount);
   // In the same place, what a run waits for while it waits: the findings are counted only after
   // the run, so the two texts never show at once.
-  c.push_back(
-      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 6075, 5385, 255));
+  ControlLayout runStatus =
+      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 6075, 5385, 255);
+  runStatus.status = true;
+  c.push_back(runStatus);
   // Enabled by Form1 once a report is written.
   ControlLayout email = control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6045,
                                 3555, 315, "E-mail to Support");

@@ -44,6 +44,7 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       chkPrivate_(toolkit.checkBox(control::kPrivate)),
       LBLProblemFile_(toolkit.label(control::kProblemFile)),
       cmdEmail_(toolkit.button(control::kEmail)),
+      cmdOpenFolder_(toolkit.button(control::kOpenFolder)),
       List1_(toolkit.listBox(control::kComputerProfileList)),
       ListM_(toolkit.listBox(control::kMixerList)),
       ListSP2_(toolkit.listBox(control::kReleaseIISettings)),
@@ -61,6 +62,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
   // There is nothing to send before a report is written.
   cmdEmail_.setEnabled(false);
   cmdEmail_.onClick([this] { cmdEmail_Click(); });
+  cmdOpenFolder_.setEnabled(false);
+  cmdOpenFolder_.onClick([this] { cmdOpenFolder_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
   cboDevMode_.onClick([this] { cboDevMode_Click(); });
   cboDev_.onClick([this] { cboDev_Click(); });
@@ -120,6 +123,7 @@ std::string Form1::chooseReportFolder() {
 void Form1::CreateProblemFile() {
   const DebugLog& log = options_.log;
   cmdEmail_.setEnabled(false);  // until this report is written
+  cmdOpenFolder_.setEnabled(false);
 
   // A name of blanks only passes the click checks but names no one.
   std::string trimmedName = trimBlanks(txtName_.text());
@@ -297,8 +301,8 @@ void Form1::FinishReport() {
     std::string text;
     if (written) {
       text = shownPath(reportPath_) + " has been created.\r\n\r\nEmail this file to " +
-             settings_.supportEmail +
-             ".\r\nYou can view the contents in notepad.exe or on these panels.";
+             settings_.supportEmail + ".\r\nYou can view the contents in " +
+             platform_.viewer.viewerName() + " or on these panels.";
     } else {
       text = shownPath(reportPath_) + " could not be created (" + failureReason_ +
              ").\r\n\r\nThe panels of this window still show what was found.";
@@ -309,8 +313,8 @@ void Form1::FinishReport() {
   if (written) {
     if (options_.openViewer) {
       runStep(log, "viewer", [&] {
-        Status opened = platform_.viewer.open(reportPath_);
-        if (!opened && log) log("the viewer did not start: " + opened.error().message);
+        sayWhenNotOpened(platform_.viewer.open(reportPath_),
+                         "The viewer could not open the report");
       });
     }
   } else {
@@ -322,6 +326,9 @@ void Form1::FinishReport() {
 
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
+  cmdOpenFolder_.setEnabled(written);
+  // The button the user pressed is disabled now: the focus goes to what the run has to say.
+  toolkit_.focus(control::kProblemFile);
   flushHeldLog();
 }
 
@@ -421,11 +428,25 @@ bool Form1::EmailReport() {
                            "\r\n\r\nThe folder that holds it is opened now, so that you can drag "
                            "the file into the e-mail.",
                        settings_.applicationTitle, MessageIcon::Exclamation});
-  runStep(log, "report folder", [&] {
-    Status opened = platform_.viewer.openFolderOf(reportPath_);
-    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
-  });
+  runStep(log, "report folder", [&] { cmdOpenFolder_Click(); });
   return false;
+}
+
+void Form1::cmdOpenFolder_Click() {
+  if (outcome_ != ReportOutcome::Written) return;
+  sayWhenNotOpened(platform_.viewer.openFolderOf(reportPath_),
+                   "The folder that holds the report could not be opened");
+}
+
+void Form1::sayWhenNotOpened(const ViewerStarted& started, std::string_view what) {
+  if (!toolkit_.await(started->done, kStatusPatience, {}) || started->result) return;
+  std::string reason = started->result.error().message;
+  if (options_.log) options_.log(std::string(what) + ": " + reportPath_ + ": " + reason);
+  if (hidden_) reason = hidden_->maskFreeText(reason);
+  const std::string path = shownPath(reportPath_);
+  if (options_.warn) options_.warn(std::string(what) + ": " + path + " (" + reason + ")");
+  toolkit_.messageBox({std::string(what) + ":\r\n" + path + "\r\n\r\n" + reason + ".",
+                       settings_.applicationTitle, MessageIcon::Exclamation});
 }
 
 void Form1::PrintReportLine(const ReportLine& line) { reportFile_.printLine(line); }

@@ -19,6 +19,7 @@
 #include "findings/run_facts.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
+#include "platform/viewer/viewer.h"
 #include "report/identifier_mask.h"
 #include "report/problem_report.h"
 #include "report/report_line.h"
@@ -41,6 +42,8 @@ struct Form1Options {
   /// not taken. The window waits on its own thread, so a few seconds at most; a headless run has
   /// no window to keep responsive and can wait for a slow mail program's answer.
   std::chrono::milliseconds mailAnswerBound = std::chrono::seconds(3);
+  /// Standard error: receives what the window tells its user failed after the report was written.
+  DebugLog warn = {};
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -66,6 +69,8 @@ class Form1 {
   void Load();
   void cmdCreate_Click();
   void cmdEmail_Click();
+  /// Opens the folder that holds the written report; says so when it cannot.
+  void cmdOpenFolder_Click();
   /// Opens a new message to the support address in the user's mail program with the written
   /// report attached; when no mail program says it took it, says so, naming the report's path,
   /// and opens the folder holding the report. True when a mail program said it took it.
@@ -122,6 +127,9 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
+  /// Waits, the window answering meanwhile, for what became of a viewer or file manager started
+  /// for the report; when it failed, says so with the report's path in the window and in warn.
+  void sayWhenNotOpened(const ViewerStarted& started, std::string_view what);
   /// A run the closed window stopped: its report is dropped (no file, no temporary file left).
   void AbandonReport();
   /// PrintReportLine for the collectors that write their own lines.
@@ -139,6 +147,7 @@ class Form1 {
   CheckBox& chkPrivate_;
   Label& LBLProblemFile_;
   Button& cmdEmail_;
+  Button& cmdOpenFolder_;
   ListBox& List1_;
   ListBox& ListM_;
   ListBox& ListSP2_;

@@ -90,7 +90,13 @@ TEST(Form1Layout, AccessKeysStandInTheirCaptionsAndDoNotClash) {
   for (const ControlLayout& c : form1Layout().controls) {
     if (c.accessKey == 0) continue;
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox);
+    if (c.kind == ControlKind::Label) {
+      // A label's key moves the focus to the input it names.
+      EXPECT_EQ(find(c.buddy).kind, ControlKind::TextBox);
+      EXPECT_EQ(find(c.buddy).tab, c.tab);
+    } else {
+      EXPECT_TRUE(c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox);
+    }
     const int key = std::toupper(static_cast<unsigned char>(c.accessKey));
     EXPECT_TRUE(keys.insert(key).second) << "clashes: " << c.accessKey;
     bool inCaption = false;
@@ -99,6 +105,26 @@ TEST(Form1Layout, AccessKeysStandInTheirCaptionsAndDoNotClash) {
   }
   for (const std::string& caption : form1Layout().tabCaptions)
     EXPECT_EQ(caption.find('&'), std::string::npos) << caption;
+}
+
+// Every input, button and the check box is reached with Alt and a letter.
+TEST(Form1Layout, EveryInputHasAnAccessKey) {
+  std::set<std::string> reached;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (c.accessKey != 0) reached.insert(c.buddy.empty() ? c.name : c.buddy);
+  }
+  for (const ControlLayout& c : form1Layout().controls) {
+    const bool input = (c.kind == ControlKind::TextBox && !c.readOnly) ||
+                       c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox;
+    if (input) {
+      EXPECT_EQ(reached.count(c.name), 1U) << c.name;
+    }
+  }
+}
+
+TEST(Form1Layout, TheFocusStartsInTheName) {
+  EXPECT_EQ(form1Layout().firstFocus, "txtName");
+  EXPECT_EQ(find(form1Layout().firstFocus).tab, form1Layout().selectedTab);
 }
 
 // The focus moves through a tab's controls as they are read: top to bottom, and left to right

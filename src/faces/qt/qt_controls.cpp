@@ -18,6 +18,7 @@
 
 #include "faces/qt/name_value_delegate.h"
 #include "faces/qt/qt_text.h"
+#include "faces/qt/status_label.h"
 
 namespace profiler {
 
@@ -29,7 +30,11 @@ void QtLabel::attach(QLabel* widget) {
 void QtLabel::setCaption(const std::string& text) {
   text_ = text;
   QLabel* label = widget_.get();
-  label->setText(forDisplay(text));
+  label->setText(accessKey_ != 0 ? toQt(captionWithAccessKey(text, accessKey_)) : forDisplay(text));
+  if (status_) static_cast<StatusLabel*>(label)->announce();
+  // A text to reach with the keyboard is reached at once; other labels wait for their first paint.
+  if (keyboard_ && !text.empty()) selectable_ = true;
+  if (selectable_) applyInteraction(*label);
   if (!autoSize_) return;
   if (label->isVisible()) {
     label->adjustSize();
@@ -46,10 +51,19 @@ bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::Paint && !selectable_) {
     selectable_ = true;
     // After this paint, which looks the same either way.
-    QTimer::singleShot(0, label,
-                       [label] { label->setTextInteractionFlags(Qt::TextSelectableByMouse); });
+    QTimer::singleShot(0, label, [this, label] { applyInteraction(*label); });
   }
   return QObject::eventFilter(watched, event);
+}
+
+void QtLabel::applyInteraction(QLabel& label) {
+  if (!keyboard_) {
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return;
+  }
+  label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // An empty text is no stop for Tab.
+  label.setFocusPolicy(text_.empty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 std::string QtLineEdit::text() const { return fromQt(widget_->text()); }

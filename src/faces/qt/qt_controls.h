@@ -31,15 +31,26 @@ class NameValueDelegate;
 /// out, which would hold up the window's first paint.
 class QtLabel final : public QObject, public Label {
  public:
-  QtLabel(LazyPage& page, bool autoSize) : widget_(page), autoSize_(autoSize) {}
+  /// `accessKey` is shown underlined in the caption; a `selectable` label is reached by Tab
+  /// while it has a text, and its text is selected with the keyboard too.
+  QtLabel(LazyPage& page, const ControlLayout& layout)
+      : widget_(page),
+        autoSize_(layout.autoSize),
+        accessKey_(layout.accessKey),
+        keyboard_(layout.selectable),
+        status_(layout.status) {}
   void attach(QLabel* widget);
   void setCaption(const std::string& text) override;
   std::string caption() const override { return text_; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void applyInteraction(QLabel& label);
   PageWidget<QLabel> widget_;
   bool autoSize_;
+  char accessKey_;
+  bool keyboard_;
+  bool status_;
   bool sizePending_ = false;
   bool selectable_ = false;
   std::string text_;

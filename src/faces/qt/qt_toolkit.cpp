@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -214,6 +215,7 @@ class CloseWhileBusy final : public QObject {
 
 struct QtToolkit::Controls {
   std::unique_ptr<QWidget> window;
+  QTabWidget* tabWidget = nullptr;    // owned by the window
   CloseWhileBusy* closing = nullptr;  // owned by the window
   std::vector<std::unique_ptr<LazyPage>> pages;
   NamedControls<QWidget*> widgets;
@@ -247,6 +249,8 @@ void QtToolkit::build(const FormLayout& layout) {
                 });
   }
 
+  connectBuddies(layout);
+
   tabWidget->setCurrentIndex(layout.selectedTab);
   // A page the user or code turns to is made before it is painted; connected before QtTabs, so
   // that its handler finds the page made too.
@@ -266,6 +270,28 @@ void QtToolkit::build(const FormLayout& layout) {
   controls_->closing = new CloseWhileBusy(window.get());
   window->installEventFilter(controls_->closing);
   controls_->window = std::move(window);
+  controls_->tabWidget = tabWidget;
+  // Given before the window shows: the focus is there when it is first activated.
+  if (!layout.firstFocus.empty()) focus(layout.firstFocus);
+}
+
+void QtToolkit::connectBuddies(const FormLayout& layout) {
+  // Once every widget of the page is made: a label comes before the control it names.
+  for (const ControlLayout& control : layout.controls) {
+    if (control.buddy.empty()) continue;
+    controls_->pageOf.find(control.name)
+        ->add([this, label = control.name, buddy = control.buddy](QWidget&) {
+          static_cast<QLabel*>(controls_->widgets.find(label))
+              ->setBuddy(controls_->widgets.find(buddy));
+        });
+  }
+}
+
+void QtToolkit::focus(std::string_view name) {
+  QWidget& target = widget(name);
+  const int page = controls_->tabWidget->indexOf(target.parentWidget());
+  if (page >= 0) controls_->tabWidget->setCurrentIndex(page);
+  target.setFocus(Qt::OtherFocusReason);
 }
 
 QTabWidget* QtToolkit::makeTabs(QWidget& window, const FormLayout& layout, double dpi) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "app/control_names.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
   profiler::QtToolkit toolkit;
   toolkit.build(profiler::form1Layout());
   profiler::Form1Options options;
+  options.warn = [](std::string_view line) {
+    std::fprintf(stderr, "computer-profiler: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+  };
   if (press) {
     // The report goes where the bench says, and no viewer is started for it.
     if (const char* folder = std::getenv("PROFILER_TIMING_OUTPUT")) options.outputFolder = folder;

@@ -18,14 +18,29 @@ void Win32Label::setCaption(const std::string& text) {
   text_ = text;
   // Transparent labels leave their old text on the tab unless the tab repaints below it.
   invalidateBehind();
-  std::wstring wide = withCrLf(text);
+  std::wstring wide = withCrLf(accessKey_ != 0 ? captionWithAccessKey(text, accessKey_) : text);
   SetWindowTextW(hwnd_, wide.c_str());
+  if (selectable_) {
+    // An empty text is no stop for Tab.
+    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    style = text.empty() ? (style & ~static_cast<LONG_PTR>(WS_TABSTOP)) : (style | WS_TABSTOP);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+  }
+  if (status_) announce();
   if (autoSize_) {
     SIZE size = textExtent(hwnd_, font_, wide);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   invalidateBehind();
+}
+
+void Win32Label::announce() {
+  // A screen reader speaks a status whose name changed; Windows 8 and later also know it as a
+  // live region.
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+  NotifyWinEvent(kLiveRegionChanged, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Win32Label::invalidateBehind() {

@@ -12,19 +12,30 @@
 
 namespace profiler {
 
+/// A static text; a selectable one is a read-only edit without a frame, a Tab stop while it has a
+/// text; a status one tells assistive technology when its text changes.
 class Win32Label final : public Label {
  public:
-  Win32Label(HWND hwnd, HFONT font, bool autoSize)
-      : hwnd_(hwnd), font_(font), autoSize_(autoSize) {}
+  Win32Label(HWND hwnd, HFONT font, const ControlLayout& layout)
+      : hwnd_(hwnd),
+        font_(font),
+        autoSize_(layout.autoSize),
+        accessKey_(layout.accessKey),
+        selectable_(layout.selectable),
+        status_(layout.status) {}
   /// A label sized to its text takes the size of the new text.
   void setCaption(const std::string& text) override;
   std::string caption() const override { return text_; }
 
  private:
   void invalidateBehind();
+  void announce();
   HWND hwnd_;
   HFONT font_;
   bool autoSize_;
+  char accessKey_;
+  bool selectable_;
+  bool status_;
   std::string text_;
 };
 

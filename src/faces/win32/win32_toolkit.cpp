@@ -33,6 +33,17 @@ void Win32Toolkit::build(const FormLayout& layout) {
   impl_->tabs = &impl_->set.setTabs(
       std::make_unique<Win32Tabs>(impl_->tab, [impl = impl_.get()] { impl->showSelectedPage(); }));
   impl_->showSelectedPage();
+  if (!layout.firstFocus.empty()) impl_->focus = impl_->handles.find(layout.firstFocus);
+}
+
+void Win32Toolkit::focus(std::string_view name) {
+  HWND target = impl_->handles.find(name);
+  for (const Impl::Placed& p : impl_->placed) {
+    if (p.hwnd == target && impl_->tabs != nullptr && p.tab != impl_->tabs->selectedTab())
+      impl_->tabs->selectTab(p.tab);
+  }
+  impl_->focus = target;
+  SetFocus(target);
 }
 
 void Win32Toolkit::setWindowCaption(const std::string& caption) {

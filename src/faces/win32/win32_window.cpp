@@ -192,6 +192,19 @@ LRESULT CALLBACK Win32Toolkit::Impl::windowProc(HWND hwnd, UINT message, WPARAM 
       }
       break;
     }
+    case WM_ACTIVATE:
+      // What had the focus keeps it over a switch to another window and back; the first time,
+      // the layout's first control takes it, so that what the user types goes there.
+      if (self != nullptr) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          HWND had = GetFocus();
+          if (had != nullptr && IsChild(hwnd, had) != FALSE) self->focus = had;
+        } else if (self->focus != nullptr && IsWindow(self->focus) != FALSE) {
+          SetFocus(self->focus);
+          return 0;
+        }
+      }
+      break;
     case WM_SETCURSOR:
       // Asked by the control under the mouse first, which hands it to its parents: the wait
       // cursor over the whole client area while a run is going on.

@@ -31,6 +31,9 @@ struct Win32Toolkit::Impl {
   HFONT windowFont = nullptr;
   TabPlacement tabPlace;  ///< the tab control in the client area
   MessageBoxHook hook;
+  /// The control that had the focus when the window was last active (the layout's first focus
+  /// before it ever was): activating the window gives it back, as a dialog does.
+  HWND focus = nullptr;
 
   /// What the window's painting and page switching need of each control.
   struct Placed {
