@@ -34,6 +34,13 @@ struct Win32Toolkit::Impl {
   /// The control that had the focus when the window was last active (the layout's first focus
   /// before it ever was): activating the window gives it back, as a dialog does.
   HWND focus = nullptr;
+  /// Labels' access keys: Alt and the letter move the focus to the control the label names.
+  struct LabelKey {
+    char key;
+    int tab;
+    HWND buddy;
+  };
+  std::vector<LabelKey> labelKeys;
 
   /// What the window's painting and page switching need of each control.
   struct Placed {
