@@ -54,7 +54,8 @@ TEST(QtAccessibility, TheFocusIsOnTheNameAtStartAndOnTheClosingTextAfterARun) {
   QAccessibleInterface* focused = focusedInterface(f.toolkit.window());
   ASSERT_NE(focused, nullptr);
   EXPECT_EQ(focused->role(), QAccessible::EditableText);
-  EXPECT_EQ(fromQt(focused->text(QAccessible::Name)), "Name");
+  // Typed anywhere else, the keys below would end in a message box that waits for a user.
+  ASSERT_EQ(fromQt(focused->text(QAccessible::Name)), "Name");
 
   QTest::keyClicks(QApplication::focusWidget(), "Jane");
   f.toolkit.textBox(control::kProblem).setText("Crashes");
