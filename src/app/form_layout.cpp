@@ -11,8 +11,12 @@
 namespace profiler {
 namespace {
 
+// Colours come in pairs: a fixed text colour has its background fixed with it, and the other way
+// round, so that a desktop's own colours (a dark theme) never meet one of them alone.
+constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kDarkRed{192, 0, 0};
 constexpr Rgb kLightYellow{255, 255, 192};
+constexpr Rgb kLightFace{240, 240, 240};  // the light desktop's own face colour
 
 ControlLayout control(ControlKind kind, std::string name, int tab, int left, int top, int width,
                       int height, std::string text = {}) {
@@ -42,7 +46,10 @@ ControlLayout infoLabel(std::string name, int tab, int left, int top, std::strin
   label.font = FontChoice{"MS Sans Serif", 9.75, true};
   label.autoSize = true;
   label.transparent = true;
-  if (value) label.foreground = kDarkRed;
+  if (value) {
+    label.foreground = kDarkRed;
+    label.background = kLightFace;
+  }
   return label;
 }
 
@@ -95,6 +102,7 @@ FormLayout buildLayout() {
                                 kTabComputerProfile, 330, 1200, 8895, 5160);
   list1.accessibleName = "Computer profile";
   list1.font = FontChoice{"Courier New", 9.75, false};
+  list1.foreground = kBlack;
   list1.background = kLightYellow;
   c.push_back(list1);
 

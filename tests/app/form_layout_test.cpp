@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -120,6 +122,39 @@ TEST(Form1Layout, EveryInputHasAnAccessKey) {
       EXPECT_EQ(reached.count(c.name), 1U) << c.name;
     }
   }
+}
+
+// WCAG 2's contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+double luminance(const Rgb& colour) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+double contrast(const Rgb& a, const Rgb& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Contrast, MatchesTheKnownRatios) {
+  EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+  EXPECT_NEAR(contrast({192, 0, 0}, {62, 62, 62}), 1.65, 0.02);        // red on a dark page
+  EXPECT_NEAR(contrast({238, 238, 238}, {255, 255, 192}), 1.1, 0.05);  // light text on yellow
+}
+
+// A colour the layout fixes comes with the other of its pair, so that a desktop's colours (a dark
+// theme's light text, say) never meet it alone; each pair reads at 4.5:1 or better.
+TEST(Form1Layout, FixedColoursComeInReadablePairs) {
+  int pairs = 0;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (!c.foreground && !c.background) continue;
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.foreground && c.background);
+    EXPECT_GE(contrast(*c.foreground, *c.background), 4.5);
+    ++pairs;
+  }
+  EXPECT_GT(pairs, 0);
 }
 
 TEST(Form1Layout, TheFocusStartsInTheName) {

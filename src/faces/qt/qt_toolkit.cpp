@@ -116,8 +116,12 @@ void applyLayout(QWidget& widget, const ControlLayout& control, double dpi, int 
     palette.setColor(QPalette::Text, colour);
   }
   if (control.background) {
-    palette.setColor(QPalette::Base, QColor(control.background->red, control.background->green,
-                                            control.background->blue));
+    const QColor colour(control.background->red, control.background->green,
+                        control.background->blue);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    // A label's background shows only when it paints it: its text colour is fixed with it.
+    if (control.kind == ControlKind::Label) widget.setAutoFillBackground(true);
   }
   widget.setPalette(palette);
   // Positions are given inside the tab control, tab strip included; pages start below the strip.

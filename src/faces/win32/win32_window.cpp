@@ -46,7 +46,7 @@ double screenDpi() {
 Win32Toolkit::Impl::~Impl() {
   if (window != nullptr && IsWindow(window)) DestroyWindow(window);
   for (HFONT f : fonts) DeleteObject(f);
-  if (listBrush != nullptr) DeleteObject(listBrush);
+  for (const auto& [colour, brush] : brushes) DeleteObject(brush);
 }
 
 void Win32Toolkit::Impl::createWindow(const FormLayout& layout) {
@@ -151,20 +151,45 @@ bool Win32Toolkit::Impl::controlMessage(UINT message, WPARAM wParam, LPARAM lPar
 bool Win32Toolkit::Impl::colourLabel(HDC dc, HWND label, LRESULT& result) {
   const Placed* p = find(label);
   if (p == nullptr || !p->label) return false;
-  // Labels are transparent over the tab's page, as in the original window.
+  // Labels are transparent over the tab's page, as in the original window; a label whose colours
+  // the layout fixes paints its own background, in both colours of the pair or, under a high
+  // contrast theme, in neither.
+  const bool paired = p->foreground && p->background && !highContrast();
+  if (paired) {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, colourOf(*p->background));
+    SetTextColor(dc, colourOf(*p->foreground));
+    result = reinterpret_cast<LRESULT>(brushOf(*p->background));
+    return true;
+  }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, p->foreground ? colourOf(*p->foreground) : GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
   return true;
 }
 
 bool Win32Toolkit::Impl::colourList(HDC dc, HWND list, LRESULT& result) {
   const Placed* p = find(list);
-  if (p == nullptr || !p->background) return false;
+  // Under a high contrast theme the system's colours win.
+  if (p == nullptr || !p->foreground || !p->background || highContrast()) return false;
   SetBkColor(dc, colourOf(*p->background));
-  if (listBrush == nullptr) listBrush = CreateSolidBrush(colourOf(*p->background));
-  result = reinterpret_cast<LRESULT>(listBrush);
+  SetTextColor(dc, colourOf(*p->foreground));
+  result = reinterpret_cast<LRESULT>(brushOf(*p->background));
   return true;
+}
+
+bool Win32Toolkit::Impl::highContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+HBRUSH Win32Toolkit::Impl::brushOf(const Rgb& colour) {
+  const COLORREF wanted = colourOf(colour);
+  auto it = brushes.find(wanted);
+  if (it == brushes.end()) it = brushes.emplace(wanted, CreateSolidBrush(wanted)).first;
+  return it->second;
 }
 
 LRESULT CALLBACK Win32Toolkit::Impl::tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

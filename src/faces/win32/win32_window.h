@@ -27,7 +27,7 @@ struct Win32Toolkit::Impl {
   std::function<void()> longWait;
   static constexpr UINT_PTR kLongWaitTimer = 1;
   std::vector<HFONT> fonts;
-  HBRUSH listBrush = nullptr;
+  std::map<COLORREF, HBRUSH> brushes;  // the layout's background colours
   HFONT windowFont = nullptr;
   TabPlacement tabPlace;  ///< the tab control in the client area
   MessageBoxHook hook;
@@ -79,6 +79,8 @@ struct Win32Toolkit::Impl {
   bool controlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool colourLabel(HDC dc, HWND label, LRESULT& result);
   bool colourList(HDC dc, HWND list, LRESULT& result);
+  static bool highContrast();
+  HBRUSH brushOf(const Rgb& colour);
   static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR data);
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
