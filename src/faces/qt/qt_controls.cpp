@@ -37,7 +37,7 @@ void QtLabel::setCaption(const std::string& text) {
   if (selectable_) applyInteraction(*label);
   if (!autoSize_) return;
   if (label->isVisible()) {
-    label->adjustSize();
+    fitText(*label);
   } else {
     sizePending_ = true;
   }
@@ -47,13 +47,29 @@ bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
   auto* label = static_cast<QLabel*>(watched);
   if (event->type() == QEvent::Show && sizePending_) {
     sizePending_ = false;
-    label->adjustSize();
+    fitText(*label);
   } else if (event->type() == QEvent::Paint && !selectable_) {
     selectable_ = true;
     // After this paint, which looks the same either way.
     QTimer::singleShot(0, label, [this, label] { applyInteraction(*label); });
   }
   return QObject::eventFilter(watched, event);
+}
+
+void QtLabel::fitText(QLabel& label) {
+  // A text longer than the room left on its page (a long system name) steps down in size until it
+  // shows whole, rather than running past the page's edge.
+  if (!layoutFont_) layoutFont_ = label.font();
+  QFont font = *layoutFont_;
+  label.setFont(font);
+  const QWidget* page = label.parentWidget();
+  const int room = page != nullptr ? page->width() - label.x() - kPageMargin : 0;
+  constexpr double kSmallest = 6.0, kStep = 0.5;
+  while (room > 0 && label.sizeHint().width() > room && font.pointSizeF() - kStep >= kSmallest) {
+    font.setPointSizeF(font.pointSizeF() - kStep);
+    label.setFont(font);
+  }
+  label.adjustSize();
 }
 
 void QtLabel::applyInteraction(QLabel& label) {

@@ -2,6 +2,7 @@
 // The toolkit's controls on Qt widgets. A wrapper exists from the window's build; its widget
 // from the time its page is made (lazy_page.h), which any call on the wrapper brings about.
 
+#include <QFont>
 #include <QObject>
 #include <optional>
 #include <string>
@@ -46,7 +47,10 @@ class QtLabel final : public QObject, public Label {
 
  private:
   void applyInteraction(QLabel& label);
+  void fitText(QLabel& label);
+  static constexpr int kPageMargin = 4;  // pixels kept free at the page's right edge
   PageWidget<QLabel> widget_;
+  std::optional<QFont> layoutFont_;  // the layout's font, before any fitting
   bool autoSize_;
   char accessKey_;
   bool keyboard_;

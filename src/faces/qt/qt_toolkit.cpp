@@ -53,10 +53,10 @@ QIcon programIcon() {
 }
 
 // Ten captions share one row of the window's width, which has no room for scroll arrows: the
-// captions' size steps down from 8 points until every one shows whole. Each size tried costs a
-// font to load, so sizes that the strip's width in the window's own font rules out are not
-// tried: the captions' text scales with the font's size in whole pixels, the tabs' borders and
-// padding do not.
+// captions take the body's size, stepping down from it only until every one shows whole. Each size
+// tried costs a font to load, so sizes that the strip's width in the window's own font rules out
+// are not tried: the captions' text scales with the font's size in whole pixels, the tabs' borders
+// and padding do not.
 void fitTabCaptions(QTabWidget& tabs) {
   QTabBar* bar = tabs.tabBar();
   QFont font = tabs.font();
@@ -73,9 +73,10 @@ void fitTabCaptions(QTabWidget& tabs) {
     return fixed + text * static_cast<double>(pixels(points)) / ownPixels <= room + bar->count();
   };
 
-  constexpr double kLargest = 8.0, kStep = 0.25, kSmallest = 5.0;
+  const double largest = font.pointSizeF();
+  constexpr double kStep = 0.25, kSmallest = 5.0;
   long failedPixels = 0;  // sizes of the same pixels fail alike
-  for (double points = kLargest; points > kSmallest; points -= kStep) {
+  for (double points = largest; points > kSmallest; points -= kStep) {
     const bool last = points - kStep <= kSmallest;
     if (!last && (pixels(points) == failedPixels || !mayFit(points))) continue;
     font.setPointSizeF(points);
