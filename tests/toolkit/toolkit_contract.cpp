@@ -466,6 +466,8 @@ void theWindowHasTheLayoutsOuterSizeAndCutsNoControl(FaceProbe& probe) {
   for (const ControlLayout& control : layout.controls) {
     if (control.autoSize) continue;  // sized to its text
     SCOPED_TRACE(control.name);
+    // A status shows only while it has something to say.
+    if (control.status) probe.toolkit().label(control.name).setCaption("Waiting");
     probe.toolkit().tabs().selectTab(control.tab);
     ASSERT_TRUE(probe.settle([&] { return probe.shown(control.name); }));
     EXPECT_TRUE(probe.wholeInsideItsPage(control.name));

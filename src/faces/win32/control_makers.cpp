@@ -53,7 +53,11 @@ Native labelNative(const ControlLayout& control, const Impl&) {
 }
 void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
   if (control.selectable) letTabLeave(hwnd);
+  // A status bar paints its own background: the page's, not the face colour.
+  if (control.status)
+    SendMessageW(hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(Impl::pageColour())));
   auto wrapper = std::make_unique<Win32Label>(hwnd, font, control);
+  if (control.status) wrapper->onShownChange([&window] { window.showSelectedPage(); });
   wrapper->setCaption(control.text);
   window.set.add(control.name, std::move(wrapper));
 }
@@ -175,7 +179,8 @@ void makeControl(Impl& window, const ControlLayout& control, int id) {
   // The edit of a selectable label and a status bar paint their own background.
   const bool staticText =
       control.kind == ControlKind::Label && !control.selectable && !control.status;
-  window.placed.push_back({hwnd, control.tab, control.foreground, control.background, staticText});
+  window.placed.push_back(
+      {hwnd, control.tab, control.foreground, control.background, staticText, control.status});
   window.handles.add(control.name, hwnd);
 }
 

@@ -26,7 +26,10 @@ void Win32Label::setCaption(const std::string& text) {
     style = text.empty() ? (style & ~static_cast<LONG_PTR>(WS_TABSTOP)) : (style | WS_TABSTOP);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   }
-  if (status_) announce();
+  if (status_) {
+    if (shownChange_) shownChange_();
+    announce();
+  }
   if (autoSize_) {
     SIZE size = textExtent(hwnd_, font_, wide);
     SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
@@ -44,6 +47,12 @@ void Win32Label::announce() {
 }
 
 void Win32Label::invalidateBehind() {
+  // A hidden label has nothing on the screen to clear, and an edit or status bar paints its own
+  // background: the page under them is not repainted, which would wipe the controls beside them.
+  if (selectable_ || status_ || IsWindowVisible(hwnd_) == FALSE) {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    return;
+  }
   HWND parent = GetParent(hwnd_);
   RECT rect;
   GetWindowRect(hwnd_, &rect);

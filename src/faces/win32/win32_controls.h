@@ -26,10 +26,14 @@ class Win32Label final : public Label {
   /// A label sized to its text takes the size of the new text.
   void setCaption(const std::string& text) override;
   std::string caption() const override { return text_; }
+  /// A status runs this when its text changes between empty and not, for the window to show
+  /// or hide it.
+  void onShownChange(std::function<void()> handler) { shownChange_ = std::move(handler); }
 
  private:
   void invalidateBehind();
   void announce();
+  std::function<void()> shownChange_;
   HWND hwnd_;
   HFONT font_;
   bool autoSize_;

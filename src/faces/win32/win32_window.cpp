@@ -2,6 +2,7 @@
 
 // Needs the types of windows.h above.
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <stdexcept>
 #include <string>
@@ -109,7 +110,10 @@ HFONT Win32Toolkit::Impl::font(const FontChoice& choice) {
 
 void Win32Toolkit::Impl::showSelectedPage() {
   const int selected = TabCtrl_GetCurSel(tab);
-  for (const Placed& p : placed) ShowWindow(p.hwnd, p.tab == selected ? SW_SHOW : SW_HIDE);
+  for (const Placed& p : placed) {
+    const bool shown = p.tab == selected && (!p.status || GetWindowTextLengthW(p.hwnd) > 0);
+    ShowWindow(p.hwnd, shown ? SW_SHOW : SW_HIDE);
+  }
 }
 
 const Win32Toolkit::Impl::Placed* Win32Toolkit::Impl::find(HWND hwnd) const {
@@ -140,7 +144,8 @@ bool Win32Toolkit::Impl::controlMessage(UINT message, WPARAM wParam, LPARAM lPar
       }
       return false;
     case WM_CTLCOLORSTATIC:
-      return colourLabel(reinterpret_cast<HDC>(wParam), from, result);
+      return colourLabel(reinterpret_cast<HDC>(wParam), from, result) ||
+             colourOnPage(reinterpret_cast<HDC>(wParam), from, result);
     case WM_CTLCOLORLISTBOX:
       return colourList(reinterpret_cast<HDC>(wParam), from, result);
     default:
@@ -175,6 +180,21 @@ bool Win32Toolkit::Impl::colourList(HDC dc, HWND list, LRESULT& result) {
   SetBkColor(dc, colourOf(*p->background));
   SetTextColor(dc, colourOf(*p->foreground));
   result = reinterpret_cast<LRESULT>(brushOf(*p->background));
+  return true;
+}
+
+int Win32Toolkit::Impl::pageColour() {
+  // A themed tab control's page is the window colour; a classic one's the face colour.
+  return IsAppThemed() != FALSE ? COLOR_WINDOW : COLOR_BTNFACE;
+}
+
+bool Win32Toolkit::Impl::colourOnPage(HDC dc, HWND control, LRESULT& result) {
+  // A check box and a read-only edit are painted in the dialog's face colour unless told: on a
+  // themed page that is a grey strip. They take the page's own colour, and its text colour.
+  if (find(control) == nullptr) return false;
+  SetBkColor(dc, GetSysColor(pageColour()));
+  SetTextColor(dc, GetSysColor(pageColour() == COLOR_WINDOW ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  result = reinterpret_cast<LRESULT>(GetSysColorBrush(pageColour()));
   return true;
 }
 

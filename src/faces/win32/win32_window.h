@@ -49,6 +49,8 @@ struct Win32Toolkit::Impl {
     std::optional<Rgb> foreground;
     std::optional<Rgb> background;
     bool label;
+    /// A status bar shows only while it has a text: empty, it would hide what shares its place.
+    bool status = false;
   };
   std::vector<Placed> placed;
   NamedControls<HWND> handles;
@@ -74,12 +76,16 @@ struct Win32Toolkit::Impl {
   /// Shows the controls of the selected tab's page and hides the others.
   void showSelectedPage();
 
+  /// The system colour index the tab control's page is painted in.
+  static int pageColour();
+
  private:
   const Placed* find(HWND hwnd) const;
   bool controlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool colourLabel(HDC dc, HWND label, LRESULT& result);
   bool colourList(HDC dc, HWND list, LRESULT& result);
   static bool highContrast();
+  bool colourOnPage(HDC dc, HWND control, LRESULT& result);
   HBRUSH brushOf(const Rgb& colour);
   static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR data);
