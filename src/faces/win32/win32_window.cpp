@@ -168,7 +168,7 @@ bool Win32Toolkit::Impl::colourLabel(HDC dc, HWND label, LRESULT& result) {
     return true;
   }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, GetSysColor(pageColour() == COLOR_WINDOW ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
   return true;
 }
