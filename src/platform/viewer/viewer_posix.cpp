@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/linux/desktop_entries.h"
+
 namespace profiler {
 namespace {
 
@@ -112,6 +114,12 @@ ViewerStarted PosixViewer::openFolderOf(const std::string& path) {
   return startOpener(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
-std::string PosixViewer::viewerName() { return "a text editor"; }
+std::string PosixViewer::viewerName() {
+  // What xdg-open starts for the report: the desktop's default for plain text, by the name its
+  // menus show.
+  std::optional<std::string> name =
+      defaultApplicationName(desktopFoldersFromEnvironment(), "text/plain");
+  return name ? *name : "a text editor";
+}
 
 }  // namespace profiler
