@@ -38,6 +38,10 @@ ControlLayout named(ControlLayout layout, std::string accessibleName) {
   return layout;
 }
 
+// Where the System Info values start, and the room a caption leaves before its value.
+constexpr int kInfoValueLeft = 4080;
+constexpr int kInfoGap = 60;
+
 // The caption and value labels of the System Info tab: bold, transparent, sized to their text.
 ControlLayout infoLabel(std::string name, int tab, int left, int top, std::string text,
                         bool value) {
@@ -49,6 +53,8 @@ ControlLayout infoLabel(std::string name, int tab, int left, int top, std::strin
   if (value) {
     label.foreground = kDarkRed;
     label.background = kLightFace;
+  } else {
+    label.maxWidth = kInfoValueLeft - left - kInfoGap;  // never up to its value
   }
   return label;
 }
@@ -118,7 +124,7 @@ FormLayout buildLayout() {
     const int top = kInfoRowTops[row.tabRow];
     c.push_back(infoLabel("InfoCaption" + decimal(static_cast<std::uint64_t>(row.tabRow)),
                           kTabSystemInfo, 600, top, std::string(row.caption), false));
-    c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, 4080, top,
+    c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, kInfoValueLeft, top,
                           std::string(row.initial), true));
   }
 

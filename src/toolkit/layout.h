@@ -40,6 +40,9 @@ struct ControlLayout {
   /// and scrolls down.
   bool readOnly = false;
   bool autoSize = false;  ///< labels: the label takes the size of its text
+  /// Labels sized to their text: the widest they may grow (twips), their text stepping down in
+  /// size to stay within it; 0: up to the page's right edge.
+  int maxWidth = 0;
   bool transparent = false;
   std::vector<std::string> items;  ///< drop-down lists: the design-time items
   /// What assistive technology calls the control (a screen reader says it on focus); inputs,

@@ -63,7 +63,8 @@ void QtLabel::fitText(QLabel& label) {
   QFont font = *layoutFont_;
   label.setFont(font);
   const QWidget* page = label.parentWidget();
-  const int room = page != nullptr ? page->width() - label.x() - kPageMargin : 0;
+  int room = page != nullptr ? page->width() - label.x() - kPageMargin : 0;
+  if (maxWidthTwips_ > 0) room = std::min(room, twipsToPixels(maxWidthTwips_, label.logicalDpiX()));
   constexpr double kSmallest = 6.0, kStep = 0.5;
   while (room > 0 && label.sizeHint().width() > room && font.pointSizeF() - kStep >= kSmallest) {
     font.setPointSizeF(font.pointSizeF() - kStep);

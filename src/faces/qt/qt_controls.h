@@ -37,6 +37,7 @@ class QtLabel final : public QObject, public Label {
   QtLabel(LazyPage& page, const ControlLayout& layout)
       : widget_(page),
         autoSize_(layout.autoSize),
+        maxWidthTwips_(layout.maxWidth),
         accessKey_(layout.accessKey),
         keyboard_(layout.selectable),
         status_(layout.status) {}
@@ -52,6 +53,7 @@ class QtLabel final : public QObject, public Label {
   PageWidget<QLabel> widget_;
   std::optional<QFont> layoutFont_;  // the layout's font, before any fitting
   bool autoSize_;
+  int maxWidthTwips_;
   char accessKey_;
   bool keyboard_;
   bool status_;

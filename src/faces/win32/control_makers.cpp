@@ -56,7 +56,9 @@ void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font
   // A status bar paints its own background: the page's, not the face colour.
   if (control.status)
     SendMessageW(hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(Impl::pageColour())));
-  auto wrapper = std::make_unique<Win32Label>(hwnd, font, control);
+  auto wrapper = std::make_unique<Win32Label>(
+      hwnd, font, control, [&window](const FontChoice& choice) { return window.font(choice); },
+      window.dpi);
   if (control.status) wrapper->onShownChange([&window] { window.showSelectedPage(); });
   wrapper->setCaption(control.text);
   window.set.add(control.name, std::move(wrapper));

@@ -3,6 +3,7 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "faces/win32/text_extent.h"
@@ -30,12 +31,40 @@ void Win32Label::setCaption(const std::string& text) {
     if (shownChange_) shownChange_();
     announce();
   }
-  if (autoSize_) {
-    SIZE size = textExtent(hwnd_, font_, wide);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (autoSize_) fitText(wide);
   invalidateBehind();
+}
+
+void Win32Label::fitText(const std::wstring& text) {
+  // A text longer than its room (a long system name, a caption at a large DPI) steps down in
+  // size until it fits, rather than running past the page's edge or into its value.
+  RECT page{};
+  RECT self{};
+  GetClientRect(GetParent(hwnd_), &page);
+  GetWindowRect(hwnd_, &self);
+  MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&self), 2);
+  constexpr int kPageMargin = 4;
+  int room = page.right - self.left - kPageMargin;
+  if (maxWidthTwips_ > 0) room = std::min(room, twipsToPixels(maxWidthTwips_, dpi_));
+  HFONT font = layoutFont_;
+  SIZE size = textExtent(hwnd_, font, text);
+  constexpr double kSmallest = 6.0, kStep = 0.5;
+  for (double points = choice_.points - kStep;
+       room > 0 && size.cx > room && fontOf_ && points >= kSmallest; points -= kStep) {
+    auto it = smaller_.find(points);
+    if (it == smaller_.end()) {
+      FontChoice choice = choice_;
+      choice.points = points;
+      it = smaller_.emplace(points, fontOf_(choice)).first;
+    }
+    font = it->second;
+    size = textExtent(hwnd_, font, text);
+  }
+  if (font != font_) {
+    font_ = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Label::announce() {

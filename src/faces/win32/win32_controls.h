@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,16 @@ namespace profiler {
 /// text; a status one tells assistive technology when its text changes.
 class Win32Label final : public Label {
  public:
-  Win32Label(HWND hwnd, HFONT font, const ControlLayout& layout)
+  /// `fontOf` makes the smaller fonts a text too long for its room steps down to.
+  using FontMaker = std::function<HFONT(const FontChoice&)>;
+  Win32Label(HWND hwnd, HFONT font, const ControlLayout& layout, FontMaker fontOf, double dpi)
       : hwnd_(hwnd),
         font_(font),
+        layoutFont_(font),
+        choice_(layout.font),
+        fontOf_(std::move(fontOf)),
+        dpi_(dpi),
+        maxWidthTwips_(layout.maxWidth),
         autoSize_(layout.autoSize),
         accessKey_(layout.accessKey),
         selectable_(layout.selectable),
@@ -33,9 +41,17 @@ class Win32Label final : public Label {
  private:
   void invalidateBehind();
   void announce();
+  /// Sized to the text, in the layout's font or the largest smaller one that keeps it in its room.
+  void fitText(const std::wstring& text);
   std::function<void()> shownChange_;
   HWND hwnd_;
   HFONT font_;
+  HFONT layoutFont_;
+  FontChoice choice_;
+  FontMaker fontOf_;
+  double dpi_;
+  int maxWidthTwips_;
+  std::map<double, HFONT> smaller_;  // by points, kept by the window
   bool autoSize_;
   char accessKey_;
   bool selectable_;

@@ -145,6 +145,12 @@ TEST(QtFace, ALongSystemInfoValueShowsWholeInsideItsPage) {
   EXPECT_GE(os->width(), os->sizeHint().width());  // the text whole in the label
   EXPECT_LT(os->font().pointSizeF(), layoutFont.pointSizeF());
   EXPECT_EQ(cpu->font().pointSizeF(), layoutFont.pointSizeF());
+
+  // A caption steps down before it reaches its value.
+  auto* caption = static_cast<QLabel*>(&toolkit.widget("InfoCaption6"));
+  toolkit.label("InfoCaption6").setCaption("Operating System and its kernel :");
+  EXPECT_LT(caption->geometry().right(), os->geometry().left());
+  EXPECT_GE(caption->width(), caption->sizeHint().width());
 }
 
 // Only the page on the screen at start is made before the window shows; the others are made once
