@@ -36,6 +36,8 @@ QPalette darkPalette() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  // As the window program does (qt_window_main.cpp).
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication application(argc, argv);
   if (argc > 2 && std::strcmp(argv[2], "dark") == 0) QApplication::setPalette(darkPalette());
   profiler::fakes::FakePlatform fake;

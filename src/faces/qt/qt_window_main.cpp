@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
   bool press = timed && std::strcmp(timing, "press") == 0;
   bool quitAfterPaint = timed && std::strcmp(timing, "paint") == 0;
 
+  // At 144 DPI a scale of 1.5 draws one-pixel frames between device pixels, and the right and
+  // bottom edges of the lists' frames fall away: whole scales only, the rest of the DPI in the
+  // fonts and the layout's twips.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication application(argc, argv);
   auto host = profiler::makeHostPlatform();
   profiler::Platform& platform = host->services();
