@@ -31,9 +31,10 @@ install(FILES ${PROFILER_PACKAGING_DIR}/icons/computer-profiler.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The man page and the changelog compressed as Debian wants them: gzip -9, without a timestamp.
-# Both carry the date of the build (SOURCE_DATE_EPOCH, when set, fixes it).
-string(TIMESTAMP PROFILER_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-string(TIMESTAMP PROFILER_RELEASE_YEAR "%Y" UTC)
+# The changelog and the copyright carry the date of the release, set with its version: a build's
+# own date would make every build a different package, and every configure rebuild them.
+set(PROFILER_CHANGELOG_DATE "Sun, 03 Jan 2027 00:00:00 +0000")
+string(REGEX MATCH "[0-9][0-9][0-9][0-9]" PROFILER_RELEASE_YEAR "${PROFILER_CHANGELOG_DATE}")
 configure_file(${PROFILER_PACKAGING_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(${PROFILER_PACKAGING_DIR}/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 set(PROFILER_GZIPPED)

@@ -13,6 +13,7 @@ inline constexpr const char* kCreate = "cmdCreate";
 inline constexpr const char* kPrivate = "chkPrivate";
 inline constexpr const char* kProblemFile = "LBLProblemFile";
 inline constexpr const char* kEmail = "cmdEmail";
+inline constexpr const char* kOpenFolder = "cmdOpenFolder";
 inline constexpr const char* kFindingsCount = "lblFindings";
 inline constexpr const char* kFindingsList = "txtFindings";
 inline constexpr const char* kRunStatus = "lblRunStatus";

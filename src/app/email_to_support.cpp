@@ -63,9 +63,13 @@ bool Form1::EmailReport() {
   // folder is opened first, so that the message says what happened.
   bool folderOpened = false;
   runStep(log, "report folder", [&] {
-    Status opened = platform_.viewer.openFolderOf(reportPath_);
-    folderOpened = static_cast<bool>(opened);
-    if (!opened && log) log("the report's folder did not open: " + opened.error().message);
+    // The file manager's answer is awaited (the window answering meanwhile); one still running
+    // then counts as opened.
+    ViewerStarted started = platform_.viewer.openFolderOf(reportPath_);
+    folderOpened = !toolkit_.await(started->done, kStatusPatience, {}) || started->result.ok();
+    if (!folderOpened && log) {
+      log("the report's folder did not open: " + started->result.error().message);
+    }
   });
   toolkit_.messageBox({"No e-mail program confirmed that it took the report: " + reason +
                            ".\r\n\r\nPlease attach this file to an e-mail to " +

@@ -11,8 +11,12 @@
 namespace profiler {
 namespace {
 
+// Colours come in pairs: a fixed text colour has its background fixed with it, and the other way
+// round, so that a desktop's own colours (a dark theme) never meet one of them alone.
+constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kDarkRed{192, 0, 0};
 constexpr Rgb kLightYellow{255, 255, 192};
+constexpr Rgb kLightFace{240, 240, 240};  // the light desktop's own face colour
 
 ControlLayout control(ControlKind kind, std::string name, int tab, int left, int top, int width,
                       int height, std::string text = {}) {
@@ -34,6 +38,10 @@ ControlLayout named(ControlLayout layout, std::string accessibleName) {
   return layout;
 }
 
+// Where the System Info values start, and the room a caption leaves before its value.
+constexpr int kInfoValueLeft = 4080;
+constexpr int kInfoGap = 60;
+
 // The caption and value labels of the System Info tab: bold, transparent, sized to their text.
 ControlLayout infoLabel(std::string name, int tab, int left, int top, std::string text,
                         bool value) {
@@ -42,7 +50,19 @@ ControlLayout infoLabel(std::string name, int tab, int left, int top, std::strin
   label.font = FontChoice{"MS Sans Serif", 9.75, true};
   label.autoSize = true;
   label.transparent = true;
-  if (value) label.foreground = kDarkRed;
+  if (value) {
+    label.foreground = kDarkRed;
+    label.background = kLightFace;
+  } else {
+    label.maxWidth = kInfoValueLeft - left - kInfoGap;  // never up to its value
+  }
+  return label;
+}
+
+// The label that tells what an input holds: Alt and its access key move the focus there.
+ControlLayout labelFor(ControlLayout label, const char* buddy, char accessKey) {
+  label.buddy = buddy;
+  label.accessKey = accessKey;
   return label;
 }
 
@@ -76,6 +96,8 @@ FormLayout buildLayout() {
                       "About",
                       "Report Trouble"};
   form.selectedTab = kTabReportTrouble;
+  // The user's first act is typing a name: it goes into the box at once.
+  form.firstFocus = control::kName;
   auto& c = form.controls;
 
   // Every list ends where the lowest control of the window does (6360 twips), so that the tab
@@ -86,6 +108,7 @@ FormLayout buildLayout() {
                                 kTabComputerProfile, 330, 1200, 8895, 5160);
   list1.accessibleName = "Computer profile";
   list1.font = FontChoice{"Courier New", 9.75, false};
+  list1.foreground = kBlack;
   list1.background = kLightYellow;
   c.push_back(list1);
 
@@ -101,7 +124,7 @@ FormLayout buildLayout() {
     const int top = kInfoRowTops[row.tabRow];
     c.push_back(infoLabel("InfoCaption" + decimal(static_cast<std::uint64_t>(row.tabRow)),
                           kTabSystemInfo, 600, top, std::string(row.caption), false));
-    c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, 4080, top,
+    c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, kInfoValueLeft, top,
                           std::string(row.initial), true));
   }
 
@@ -150,16 +173,20 @@ FormLayout buildLayout() {
                       "http://www.veldmark.example/"));
 
   // Tab 9: Report Trouble.
-  c.push_back(
-      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"));
+  c.push_back(labelFor(
+      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"),
+      control::kName, 'N'));
   c.push_back(
       named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315),
             "Name"));
-  c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
-                      "Describe the problem symptoms as fully as possible."));
+  c.push_back(labelFor(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025,
+                               255, "Describe the problem symptoms as fully as possible."),
+                       control::kProblem, 'D'));
   c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
-  c.push_back(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
-                      "What actions seem to trigger the problem?  What mode is the program in? "));
+  c.push_back(
+      labelFor(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
+                       "What actions seem to trigger the problem?  What mode is the program in? "),
+               control::kTriggers, 'W'));
   c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1155, "Triggers"));
   // Beside the triggers: what the last run found, one finding a paragraph, to read and copy.
   ControlLayout findingsList =
@@ -169,18 +196,29 @@ FormLayout buildLayout() {
   findingsList.multiLine = true;
   findingsList.readOnly = true;
   c.push_back(findingsList);
-  // Alt+C and Alt+E press the two buttons; no other control of the window has an access key.
+  // Alt and a letter of the caption press a button or the check box, or move the focus to the
+  // input a label names.
   ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
                                  4320, 3555, 435, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   create.accessKey = 'C';
   c.push_back(create);
-  c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4410, 3600,
-                      255, "Hide personal details"));
+  ControlLayout hide = control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800,
+                               4410, 3600, 255, "Hide personal details");
+  hide.accessKey = 'H';
+  c.push_back(hide);
+  // The closing text names the report's path: the focus goes there after a run, and the path
+  // can be selected and copied with the keyboard.
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 8475, 1215);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 7545, 1215);
   problemFile.multiLine = true;
+  problemFile.selectable = true;
   c.push_back(problemFile);
+  // Beside it, the folder that holds the report; enabled by Form1 once a report is written.
+  ControlLayout openFolder = control(ControlKind::Button, control::kOpenFolder, kTabReportTrouble,
+                                     8700, 4815, 1485, 315, "Open Folder");
+  openFolder.accessKey = 'O';
+  c.push_back(openFolder);
   // Under the closing text, beside the button: what the run found, counted by level.
   ControlLayout findingsCount = control(ControlKind::Label, control::kFindingsCount,
                                         kTabReportTrouble, 4800, 6075, 5385, 255);
@@ -188,8 +226,10 @@ FormLayout buildLayout() {
   c.push_back(findingsCount);
   // In the same place, what a run waits for while it waits: the findings are counted only after
   // the run, so the two texts never show at once.
-  c.push_back(
-      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 6075, 5385, 255));
+  ControlLayout runStatus =
+      control(ControlKind::Label, control::kRunStatus, kTabReportTrouble, 4800, 6075, 5385, 255);
+  runStatus.status = true;
+  c.push_back(runStatus);
   // Enabled by Form1 once a report is written.
   ControlLayout email = control(ControlKind::Button, control::kEmail, kTabReportTrouble, 1050, 6045,
                                 3555, 315, "E-mail to Support");

@@ -32,6 +32,7 @@ struct HeadlessArguments {
   std::optional<std::string> name;
   std::optional<std::string> problem;
   std::string triggers;
+  bool triggersGiven = false;  ///< --triggers was on the command line, empty or not
   std::optional<std::string> outputFolder;
   bool verbose = false;
   bool report = false;
@@ -103,6 +104,7 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       auto v = value();
       if (!v) return false;
       parsed.triggers = *v;
+      parsed.triggersGiven = true;
     } else if (option == "--output-dir") {
       if (!(parsed.outputFolder = value())) return false;
       if (parsed.outputFolder->empty()) {
@@ -394,7 +396,8 @@ std::string usageText() {
          "\n"
          "The report is written to the program's folder, or to your documents folder when the\n"
          "program's folder is not writable; --output-dir chooses another folder. Its path is\n"
-         "printed on standard output. On a terminal, a missing name or problem is asked for.\n"
+         "printed on standard output. On a terminal, a missing name or problem is asked for,\n"
+         "and then the triggers too.\n"
          "--format json also writes the report as JSON beside it (YYMMDD_NAME_Trouble.json) and\n"
          "prints that path on the next line.\n"
          "--email hands the written report to your e-mail program (xdg-email on Linux, Simple\n"
@@ -442,10 +445,19 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   // its own, would wait for that whole load.
   platform.multimedia.prepare();
   platform.download.prepare();
+  // A user asked for the name or the problem is asked for what the window asks too: the triggers,
+  // which may stay empty (as may a line the input ends without).
+  const bool asking = !parsed.name || !parsed.problem;
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {
     console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
     return kExitUsage;
+  }
+  if (asking && !parsed.triggersGiven) {
+    std::optional<std::string> triggers;
+    if (ask(console, "What actions seem to trigger the problem? ", triggers)) {
+      parsed.triggers = *triggers;
+    }
   }
 
   MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {

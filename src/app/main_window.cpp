@@ -50,6 +50,7 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       chkPrivate_(toolkit.checkBox(control::kPrivate)),
       LBLProblemFile_(toolkit.label(control::kProblemFile)),
       cmdEmail_(toolkit.button(control::kEmail)),
+      cmdOpenFolder_(toolkit.button(control::kOpenFolder)),
       List1_(toolkit.listBox(control::kComputerProfileList)),
       ListM_(toolkit.listBox(control::kMixerList)),
       ListSP2_(toolkit.listBox(control::kReleaseIISettings)),
@@ -67,6 +68,8 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
   // There is nothing to send before a report is written.
   cmdEmail_.setEnabled(false);
   cmdEmail_.onClick([this] { cmdEmail_Click(); });
+  cmdOpenFolder_.setEnabled(false);
+  cmdOpenFolder_.onClick([this] { cmdOpenFolder_Click(); });
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
   cboDevMode_.onClick([this] { cboDevMode_Click(); });
   cboDev_.onClick([this] { cboDev_Click(); });
@@ -163,6 +166,7 @@ const Form1::ReportStep Form1::kReportSteps[] = {
 
 void Form1::CreateProblemFile() {
   cmdEmail_.setEnabled(false);  // until this report is written
+  cmdOpenFolder_.setEnabled(false);
   // A name of blanks only passes the click checks but names no one.
   if (trimBlanks(txtName_.text()).empty()) {
     toolkit_.messageBox({"You must Enter a name.", settings_.applicationTitle, MessageIcon::None});
@@ -307,8 +311,8 @@ void Form1::FinishReport() {
     std::string text;
     if (written) {
       text = shownPath(reportPath_) + " has been created.\r\n\r\nEmail this file to " +
-             settings_.supportEmail +
-             ".\r\nYou can view the contents in notepad.exe or on these panels.";
+             settings_.supportEmail + ".\r\nYou can view the contents in " +
+             platform_.viewer.viewerName() + " or on these panels.";
     } else {
       text = shownPath(reportPath_) + " could not be created (" + failureReason_ +
              ").\r\n\r\nThe panels of this window still show what was found.";
@@ -319,8 +323,8 @@ void Form1::FinishReport() {
   if (written) {
     if (options_.openViewer) {
       runStep(log, "viewer", [&] {
-        Status opened = platform_.viewer.open(reportPath_);
-        if (!opened && log) log("the viewer did not start: " + opened.error().message);
+        sayWhenNotOpened(platform_.viewer.open(reportPath_),
+                         "The viewer could not open the report");
       });
     }
   } else {
@@ -332,6 +336,9 @@ void Form1::FinishReport() {
 
   cmdCreate_.setEnabled(false);
   cmdEmail_.setEnabled(written);
+  cmdOpenFolder_.setEnabled(written);
+  // The button the user pressed is disabled now: the focus goes to what the run has to say.
+  toolkit_.focus(control::kProblemFile);
   flushHeldLog();
 }
 
@@ -385,6 +392,23 @@ std::string Form1::shownPath(const std::string& path) {
     }
   }
   return hidden_->maskFreeText(folder) + path.substr(name);
+}
+
+void Form1::cmdOpenFolder_Click() {
+  if (outcome_ != ReportOutcome::Written) return;
+  sayWhenNotOpened(platform_.viewer.openFolderOf(reportPath_),
+                   "The folder that holds the report could not be opened");
+}
+
+void Form1::sayWhenNotOpened(const ViewerStarted& started, std::string_view what) {
+  if (!toolkit_.await(started->done, kStatusPatience, {}) || started->result) return;
+  std::string reason = started->result.error().message;
+  if (options_.log) options_.log(std::string(what) + ": " + reportPath_ + ": " + reason);
+  if (hidden_) reason = hidden_->maskFreeText(reason);
+  const std::string path = shownPath(reportPath_);
+  if (options_.warn) options_.warn(std::string(what) + ": " + path + " (" + reason + ")");
+  toolkit_.messageBox({std::string(what) + ":\r\n" + path + "\r\n\r\n" + reason + ".",
+                       settings_.applicationTitle, MessageIcon::Exclamation});
 }
 
 void Form1::PrintReportLine(const ReportLine& line) { reportFile_.printLine(line); }

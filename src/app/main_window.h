@@ -20,6 +20,7 @@
 #include "findings/run_facts.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
+#include "platform/viewer/viewer.h"
 #include "report/identifier_mask.h"
 #include "report/problem_report.h"
 #include "report/report_line.h"
@@ -47,6 +48,8 @@ struct Form1Options {
   bool fixSound = false;
   /// Write the report's JSON twin beside it, as one pair with it.
   bool writeJson = false;
+  /// Standard error: receives what the window tells its user failed after the report was written.
+  DebugLog warn = {};
 };
 
 /// The window caption: the base caption, two blanks and the version as "##", "#0", "#0".
@@ -75,6 +78,8 @@ class Form1 {
   void Load();
   void cmdCreate_Click();
   void cmdEmail_Click();
+  /// Opens the folder that holds the written report; says so when it cannot.
+  void cmdOpenFolder_Click();
   /// Opens a new message to the support address in the user's mail program with the written
   /// report attached; when no mail program says it took it, says so, naming the report's path,
   /// and opens the folder holding the report. True when a mail program said it took it.
@@ -168,7 +173,10 @@ class Form1 {
   void PrepareBiosListView();
   void BiosListing();
   void FinishReport();
-  /// A run the closed window stopped: its report is dropped (nothing was on the disk yet).
+  /// Waits, the window answering meanwhile, for what became of a viewer or file manager started
+  /// for the report; when it failed, says so with the report's path in the window and in warn.
+  void sayWhenNotOpened(const ViewerStarted& started, std::string_view what);
+  /// A run the closed window stopped: its report is dropped (no file, no temporary file left).
   void AbandonReport();
   /// PrintReportLine for the collectors that write their own lines.
   ReportLineSink reportLineSink();
@@ -185,6 +193,7 @@ class Form1 {
   CheckBox& chkPrivate_;
   Label& LBLProblemFile_;
   Button& cmdEmail_;
+  Button& cmdOpenFolder_;
   ListBox& List1_;
   ListBox& ListM_;
   ListBox& ListSP2_;

@@ -40,13 +40,23 @@ struct ControlLayout {
   /// and scrolls down.
   bool readOnly = false;
   bool autoSize = false;  ///< labels: the label takes the size of its text
+  /// Labels sized to their text: the widest they may grow (twips), their text stepping down in
+  /// size to stay within it; 0: up to the page's right edge.
+  int maxWidth = 0;
   bool transparent = false;
   std::vector<std::string> items;  ///< drop-down lists: the design-time items
   /// What assistive technology calls the control (a screen reader says it on focus); inputs,
   /// drop-downs, lists and list views take it from the label that tells what they hold.
   std::string accessibleName;
-  /// Buttons and check boxes: the letter of the caption that Alt presses them with; 0 for none.
+  /// The letter of the caption that Alt presses a button or check box with, or that moves the
+  /// focus to the control a label names (`buddy`); 0 for none.
   char accessKey = 0;
+  /// Labels: the control that Alt and the label's access key move the focus to.
+  std::string buddy;
+  /// Labels: the text can be selected and copied with the keyboard, and Tab reaches it.
+  bool selectable = false;
+  /// Labels: a status that assistive technology announces when its text changes.
+  bool status = false;
 };
 
 struct FormLayout {
@@ -59,6 +69,8 @@ struct FormLayout {
   int tabHeight = 0;
   std::vector<std::string> tabCaptions;
   int selectedTab = 0;
+  /// The control that has the keyboard focus when the window opens, so that typing goes there.
+  std::string firstFocus;
   std::vector<ControlLayout> controls;
 };
 

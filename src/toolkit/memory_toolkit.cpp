@@ -216,7 +216,16 @@ void MemoryToolkit::build(const FormLayout& layout) {
         controls_.add(control.name, std::make_unique<MemoryListView>(control.width));
         break;
     }
+    tabOf_[control.name] = control.tab;
   }
+  focused_ = layout.firstFocus;
+}
+
+void MemoryToolkit::focus(std::string_view name) {
+  auto it = tabOf_.find(std::string(name));
+  if (it == tabOf_.end()) throw std::invalid_argument("no control is named " + std::string(name));
+  controls_.tabs().selectTab(it->second);
+  focused_ = name;
 }
 
 void MemoryToolkit::messageBox(const MessageBoxRequest& request) {

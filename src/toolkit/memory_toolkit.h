@@ -3,6 +3,7 @@
 // and passed to an optional observer (the headless face prints them).
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class MemoryToolkit : public Toolkit {
   bool await(Completion& done, std::chrono::milliseconds patience,
              const Handler& onLongWait) override;
 
+  void focus(std::string_view name) override;
+  /// The control focus() last moved to; the layout's first focus after build().
+  const std::string& focused() const { return focused_; }
+
   bool busy() const { return busy_; }
 
   const std::vector<MessageBoxRequest>& messages() const { return messages_; }
@@ -40,6 +45,8 @@ class MemoryToolkit : public Toolkit {
   ControlSet controls_;
   std::vector<MessageBoxRequest> messages_;
   bool busy_ = false;
+  std::string focused_;
+  std::map<std::string, int> tabOf_;  // each control's tab
 };
 
 }  // namespace profiler

@@ -142,6 +142,8 @@ class Toolkit {
   ListBox& listBox(std::string_view name);
   ComboBox& comboBox(std::string_view name);
   ListView& listView(std::string_view name);
+  /// Moves the keyboard focus to the named control (turning to its tab), as a user's click would.
+  virtual void focus(std::string_view name) = 0;
   /// Modal; returns when the user has closed the box.
   virtual void messageBox(const MessageBoxRequest& request) = 0;
 

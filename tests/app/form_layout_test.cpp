@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -90,7 +92,13 @@ TEST(Form1Layout, AccessKeysStandInTheirCaptionsAndDoNotClash) {
   for (const ControlLayout& c : form1Layout().controls) {
     if (c.accessKey == 0) continue;
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox);
+    if (c.kind == ControlKind::Label) {
+      // A label's key moves the focus to the input it names.
+      EXPECT_EQ(find(c.buddy).kind, ControlKind::TextBox);
+      EXPECT_EQ(find(c.buddy).tab, c.tab);
+    } else {
+      EXPECT_TRUE(c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox);
+    }
     const int key = std::toupper(static_cast<unsigned char>(c.accessKey));
     EXPECT_TRUE(keys.insert(key).second) << "clashes: " << c.accessKey;
     bool inCaption = false;
@@ -99,6 +107,59 @@ TEST(Form1Layout, AccessKeysStandInTheirCaptionsAndDoNotClash) {
   }
   for (const std::string& caption : form1Layout().tabCaptions)
     EXPECT_EQ(caption.find('&'), std::string::npos) << caption;
+}
+
+// Every input, button and the check box is reached with Alt and a letter.
+TEST(Form1Layout, EveryInputHasAnAccessKey) {
+  std::set<std::string> reached;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (c.accessKey != 0) reached.insert(c.buddy.empty() ? c.name : c.buddy);
+  }
+  for (const ControlLayout& c : form1Layout().controls) {
+    const bool input = (c.kind == ControlKind::TextBox && !c.readOnly) ||
+                       c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox;
+    if (input) {
+      EXPECT_EQ(reached.count(c.name), 1U) << c.name;
+    }
+  }
+}
+
+// WCAG 2's contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+double luminance(const Rgb& colour) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+double contrast(const Rgb& a, const Rgb& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Contrast, MatchesTheKnownRatios) {
+  EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+  EXPECT_NEAR(contrast({192, 0, 0}, {62, 62, 62}), 1.65, 0.02);        // red on a dark page
+  EXPECT_NEAR(contrast({238, 238, 238}, {255, 255, 192}), 1.1, 0.05);  // light text on yellow
+}
+
+// A colour the layout fixes comes with the other of its pair, so that a desktop's colours (a dark
+// theme's light text, say) never meet it alone; each pair reads at 4.5:1 or better.
+TEST(Form1Layout, FixedColoursComeInReadablePairs) {
+  int pairs = 0;
+  for (const ControlLayout& c : form1Layout().controls) {
+    if (!c.foreground && !c.background) continue;
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.foreground && c.background);
+    EXPECT_GE(contrast(*c.foreground, *c.background), 4.5);
+    ++pairs;
+  }
+  EXPECT_GT(pairs, 0);
+}
+
+TEST(Form1Layout, TheFocusStartsInTheName) {
+  EXPECT_EQ(form1Layout().firstFocus, "txtName");
+  EXPECT_EQ(find(form1Layout().firstFocus).tab, form1Layout().selectedTab);
 }
 
 // The focus moves through a tab's controls as they are read: top to bottom, and left to right

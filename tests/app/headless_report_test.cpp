@@ -109,6 +109,46 @@ TEST(HeadlessReport, ExitCodesAndMessages) {
   }
 }
 
+// A user asked for the name and the problem is asked for the triggers too; an input that ends
+// there leaves them empty. Given on the command line, nothing more is asked.
+TEST(HeadlessReport, ATerminalUserIsAskedForTheTriggersToo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* input;
+    const char* triggersLine;
+    bool askedForTriggers;
+  };
+  const Case cases[] = {
+      {"answered",
+       {"--report"},
+       "Jane\nCrashes\nPressing F5\n",
+       "Triggers:\tPressing F5\r\n",
+       true},
+      {"input ends", {"--report"}, "Jane\nCrashes\n", "Triggers:\t\r\n", true},
+      {"on the command line",
+       {"--report", "--triggers", ""},
+       "Jane\nCrashes\nleft\n",
+       "Triggers:\t\r\n",
+       false},
+      {"nothing asked",
+       {"--report", "--name", "Jane", "--problem", "Crashes"},
+       "left\n",
+       "Triggers:\t\r\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakePlatform fake;
+    HeadlessRun run = runHeadless(fake, c.args, c.input, true);
+    ASSERT_EQ(run.exitCode, kExitWritten) << run.err;
+    ASSERT_EQ(fake.files.written.size(), 1u);
+    EXPECT_NE(fake.files.written.begin()->second.find(c.triggersLine), std::string::npos);
+    EXPECT_EQ(run.err.find("trigger the problem?") != std::string::npos, c.askedForTriggers)
+        << run.err;
+  }
+}
+
 TEST(HeadlessReport, ACreateFailureExitsOneWithTheReason) {
   fakes::FakePlatform fake;
   fake.files.closeFailure = "No space left on device";

@@ -123,15 +123,19 @@ class FakeTextFiles final : public TextFiles {
 
 class FakeViewer final : public Viewer {
  public:
-  Status open(const std::string& path) override {
+  ViewerStarted open(const std::string& path) override {
     opened.push_back(path);
-    return Done{};
+    return startedWith(openResult);
   }
-  Status openFolderOf(const std::string& path) override {
-    if (folderFailure) return *folderFailure;
+  ViewerStarted openFolderOf(const std::string& path) override {
+    if (folderFailure) return startedWith(*folderFailure);
     foldersOpened.push_back(path);
-    return Done{};
+    return startedWith(folderResult);
   }
+  std::string viewerName() override { return name; }
+  std::string name = "notepad.exe";
+  Status openResult = Done{};    ///< what every open() ends with
+  Status folderResult = Done{};  ///< what every openFolderOf() ends with
   std::vector<std::string> opened;
   std::vector<std::string> foldersOpened;      ///< the files whose folder was opened
   std::optional<PlatformError> folderFailure;  ///< set: no folder opens

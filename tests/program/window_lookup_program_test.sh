@@ -32,7 +32,8 @@ while IFS='|' read -r name present code expected; do
     *unrunnable*) printf 'not a program\n' >"$beside" && chmod -x "$beside" ;;
   esac
   set +e
-  out=$(env -u WAYLAND_DISPLAY DISPLAY=:99 "$dir/bin/computer-profiler" 2>"$dir/err")
+  out=$(env -u WAYLAND_DISPLAY DISPLAY=:99 QT_QPA_PLATFORM=offscreen "$dir/bin/computer-profiler" \
+    2>"$dir/err")
   got=$?
   set -e
   err=$(cat "$dir/err")
@@ -47,5 +48,24 @@ build folder first|beside installed|0|beside
 neither|none|1|cannot start
 unrunnable beside is not skipped|unrunnable installed|1|Permission denied
 EOF
+
+# An X display nothing answers on is said, with what to do instead, before the window program
+# (Qt would abort there); the exit status is that of no display at all.
+stand_in "$beside" beside
+for number in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+done
+for platform in "" xcb; do
+  set +e
+  out=$(env -u WAYLAND_DISPLAY DISPLAY=":$number" QT_QPA_PLATFORM="$platform" \
+    "$dir/bin/computer-profiler" 2>"$dir/err")
+  got=$?
+  set -e
+  if [ "$got" -ne 2 ] || [ -n "$out" ] || ! grep -qF "the display :$number cannot be opened" "$dir/err" ||
+    ! grep -qF "computer-profiler --report" "$dir/err"; then
+    echo "unreachable display (platform '$platform'): exit $got, stdout '$out', stderr '$(cat "$dir/err")'"
+    failures=$((failures + 1))
+  fi
+done
 [ "$failures" -eq 0 ] || exit 1
 echo "window lookup: ok"

@@ -384,6 +384,49 @@ void altAndTheAccessKeyPressTheButtons(FaceProbe& probe) {
   EXPECT_EQ(probe.shownText("txtProblem"), "");
 }
 
+// The window opens with the focus in "Name": what the user types first is the name.
+void theFocusStartsInTheName(FaceProbe& probe) {
+  EXPECT_TRUE(probe.settle([&] { return probe.focused() == "txtName"; })) << probe.focused();
+}
+
+// Alt and a label's key move the focus to the input it names; the check box's key ticks it.
+// Labels and the check box show their captions as they are.
+void altAndALabelsKeyReachItsInput(FaceProbe& probe) {
+  EXPECT_EQ(probe.shownText("Label2"), "Name");
+  EXPECT_EQ(probe.shownText("Label17"), "Describe the problem symptoms as fully as possible.");
+  EXPECT_EQ(probe.shownText("chkPrivate"), "Hide personal details");
+  const struct {
+    char key;
+    const char* input;
+  } cases[] = {{'D', "txtProblem"}, {'W', "txtTriggers"}, {'N', "txtName"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    probe.pressWithAlt(c.key);
+    EXPECT_TRUE(probe.settle([&] { return probe.focused() == c.input; })) << probe.focused();
+  }
+  probe.pressWithAlt('H');
+  EXPECT_TRUE(probe.settle([&] { return probe.checked("chkPrivate"); }));
+  EXPECT_EQ(probe.shownText("txtName"), "");  // the keys typed nothing
+  EXPECT_EQ(probe.shownText("txtProblem"), "");
+}
+
+// The closing text takes the focus when told to, and its text is copied with the keyboard.
+void theClosingTextIsReachedAndCopiedWithTheKeyboard(FaceProbe& probe) {
+  const std::string path = "/home/jane/090305_Jane_Trouble.txt";
+  probe.toolkit().label("LBLProblemFile").setCaption(path + " has been created.");
+  probe.toolkit().focus("LBLProblemFile");
+  ASSERT_TRUE(probe.settle([&] { return probe.focused() == "LBLProblemFile"; })) << probe.focused();
+  probe.clearClipboard();
+  probe.press(Key::CtrlA);
+  probe.press(Key::CtrlC);
+  EXPECT_TRUE(probe.settle([&] { return probe.clipboard().find(path) != std::string::npos; }))
+      << probe.clipboard();
+  // Tab comes back to it from the check box before it.
+  probe.focus("chkPrivate");
+  probe.press(Key::Tab);
+  EXPECT_TRUE(probe.settle([&] { return probe.focused() == "LBLProblemFile"; })) << probe.focused();
+}
+
 // Tab moves the focus through each page's controls as they are read: top to bottom, left to
 // right (the layout's order, form_layout_test.cpp).
 void theFocusFollowsTheReadingOrderOfEachTab(FaceProbe& probe) {
@@ -423,6 +466,8 @@ void theWindowHasTheLayoutsOuterSizeAndCutsNoControl(FaceProbe& probe) {
   for (const ControlLayout& control : layout.controls) {
     if (control.autoSize) continue;  // sized to its text
     SCOPED_TRACE(control.name);
+    // A status shows only while it has something to say.
+    if (control.status) probe.toolkit().label(control.name).setCaption("Waiting");
     probe.toolkit().tabs().selectTab(control.tab);
     ASSERT_TRUE(probe.settle([&] { return probe.shown(control.name); }));
     EXPECT_TRUE(probe.wholeInsideItsPage(control.name));
@@ -461,6 +506,10 @@ const ContractCase kContract[] = {
     {"EveryInputAndListIsNamedForAScreenReader", kReachAssistive,
      &everyInputAndListIsNamedForAScreenReader},
     {"AltAndTheAccessKeyPressTheButtons", kReachKeyboard, &altAndTheAccessKeyPressTheButtons},
+    {"TheFocusStartsInTheName", kReachKeyboard, &theFocusStartsInTheName},
+    {"AltAndALabelsKeyReachItsInput", kReachKeyboard, &altAndALabelsKeyReachItsInput},
+    {"TheClosingTextIsReachedAndCopiedWithTheKeyboard", kReachKeyboard | kReachClipboard,
+     &theClosingTextIsReachedAndCopiedWithTheKeyboard},
     {"TheFocusFollowsTheReadingOrderOfEachTab", kReachKeyboard | kReachScreen,
      &theFocusFollowsTheReadingOrderOfEachTab},
     {"TheWindowHasTheLayoutsOuterSizeAndCutsNoControl", kReachScreen,

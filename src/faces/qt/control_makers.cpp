@@ -16,6 +16,7 @@
 #include "faces/qt/copyable_lines.h"
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/qt_text.h"
+#include "faces/qt/status_label.h"
 
 namespace profiler {
 namespace {
@@ -25,9 +26,9 @@ using Maker = void (*)(ControlSet& set, LazyPage& page, const ControlLayout& con
 
 void makeLabel(ControlSet& set, LazyPage& page, const ControlLayout& control, double,
                PlaceWidget place) {
-  auto& wrapper = set.add(control.name, std::make_unique<QtLabel>(page, control.autoSize));
+  auto& wrapper = set.add(control.name, std::make_unique<QtLabel>(page, control));
   page.add([&wrapper, control, place](QWidget& parent) {
-    auto* label = new QLabel(&parent);
+    auto* label = control.status ? new StatusLabel(&parent) : new QLabel(&parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(control.multiLine);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

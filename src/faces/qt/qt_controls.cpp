@@ -18,6 +18,7 @@
 
 #include "faces/qt/name_value_delegate.h"
 #include "faces/qt/qt_text.h"
+#include "faces/qt/status_label.h"
 
 namespace profiler {
 
@@ -29,10 +30,14 @@ void QtLabel::attach(QLabel* widget) {
 void QtLabel::setCaption(const std::string& text) {
   text_ = text;
   QLabel* label = widget_.get();
-  label->setText(forDisplay(text));
+  label->setText(accessKey_ != 0 ? toQt(captionWithAccessKey(text, accessKey_)) : forDisplay(text));
+  if (status_) static_cast<StatusLabel*>(label)->announce();
+  // A text to reach with the keyboard is reached at once; other labels wait for their first paint.
+  if (keyboard_ && !text.empty()) selectable_ = true;
+  if (selectable_) applyInteraction(*label);
   if (!autoSize_) return;
   if (label->isVisible()) {
-    label->adjustSize();
+    fitText(*label);
   } else {
     sizePending_ = true;
   }
@@ -42,14 +47,40 @@ bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
   auto* label = static_cast<QLabel*>(watched);
   if (event->type() == QEvent::Show && sizePending_) {
     sizePending_ = false;
-    label->adjustSize();
+    fitText(*label);
   } else if (event->type() == QEvent::Paint && !selectable_) {
     selectable_ = true;
     // After this paint, which looks the same either way.
-    QTimer::singleShot(0, label,
-                       [label] { label->setTextInteractionFlags(Qt::TextSelectableByMouse); });
+    QTimer::singleShot(0, label, [this, label] { applyInteraction(*label); });
   }
   return QObject::eventFilter(watched, event);
+}
+
+void QtLabel::fitText(QLabel& label) {
+  // A text longer than the room left on its page (a long system name) steps down in size until it
+  // shows whole, rather than running past the page's edge.
+  if (!layoutFont_) layoutFont_ = label.font();
+  QFont font = *layoutFont_;
+  label.setFont(font);
+  const QWidget* page = label.parentWidget();
+  int room = page != nullptr ? page->width() - label.x() - kPageMargin : 0;
+  if (maxWidthTwips_ > 0) room = std::min(room, twipsToPixels(maxWidthTwips_, label.logicalDpiX()));
+  constexpr double kSmallest = 6.0, kStep = 0.5;
+  while (room > 0 && label.sizeHint().width() > room && font.pointSizeF() - kStep >= kSmallest) {
+    font.setPointSizeF(font.pointSizeF() - kStep);
+    label.setFont(font);
+  }
+  label.adjustSize();
+}
+
+void QtLabel::applyInteraction(QLabel& label) {
+  if (!keyboard_) {
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return;
+  }
+  label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // An empty text is no stop for Tab.
+  label.setFocusPolicy(text_.empty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 std::string QtLineEdit::text() const { return fromQt(widget_->text()); }

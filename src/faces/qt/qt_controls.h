@@ -2,6 +2,7 @@
 // The toolkit's controls on Qt widgets. A wrapper exists from the window's build; its widget
 // from the time its page is made (lazy_page.h), which any call on the wrapper brings about.
 
+#include <QFont>
 #include <QObject>
 #include <optional>
 #include <string>
@@ -31,15 +32,31 @@ class NameValueDelegate;
 /// out, which would hold up the window's first paint.
 class QtLabel final : public QObject, public Label {
  public:
-  QtLabel(LazyPage& page, bool autoSize) : widget_(page), autoSize_(autoSize) {}
+  /// `accessKey` is shown underlined in the caption; a `selectable` label is reached by Tab
+  /// while it has a text, and its text is selected with the keyboard too.
+  QtLabel(LazyPage& page, const ControlLayout& layout)
+      : widget_(page),
+        autoSize_(layout.autoSize),
+        maxWidthTwips_(layout.maxWidth),
+        accessKey_(layout.accessKey),
+        keyboard_(layout.selectable),
+        status_(layout.status) {}
   void attach(QLabel* widget);
   void setCaption(const std::string& text) override;
   std::string caption() const override { return text_; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void applyInteraction(QLabel& label);
+  void fitText(QLabel& label);
+  static constexpr int kPageMargin = 4;  // pixels kept free at the page's right edge
   PageWidget<QLabel> widget_;
+  std::optional<QFont> layoutFont_;  // the layout's font, before any fitting
   bool autoSize_;
+  int maxWidthTwips_;
+  char accessKey_;
+  bool keyboard_;
+  bool status_;
   bool sizePending_ = false;
   bool selectable_ = false;
   std::string text_;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -52,10 +53,10 @@ QIcon programIcon() {
 }
 
 // Ten captions share one row of the window's width, which has no room for scroll arrows: the
-// captions' size steps down from 8 points until every one shows whole. Each size tried costs a
-// font to load, so sizes that the strip's width in the window's own font rules out are not
-// tried: the captions' text scales with the font's size in whole pixels, the tabs' borders and
-// padding do not.
+// captions take the body's size, stepping down from it only until every one shows whole. Each size
+// tried costs a font to load, so sizes that the strip's width in the window's own font rules out
+// are not tried: the captions' text scales with the font's size in whole pixels, the tabs' borders
+// and padding do not.
 void fitTabCaptions(QTabWidget& tabs) {
   QTabBar* bar = tabs.tabBar();
   QFont font = tabs.font();
@@ -72,9 +73,10 @@ void fitTabCaptions(QTabWidget& tabs) {
     return fixed + text * static_cast<double>(pixels(points)) / ownPixels <= room + bar->count();
   };
 
-  constexpr double kLargest = 8.0, kStep = 0.25, kSmallest = 5.0;
+  const double largest = font.pointSizeF();
+  constexpr double kStep = 0.25, kSmallest = 5.0;
   long failedPixels = 0;  // sizes of the same pixels fail alike
-  for (double points = kLargest; points > kSmallest; points -= kStep) {
+  for (double points = largest; points > kSmallest; points -= kStep) {
     const bool last = points - kStep <= kSmallest;
     if (!last && (pixels(points) == failedPixels || !mayFit(points))) continue;
     font.setPointSizeF(points);
@@ -115,8 +117,12 @@ void applyLayout(QWidget& widget, const ControlLayout& control, double dpi, int 
     palette.setColor(QPalette::Text, colour);
   }
   if (control.background) {
-    palette.setColor(QPalette::Base, QColor(control.background->red, control.background->green,
-                                            control.background->blue));
+    const QColor colour(control.background->red, control.background->green,
+                        control.background->blue);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    // A label's background shows only when it paints it: its text colour is fixed with it.
+    if (control.kind == ControlKind::Label) widget.setAutoFillBackground(true);
   }
   widget.setPalette(palette);
   // Positions are given inside the tab control, tab strip included; pages start below the strip.
@@ -214,6 +220,7 @@ class CloseWhileBusy final : public QObject {
 
 struct QtToolkit::Controls {
   std::unique_ptr<QWidget> window;
+  QTabWidget* tabWidget = nullptr;    // owned by the window
   CloseWhileBusy* closing = nullptr;  // owned by the window
   std::vector<std::unique_ptr<LazyPage>> pages;
   NamedControls<QWidget*> widgets;
@@ -247,6 +254,8 @@ void QtToolkit::build(const FormLayout& layout) {
                 });
   }
 
+  connectBuddies(layout);
+
   tabWidget->setCurrentIndex(layout.selectedTab);
   // A page the user or code turns to is made before it is painted; connected before QtTabs, so
   // that its handler finds the page made too.
@@ -266,6 +275,28 @@ void QtToolkit::build(const FormLayout& layout) {
   controls_->closing = new CloseWhileBusy(window.get());
   window->installEventFilter(controls_->closing);
   controls_->window = std::move(window);
+  controls_->tabWidget = tabWidget;
+  // Given before the window shows: the focus is there when it is first activated.
+  if (!layout.firstFocus.empty()) focus(layout.firstFocus);
+}
+
+void QtToolkit::connectBuddies(const FormLayout& layout) {
+  // Once every widget of the page is made: a label comes before the control it names.
+  for (const ControlLayout& control : layout.controls) {
+    if (control.buddy.empty()) continue;
+    controls_->pageOf.find(control.name)
+        ->add([this, label = control.name, buddy = control.buddy](QWidget&) {
+          static_cast<QLabel*>(controls_->widgets.find(label))
+              ->setBuddy(controls_->widgets.find(buddy));
+        });
+  }
+}
+
+void QtToolkit::focus(std::string_view name) {
+  QWidget& target = widget(name);
+  const int page = controls_->tabWidget->indexOf(target.parentWidget());
+  if (page >= 0) controls_->tabWidget->setCurrentIndex(page);
+  target.setFocus(Qt::OtherFocusReason);
 }
 
 QTabWidget* QtToolkit::makeTabs(QWidget& window, const FormLayout& layout, double dpi) {

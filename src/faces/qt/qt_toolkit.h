@@ -20,6 +20,7 @@ class QtToolkit final : public Toolkit {
   void setWindowCaption(const std::string& caption) override;
   std::string windowCaption() const override;
   void messageBox(const MessageBoxRequest& request) override;
+  void focus(std::string_view name) override;
   /// The wait cursor over the application while busy; a close meanwhile waits for
   /// setBusy(false).
   void setBusy(bool busy) override;
@@ -39,6 +40,8 @@ class QtToolkit final : public Toolkit {
  private:
   /// The tab control with an empty, lazily made page for each tab.
   QTabWidget* makeTabs(QWidget& window, const FormLayout& layout, double dpi);
+  /// Labels with an access key move the focus to the control they name.
+  void connectBuddies(const FormLayout& layout);
   struct Controls;
   std::unique_ptr<Controls> controls_;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "app/control_names.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   bool press = timed && std::strcmp(timing, "press") == 0;
   bool quitAfterPaint = timed && std::strcmp(timing, "paint") == 0;
 
+  // At 144 DPI a scale of 1.5 draws one-pixel frames between device pixels, and the right and
+  // bottom edges of the lists' frames fall away: whole scales only, the rest of the DPI in the
+  // fonts and the layout's twips.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication application(argc, argv);
   auto host = profiler::makeHostPlatform();
   profiler::Platform& platform = host->services();
@@ -62,6 +67,10 @@ int main(int argc, char** argv) {
   profiler::QtToolkit toolkit;
   toolkit.build(profiler::form1Layout());
   profiler::Form1Options options;
+  options.warn = [](std::string_view line) {
+    std::fprintf(stderr, "computer-profiler: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+  };
   if (press) {
     // The report goes where the bench says, and no viewer is started for it.
     if (const char* folder = std::getenv("PROFILER_TIMING_OUTPUT")) options.outputFolder = folder;

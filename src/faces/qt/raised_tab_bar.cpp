@@ -14,7 +14,6 @@ constexpr int kBorder = 1;
 constexpr int kHighlight = 2;  // the selected tab's top line
 constexpr int kLowered = 2;    // how much lower the other tabs sit
 constexpr qreal kRadius = 3;
-const QColor kShaded(0xd4, 0xd4, 0xd4);
 
 }  // namespace
 
@@ -58,7 +57,9 @@ void RaisedTabBar::paintEvent(QPaintEvent*) {
     outline.quadTo(edge.topRight(), {edge.right(), edge.top() + kRadius});
     outline.lineTo(edge.bottomRight());
     painter.setPen(QPen(palette().color(QPalette::Mid), kBorder));
-    painter.setBrush(isSelected ? palette().color(QPalette::Base) : kShaded);
+    // The palette's own pairs, so that a dark desktop keeps every caption readable.
+    const QPalette::ColorRole fill = isSelected ? QPalette::Base : QPalette::Button;
+    painter.setBrush(palette().color(fill));
     painter.drawPath(outline);
     if (isSelected) {
       painter.setPen(
@@ -69,7 +70,7 @@ void RaisedTabBar::paintEvent(QPaintEvent*) {
     }
     const QRect caption =
         face.adjusted(kBorder + kPaddingX, kBorder + kPaddingY, -(kBorder + kPaddingX), -kPaddingY);
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(palette().color(isSelected ? QPalette::Text : QPalette::ButtonText));
     painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(i));
     if (isSelected && hasFocus()) {
       // Keyboard users see where the focus is.

@@ -37,13 +37,29 @@ struct Maker {
   void (*wrap)(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font);
 };
 
+// A label whose text the user selects and copies is a read-only edit without a frame; a status
+// is a status bar, which assistive technology knows by its role; a label with an access key
+// shows it underlined, and the dialog manager moves the focus to the control after it.
 Native labelNative(const ControlLayout& control, const Impl&) {
-  DWORD style = SS_LEFT | SS_NOPREFIX;
+  if (control.selectable) {
+    return {0, L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, L"", 0};
+  }
+  if (control.status) {
+    return {0, STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, L"", 0};
+  }
+  DWORD style = SS_LEFT | (control.accessKey != 0 ? 0 : SS_NOPREFIX);
   if (!control.multiLine && !control.autoSize) style |= SS_LEFTNOWORDWRAP;
   return {0, L"STATIC", style, L"", 0};
 }
 void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
-  auto wrapper = std::make_unique<Win32Label>(hwnd, font, control.autoSize);
+  if (control.selectable) letTabLeave(hwnd);
+  // A status bar paints its own background: the page's, not the face colour.
+  if (control.status)
+    SendMessageW(hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(Impl::pageColour())));
+  auto wrapper = std::make_unique<Win32Label>(
+      hwnd, font, control, [&window](const FontChoice& choice) { return window.font(choice); },
+      window.dpi);
+  if (control.status) wrapper->onShownChange([&window] { window.showSelectedPage(); });
   wrapper->setCaption(control.text);
   window.set.add(control.name, std::move(wrapper));
 }
@@ -162,8 +178,11 @@ void makeControl(Impl& window, const ControlLayout& control, int id) {
   HFONT font = window.font(control.font);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   maker.wrap(window, control, hwnd, font);
-  window.placed.push_back({hwnd, control.tab, control.foreground, control.background,
-                           control.kind == ControlKind::Label});
+  // The edit of a selectable label and a status bar paint their own background.
+  const bool staticText =
+      control.kind == ControlKind::Label && !control.selectable && !control.status;
+  window.placed.push_back(
+      {hwnd, control.tab, control.foreground, control.background, staticText, control.status});
   window.handles.add(control.name, hwnd);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/form_layout.h"
@@ -76,8 +77,12 @@ bool inputIsConsole() {
 int runWindow(profiler::Platform& platform, int showCommand) {
   profiler::Win32Toolkit toolkit;
   toolkit.build(profiler::form1Layout());
-  profiler::Form1 form(toolkit, platform,
-                       profiler::Settings::fromEnvironment(platform.environment));
+  profiler::Form1Options options;
+  options.warn = [](std::string_view line) {
+    std::cerr << "computer-profiler: " << line << '\n' << std::flush;
+  };
+  profiler::Form1 form(toolkit, platform, profiler::Settings::fromEnvironment(platform.environment),
+                       std::move(options));
   form.Load();
   const int code = toolkit.run(showCommand);
   if (!form.workersEndWithin(profiler::kWorkAfterClose)) {

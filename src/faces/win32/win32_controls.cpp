@@ -3,6 +3,7 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "faces/win32/text_extent.h"
@@ -18,17 +19,69 @@ void Win32Label::setCaption(const std::string& text) {
   text_ = text;
   // Transparent labels leave their old text on the tab unless the tab repaints below it.
   invalidateBehind();
-  std::wstring wide = withCrLf(text);
+  std::wstring wide = withCrLf(accessKey_ != 0 ? captionWithAccessKey(text, accessKey_) : text);
   SetWindowTextW(hwnd_, wide.c_str());
-  if (autoSize_) {
-    SIZE size = textExtent(hwnd_, font_, wide);
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (selectable_) {
+    // An empty text is no stop for Tab.
+    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    style = text.empty() ? (style & ~static_cast<LONG_PTR>(WS_TABSTOP)) : (style | WS_TABSTOP);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   }
+  if (status_) {
+    if (shownChange_) shownChange_();
+    announce();
+  }
+  if (autoSize_) fitText(wide);
   invalidateBehind();
 }
 
+void Win32Label::fitText(const std::wstring& text) {
+  // A text longer than its room (a long system name, a caption at a large DPI) steps down in
+  // size until it fits, rather than running past the page's edge or into its value.
+  RECT page{};
+  RECT self{};
+  GetClientRect(GetParent(hwnd_), &page);
+  GetWindowRect(hwnd_, &self);
+  MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&self), 2);
+  constexpr int kPageMargin = 4;
+  int room = page.right - self.left - kPageMargin;
+  if (maxWidthTwips_ > 0) room = std::min(room, twipsToPixels(maxWidthTwips_, dpi_));
+  HFONT font = layoutFont_;
+  SIZE size = textExtent(hwnd_, font, text);
+  constexpr double kSmallest = 6.0, kStep = 0.5;
+  for (double points = choice_.points - kStep;
+       room > 0 && size.cx > room && fontOf_ && points >= kSmallest; points -= kStep) {
+    auto it = smaller_.find(points);
+    if (it == smaller_.end()) {
+      FontChoice choice = choice_;
+      choice.points = points;
+      it = smaller_.emplace(points, fontOf_(choice)).first;
+    }
+    font = it->second;
+    size = textExtent(hwnd_, font, text);
+  }
+  if (font != font_) {
+    font_ = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Label::announce() {
+  // A screen reader speaks a status whose name changed; Windows 8 and later also know it as a
+  // live region.
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+  NotifyWinEvent(kLiveRegionChanged, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void Win32Label::invalidateBehind() {
+  // A hidden label has nothing on the screen to clear, and an edit or status bar paints its own
+  // background: the page under them is not repainted, which would wipe the controls beside them.
+  if (selectable_ || status_ || IsWindowVisible(hwnd_) == FALSE) {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    return;
+  }
   HWND parent = GetParent(hwnd_);
   RECT rect;
   GetWindowRect(hwnd_, &rect);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,49 @@
 
 namespace profiler {
 
+/// A static text; a selectable one is a read-only edit without a frame, a Tab stop while it has a
+/// text; a status one tells assistive technology when its text changes.
 class Win32Label final : public Label {
  public:
-  Win32Label(HWND hwnd, HFONT font, bool autoSize)
-      : hwnd_(hwnd), font_(font), autoSize_(autoSize) {}
+  /// `fontOf` makes the smaller fonts a text too long for its room steps down to.
+  using FontMaker = std::function<HFONT(const FontChoice&)>;
+  Win32Label(HWND hwnd, HFONT font, const ControlLayout& layout, FontMaker fontOf, double dpi)
+      : hwnd_(hwnd),
+        font_(font),
+        layoutFont_(font),
+        choice_(layout.font),
+        fontOf_(std::move(fontOf)),
+        dpi_(dpi),
+        maxWidthTwips_(layout.maxWidth),
+        autoSize_(layout.autoSize),
+        accessKey_(layout.accessKey),
+        selectable_(layout.selectable),
+        status_(layout.status) {}
   /// A label sized to its text takes the size of the new text.
   void setCaption(const std::string& text) override;
   std::string caption() const override { return text_; }
+  /// A status runs this when its text changes between empty and not, for the window to show
+  /// or hide it.
+  void onShownChange(std::function<void()> handler) { shownChange_ = std::move(handler); }
 
  private:
   void invalidateBehind();
+  void announce();
+  /// Sized to the text, in the layout's font or the largest smaller one that keeps it in its room.
+  void fitText(const std::wstring& text);
+  std::function<void()> shownChange_;
   HWND hwnd_;
   HFONT font_;
+  HFONT layoutFont_;
+  FontChoice choice_;
+  FontMaker fontOf_;
+  double dpi_;
+  int maxWidthTwips_;
+  std::map<double, HFONT> smaller_;  // by points, kept by the window
   bool autoSize_;
+  char accessKey_;
+  bool selectable_;
+  bool status_;
   std::string text_;
 };
 

@@ -4,6 +4,7 @@
 // Needs the types of windows.h above.
 #include <commctrl.h>
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -33,6 +34,22 @@ void Win32Toolkit::build(const FormLayout& layout) {
   impl_->tabs = &impl_->set.setTabs(
       std::make_unique<Win32Tabs>(impl_->tab, [impl = impl_.get()] { impl->showSelectedPage(); }));
   impl_->showSelectedPage();
+  if (!layout.firstFocus.empty()) impl_->focus = impl_->handles.find(layout.firstFocus);
+  for (const ControlLayout& control : layout.controls) {
+    if (control.buddy.empty() || control.accessKey == 0) continue;
+    const auto key = static_cast<char>(std::toupper(static_cast<unsigned char>(control.accessKey)));
+    impl_->labelKeys.push_back({key, control.tab, impl_->handles.find(control.buddy)});
+  }
+}
+
+void Win32Toolkit::focus(std::string_view name) {
+  HWND target = impl_->handles.find(name);
+  for (const Impl::Placed& p : impl_->placed) {
+    if (p.hwnd == target && impl_->tabs != nullptr && p.tab != impl_->tabs->selectedTab())
+      impl_->tabs->selectTab(p.tab);
+  }
+  impl_->focus = target;
+  SetFocus(target);
 }
 
 void Win32Toolkit::setWindowCaption(const std::string& caption) {
@@ -146,6 +163,18 @@ void Win32Toolkit::dispatch(MSG& message) {
       SetFocus(impl_->tab);  // the focused control may be on the page just hidden
     }
     return;
+  }
+  // The dialog manager moves the focus on from a label's access key only in a dialog box.
+  if (ours && message.message == WM_SYSCHAR && impl_->tabs != nullptr) {
+    const int selected = impl_->tabs->selectedTab();
+    for (const Impl::LabelKey& label : impl_->labelKeys) {
+      if (label.tab == selected &&
+          static_cast<WPARAM>(label.key) ==
+              static_cast<WPARAM>(std::toupper(static_cast<int>(message.wParam)))) {
+        SetFocus(label.buddy);
+        return;
+      }
+    }
   }
   // Tab and the arrow keys move between the controls.
   if (ours && IsDialogMessageW(window, &message)) return;

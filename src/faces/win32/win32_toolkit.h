@@ -30,6 +30,7 @@ class Win32Toolkit final : public Toolkit {
   /// is set: tests record the boxes so that nothing waits for a user.
   void messageBox(const MessageBoxRequest& request) override;
   void setMessageBoxHook(MessageBoxHook hook);
+  void focus(std::string_view name) override;
   /// The wait cursor over the window while busy; a close meanwhile waits for setBusy(false).
   void setBusy(bool busy) override;
   /// Dispatches the thread's messages as run() does until `done` finishes or the window is

@@ -2,6 +2,7 @@
 
 // Needs the types of windows.h above.
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,7 @@ double screenDpi() {
 Win32Toolkit::Impl::~Impl() {
   if (window != nullptr && IsWindow(window)) DestroyWindow(window);
   for (HFONT f : fonts) DeleteObject(f);
-  if (listBrush != nullptr) DeleteObject(listBrush);
+  for (const auto& [colour, brush] : brushes) DeleteObject(brush);
 }
 
 void Win32Toolkit::Impl::createWindow(const FormLayout& layout) {
@@ -109,7 +110,10 @@ HFONT Win32Toolkit::Impl::font(const FontChoice& choice) {
 
 void Win32Toolkit::Impl::showSelectedPage() {
   const int selected = TabCtrl_GetCurSel(tab);
-  for (const Placed& p : placed) ShowWindow(p.hwnd, p.tab == selected ? SW_SHOW : SW_HIDE);
+  for (const Placed& p : placed) {
+    const bool shown = p.tab == selected && (!p.status || GetWindowTextLengthW(p.hwnd) > 0);
+    ShowWindow(p.hwnd, shown ? SW_SHOW : SW_HIDE);
+  }
 }
 
 const Win32Toolkit::Impl::Placed* Win32Toolkit::Impl::find(HWND hwnd) const {
@@ -140,7 +144,8 @@ bool Win32Toolkit::Impl::controlMessage(UINT message, WPARAM wParam, LPARAM lPar
       }
       return false;
     case WM_CTLCOLORSTATIC:
-      return colourLabel(reinterpret_cast<HDC>(wParam), from, result);
+      return colourLabel(reinterpret_cast<HDC>(wParam), from, result) ||
+             colourOnPage(reinterpret_cast<HDC>(wParam), from, result);
     case WM_CTLCOLORLISTBOX:
       return colourList(reinterpret_cast<HDC>(wParam), from, result);
     default:
@@ -151,20 +156,60 @@ bool Win32Toolkit::Impl::controlMessage(UINT message, WPARAM wParam, LPARAM lPar
 bool Win32Toolkit::Impl::colourLabel(HDC dc, HWND label, LRESULT& result) {
   const Placed* p = find(label);
   if (p == nullptr || !p->label) return false;
-  // Labels are transparent over the tab's page, as in the original window.
+  // Labels are transparent over the tab's page, as in the original window; a label whose colours
+  // the layout fixes paints its own background, in both colours of the pair or, under a high
+  // contrast theme, in neither.
+  const bool paired = p->foreground && p->background && !highContrast();
+  if (paired) {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, colourOf(*p->background));
+    SetTextColor(dc, colourOf(*p->foreground));
+    result = reinterpret_cast<LRESULT>(brushOf(*p->background));
+    return true;
+  }
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, p->foreground ? colourOf(*p->foreground) : GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, GetSysColor(pageColour() == COLOR_WINDOW ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
   return true;
 }
 
 bool Win32Toolkit::Impl::colourList(HDC dc, HWND list, LRESULT& result) {
   const Placed* p = find(list);
-  if (p == nullptr || !p->background) return false;
+  // Under a high contrast theme the system's colours win.
+  if (p == nullptr || !p->foreground || !p->background || highContrast()) return false;
   SetBkColor(dc, colourOf(*p->background));
-  if (listBrush == nullptr) listBrush = CreateSolidBrush(colourOf(*p->background));
-  result = reinterpret_cast<LRESULT>(listBrush);
+  SetTextColor(dc, colourOf(*p->foreground));
+  result = reinterpret_cast<LRESULT>(brushOf(*p->background));
   return true;
+}
+
+int Win32Toolkit::Impl::pageColour() {
+  // A themed tab control's page is the window colour; a classic one's the face colour.
+  return IsAppThemed() != FALSE ? COLOR_WINDOW : COLOR_BTNFACE;
+}
+
+bool Win32Toolkit::Impl::colourOnPage(HDC dc, HWND control, LRESULT& result) {
+  // A check box and a read-only edit are painted in the dialog's face colour unless told: on a
+  // themed page that is a grey strip. They take the page's own colour, and its text colour.
+  if (find(control) == nullptr) return false;
+  SetBkColor(dc, GetSysColor(pageColour()));
+  SetTextColor(dc, GetSysColor(pageColour() == COLOR_WINDOW ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  result = reinterpret_cast<LRESULT>(GetSysColorBrush(pageColour()));
+  return true;
+}
+
+bool Win32Toolkit::Impl::highContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+HBRUSH Win32Toolkit::Impl::brushOf(const Rgb& colour) {
+  const COLORREF wanted = colourOf(colour);
+  auto it = brushes.find(wanted);
+  if (it == brushes.end()) it = brushes.emplace(wanted, CreateSolidBrush(wanted)).first;
+  return it->second;
 }
 
 LRESULT CALLBACK Win32Toolkit::Impl::tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -192,6 +237,19 @@ LRESULT CALLBACK Win32Toolkit::Impl::windowProc(HWND hwnd, UINT message, WPARAM 
       }
       break;
     }
+    case WM_ACTIVATE:
+      // What had the focus keeps it over a switch to another window and back; the first time,
+      // the layout's first control takes it, so that what the user types goes there.
+      if (self != nullptr) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          HWND had = GetFocus();
+          if (had != nullptr && IsChild(hwnd, had) != FALSE) self->focus = had;
+        } else if (self->focus != nullptr && IsWindow(self->focus) != FALSE) {
+          SetFocus(self->focus);
+          return 0;
+        }
+      }
+      break;
     case WM_SETCURSOR:
       // Asked by the control under the mouse first, which hands it to its parents: the wait
       // cursor over the whole client area while a run is going on.

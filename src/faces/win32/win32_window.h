@@ -27,10 +27,20 @@ struct Win32Toolkit::Impl {
   std::function<void()> longWait;
   static constexpr UINT_PTR kLongWaitTimer = 1;
   std::vector<HFONT> fonts;
-  HBRUSH listBrush = nullptr;
+  std::map<COLORREF, HBRUSH> brushes;  // the layout's background colours
   HFONT windowFont = nullptr;
   TabPlacement tabPlace;  ///< the tab control in the client area
   MessageBoxHook hook;
+  /// The control that had the focus when the window was last active (the layout's first focus
+  /// before it ever was): activating the window gives it back, as a dialog does.
+  HWND focus = nullptr;
+  /// Labels' access keys: Alt and the letter move the focus to the control the label names.
+  struct LabelKey {
+    char key;
+    int tab;
+    HWND buddy;
+  };
+  std::vector<LabelKey> labelKeys;
 
   /// What the window's painting and page switching need of each control.
   struct Placed {
@@ -39,6 +49,8 @@ struct Win32Toolkit::Impl {
     std::optional<Rgb> foreground;
     std::optional<Rgb> background;
     bool label;
+    /// A status bar shows only while it has a text: empty, it would hide what shares its place.
+    bool status = false;
   };
   std::vector<Placed> placed;
   NamedControls<HWND> handles;
@@ -64,11 +76,17 @@ struct Win32Toolkit::Impl {
   /// Shows the controls of the selected tab's page and hides the others.
   void showSelectedPage();
 
+  /// The system colour index the tab control's page is painted in.
+  static int pageColour();
+
  private:
   const Placed* find(HWND hwnd) const;
   bool controlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool colourLabel(HDC dc, HWND label, LRESULT& result);
   bool colourList(HDC dc, HWND list, LRESULT& result);
+  static bool highContrast();
+  bool colourOnPage(HDC dc, HWND control, LRESULT& result);
+  HBRUSH brushOf(const Rgb& colour);
   static LRESULT CALLBACK tabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR data);
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

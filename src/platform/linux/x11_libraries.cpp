@@ -36,6 +36,15 @@ const XlibLibrary* xlibLibrary() {
   return loaded.get();
 }
 
+std::optional<bool> x11DisplayOpens(const char* name) {
+  const XlibLibrary* xlib = xlibLibrary();
+  if (xlib == nullptr) return std::nullopt;
+  Display* display = xlib->XOpenDisplay(name);
+  if (display == nullptr) return false;
+  xlib->XCloseDisplay(display);
+  return true;
+}
+
 const XrandrLibrary* xrandrLibrary() {
   static const std::unique_ptr<const XrandrLibrary> loaded = loadXrandr();
   return loaded.get();

@@ -9,6 +9,8 @@
 // (common/expected.h) from every file included after this one.
 #undef Status
 
+#include <optional>
+
 #include "platform/linux/loaded_library.h"
 
 namespace profiler {
@@ -48,6 +50,10 @@ struct XrandrLibrary {
 
 /// libX11.so.6, loaded once per process; nullptr when it, or one of the functions, is missing.
 const XlibLibrary* xlibLibrary();
+/// Whether an X server answers on the display named (DISPLAY when nullptr): nullopt when libX11
+/// is not there to ask.
+std::optional<bool> x11DisplayOpens(const char* name);
+
 /// libXrandr.so.2 the same way; nullptr without it (a display still has its root size).
 const XrandrLibrary* xrandrLibrary();
 

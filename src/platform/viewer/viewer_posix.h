@@ -7,8 +7,9 @@ namespace profiler {
 /// Opens files with the desktop's preferred application through xdg-open.
 class PosixViewer final : public Viewer {
  public:
-  Status open(const std::string& path) override;
-  Status openFolderOf(const std::string& path) override;
+  ViewerStarted open(const std::string& path) override;
+  ViewerStarted openFolderOf(const std::string& path) override;
+  std::string viewerName() override;
 };
 
 }  // namespace profiler

@@ -37,12 +37,15 @@ Status start(std::wstring commandLine, WORD showWindow) {
 
 }  // namespace
 
-Status Win32Viewer::open(const std::string& path) {
-  return start(notepadCommandLine(path), SW_SHOWMINIMIZED);  // 2
+// CreateProcess says at once whether the program started.
+ViewerStarted Win32Viewer::open(const std::string& path) {
+  return startedWith(start(notepadCommandLine(path), SW_SHOWMINIMIZED));  // 2
 }
 
-Status Win32Viewer::openFolderOf(const std::string& path) {
-  return start(explorerSelectCommandLine(path), SW_SHOWNORMAL);
+ViewerStarted Win32Viewer::openFolderOf(const std::string& path) {
+  return startedWith(start(explorerSelectCommandLine(path), SW_SHOWNORMAL));
 }
+
+std::string Win32Viewer::viewerName() { return "notepad.exe"; }
 
 }  // namespace profiler

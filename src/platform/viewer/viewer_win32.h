@@ -16,8 +16,9 @@ std::wstring explorerSelectCommandLine(const std::string& path);
 /// Opens files in Notepad, minimized (show-window value 2), as the report has always been shown.
 class Win32Viewer final : public Viewer {
  public:
-  Status open(const std::string& path) override;
-  Status openFolderOf(const std::string& path) override;
+  ViewerStarted open(const std::string& path) override;
+  ViewerStarted openFolderOf(const std::string& path) override;
+  std::string viewerName() override;
 };
 
 }  // namespace profiler

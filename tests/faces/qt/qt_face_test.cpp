@@ -107,7 +107,8 @@ TEST(QtFace, EveryTabCaptionShowsWholeAndTheSelectedTabStandsOut) {
   EXPECT_GE(difference, 40) << selected.name().toStdString() << " " << other.name().toStdString();
 }
 
-// The captions take the largest size that fits: a quarter point more would not (up to 8 points).
+// The captions take the body's size, or the largest size that fits: a quarter point more would
+// not.
 TEST(QtFace, TabCaptionsTakeTheLargestSizeThatFits) {
   QtToolkit toolkit;
   toolkit.build(form1Layout());
@@ -116,12 +117,40 @@ TEST(QtFace, TabCaptionsTakeTheLargestSizeThatFits) {
   QTabBar* bar = tabWidget->tabBar();
   const QFont chosen = bar->font();
   ASSERT_LE(bar->sizeHint().width(), tabWidget->width());
-  if (chosen.pointSizeF() >= 8.0) return;
+  if (chosen.pointSizeF() >= toolkit.window().font().pointSizeF()) return;
   QFont larger = chosen;
   larger.setPointSizeF(chosen.pointSizeF() + 0.25);
   bar->setFont(larger);
   EXPECT_GT(bar->sizeHint().width(), tabWidget->width()) << chosen.pointSizeF();
   bar->setFont(chosen);
+}
+
+// A value too long for the room right of its caption steps down in size and shows whole inside
+// its page; a short one keeps the layout's size.
+TEST(QtFace, ALongSystemInfoValueShowsWholeInsideItsPage) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolkit.window()));
+  toolkit.tabs().selectTab(1);
+  auto* os = static_cast<QLabel*>(&toolkit.widget("WinOSlbl"));
+  auto* cpu = static_cast<QLabel*>(&toolkit.widget("processorlbl"));
+  const QFont layoutFont = os->font();
+  toolkit.label("WinOSlbl")
+      .setCaption(
+          "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-28-amd64 #1 SMP PREEMPT_DYNAMIC Debian");
+  toolkit.label("processorlbl").setCaption("Intel");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return os->isVisible(); }, 20000));
+  EXPECT_LE(os->geometry().right(), os->parentWidget()->width());
+  EXPECT_GE(os->width(), os->sizeHint().width());  // the text whole in the label
+  EXPECT_LT(os->font().pointSizeF(), layoutFont.pointSizeF());
+  EXPECT_EQ(cpu->font().pointSizeF(), layoutFont.pointSizeF());
+
+  // A caption steps down before it reaches its value.
+  auto* caption = static_cast<QLabel*>(&toolkit.widget("InfoCaption6"));
+  toolkit.label("InfoCaption6").setCaption("Operating System and its kernel :");
+  EXPECT_LT(caption->geometry().right(), os->geometry().left());
+  EXPECT_GE(caption->width(), caption->sizeHint().width());
 }
 
 // Only the page on the screen at start is made before the window shows; the others are made once

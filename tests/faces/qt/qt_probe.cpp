@@ -91,7 +91,9 @@ class QtProbe final : public FaceProbe {
   int shownTab() override { return tabs().currentIndex(); }
   std::string shownText(std::string_view control) override {
     QWidget& widget = toolkit_.widget(control);
-    if (auto* label = qobject_cast<QLabel*>(&widget)) return fromQt(label->text());
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+      return label->buddy() != nullptr ? withoutAccessKeyMark(fromQt(label->text()))
+                                       : fromQt(label->text());
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) return fromQt(line->text());
     if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget)) return fromQt(edit->toPlainText());
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))

@@ -227,7 +227,10 @@ class Win32Probe final : public FaceProbe {
   std::string shownText(std::string_view control) override {
     HWND hwnd = toolkit_.control(control);
     const std::string text = textOf(hwnd);
-    return className(hwnd) == "Button" ? withoutAccessKeyMark(text) : text;
+    const std::string kind = className(hwnd);
+    const bool marked = kind == "Button" ||
+                        (kind == "Static" && (GetWindowLongW(hwnd, GWL_STYLE) & SS_NOPREFIX) == 0);
+    return marked ? withoutAccessKeyMark(text) : text;
   }
   std::vector<std::string> shownRows(std::string_view control) override {
     HWND hwnd = toolkit_.control(control);

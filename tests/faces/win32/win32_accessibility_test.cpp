@@ -1,0 +1,176 @@
+// What a screen reader is handed by the Win32 window through MSAA (oleacc; Wine's under Wine):
+// the focus on the name when the window opens and on the closing text after a run the keyboard
+// started, and the status, a status bar that announces its new name.
+
+#include <windows.h>
+// Needs the types of windows.h above.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/control_names.h"
+#include "app/form_layout.h"
+#include "app/main_window.h"
+#include "faces/win32/screen_turn.h"
+#include "faces/win32/win32_toolkit.h"
+#include "fakes/fake_platform.h"
+#include "platform/win32/text.h"
+
+namespace profiler {
+namespace {
+
+struct Msaa {
+  long role = 0;
+  std::string name;
+  std::string value;
+};
+
+// The role, name and value oleacc gives the control (the IID through __uuidof, as MinGW's import
+// library has no data for it).
+Msaa msaaOf(HWND hwnd) {
+  Msaa read;
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr)
+    return read;
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4) read.role = role.lVal;
+  for (auto [get, into] : {std::pair{&IAccessible::get_accName, &read.name},
+                           std::pair{&IAccessible::get_accValue, &read.value}}) {
+    BSTR text = nullptr;
+    if ((accessible->*get)(self, &text) == S_OK && text != nullptr)
+      *into = win32::utf8FromWide(text);
+    SysFreeString(text);
+  }
+  accessible->Release();
+  return read;
+}
+
+void typeKeys(std::initializer_list<WORD> modifiers, WORD key) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  for (WORD m : modifiers) add(m, false);
+  add(key, false);
+  add(key, true);
+  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) add(*m, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+struct ShownForm {
+  ShownForm() {
+    com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    toolkit.build(form1Layout());
+    toolkit.setMessageBoxHook([this](const MessageBoxRequest& r) { messages.push_back(r); });
+    Form1Options options;
+    options.outputFolder = "C:\\reports";
+    options.openViewer = false;
+    form = std::make_unique<Form1>(toolkit, fake.services(), Settings{}, options);
+    form->Load();
+    ShowWindow(toolkit.window(), SW_SHOWNORMAL);
+    SetForegroundWindow(toolkit.window());
+  }
+  ~ShownForm() {
+    form.reset();
+    if (com) CoUninitialize();
+  }
+  bool settle(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000; ++i) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) toolkit.dispatch(message);
+      if (condition()) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  test::ScreenTurn turn;  // first: held until the window is gone
+  bool com = false;
+  fakes::FakePlatform fake;
+  Win32Toolkit toolkit;
+  std::vector<MessageBoxRequest> messages;
+  std::unique_ptr<Form1> form;
+};
+
+TEST(Win32Accessibility, TheFocusIsOnTheNameAtStartAndOnTheClosingTextAfterARun) {
+  ShownForm f;
+  HWND name = f.toolkit.control(control::kName);
+  ASSERT_TRUE(f.settle([&] { return GetFocus() == name; }));
+  const Msaa atStart = msaaOf(GetFocus());
+  EXPECT_EQ(atStart.role, ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(atStart.name, "Name");
+
+  for (WORD key : {'J', 'A', 'N', 'E'}) typeKeys({}, key);
+  ASSERT_TRUE(f.settle([&] { return f.toolkit.textBox(control::kName).text().size() == 4; }));
+  f.toolkit.textBox(control::kProblem).setText("Crashes");
+  typeKeys({VK_MENU}, 'C');
+  ASSERT_TRUE(f.settle([&] { return f.form->outcome() == ReportOutcome::Written; }))
+      << f.messages.size();
+  HWND closing = f.toolkit.control(control::kProblemFile);
+  ASSERT_TRUE(f.settle([&] { return GetFocus() == closing; }));
+  const Msaa after = msaaOf(GetFocus());
+  EXPECT_EQ(after.role, ROLE_SYSTEM_TEXT);
+  EXPECT_EQ(after.value.rfind(f.form->reportPath() + " has been created.", 0), 0u) << after.value;
+}
+
+bool underWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::vector<HWND>* renamed = nullptr;
+void CALLBACK nameChanged(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                          DWORD) {
+  if (renamed != nullptr && event == EVENT_OBJECT_NAMECHANGE && object == OBJID_CLIENT &&
+      child == CHILDID_SELF)
+    renamed->push_back(hwnd);
+}
+
+TEST(Win32Accessibility, TheStatusIsAStatusBarThatAnnouncesItsNewName) {
+  ShownForm f;
+  HWND status = f.toolkit.control(control::kRunStatus);
+  // Windows' oleacc knows a status bar by its class; Wine's (8.0) has no proxy for the class and
+  // calls every such control a client area.
+  wchar_t kind[64] = {};
+  GetClassNameW(status, kind, 64);
+  EXPECT_EQ(std::wstring(kind), STATUSCLASSNAMEW);
+  if (!underWine()) EXPECT_EQ(msaaOf(status).role, ROLE_SYSTEM_STATUSBAR);
+  std::vector<HWND> seen;
+  renamed = &seen;
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &nameChanged,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  f.toolkit.label(control::kRunStatus).setCaption(kWaitingForAddress);
+  const bool announced = f.settle([&] {
+    for (HWND h : seen) {
+      if (h == status) return true;
+    }
+    return false;
+  });
+  UnhookWinEvent(hook);
+  renamed = nullptr;
+  EXPECT_TRUE(announced);
+  EXPECT_EQ(msaaOf(status).name, kWaitingForAddress);
+  EXPECT_TRUE(IsWindowVisible(status));
+  f.toolkit.label(control::kRunStatus).setCaption("");
+  EXPECT_FALSE(IsWindowVisible(status));  // the findings' count in its place shows again
+}
+
+}  // namespace
+}  // namespace profiler
