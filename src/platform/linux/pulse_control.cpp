@@ -137,6 +137,7 @@ class Playback {
   Playback& operator=(const Playback&) = delete;
 
   Status play(const std::string& sink, Clock::time_point deadline) {
+    sink_ = sink;
     const PulseLibrary& pulse = client_.pulse();
     pa_sample_spec spec{PA_SAMPLE_S16LE, sound_.rate, static_cast<std::uint8_t>(sound_.channels)};
     stream_ = pulse.pa_stream_new(client_.context(), "Test sound", &spec, nullptr);
@@ -147,7 +148,10 @@ class Playback {
                                          PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
       return refused(sink);
     }
-    client_.runUntil(deadline, [this] { return failed_ || drained_ >= 0; });
+    client_.runUntil(deadline, [this] { return failed_ || elsewhere_ || drained_ >= 0; });
+    if (elsewhere_) {
+      return failure(ErrorKind::NotFound, "the sound server has no output '" + sink + "'");
+    }
     if (failed_) return refused(sink);
     if (drained_ < 0) return Client::failed("the sound did not finish playing in time");
     if (drained_ == 0) return Client::failed(client_.lastError());
@@ -170,13 +174,18 @@ class Playback {
     auto& playback = *static_cast<Playback*>(self);
     pa_stream_state_t state = playback.client_.pulse().pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) playback.failed_ = true;
+    // PipeWire's pulse server takes a sink it does not have for a hint, and plays on its default.
+    if (state == PA_STREAM_READY && !playback.sink_.empty()) {
+      const char* on = playback.client_.pulse().pa_stream_get_device_name(stream);
+      playback.elsewhere_ = on == nullptr || playback.sink_ != on;
+    }
   }
 
   static void onWritable(pa_stream* stream, std::size_t bytes, void* self) {
     auto& playback = *static_cast<Playback*>(self);
     const PulseLibrary& pulse = playback.client_.pulse();
     const std::size_t total = playback.sound_.samples.size() * sizeof(std::int16_t);
-    if (playback.written_ >= total) return;
+    if (playback.written_ >= total || playback.elsewhere_) return;
     const std::size_t frame =
         sizeof(std::int16_t) * std::max<std::size_t>(1, playback.sound_.channels);
     std::size_t now = std::min(bytes, total - playback.written_);
@@ -205,6 +214,8 @@ class Playback {
   Client& client_;
   const PcmSound& sound_;
   pa_stream* stream_ = nullptr;
+  std::string sink_;         // as asked for; empty: the default
+  bool elsewhere_ = false;   // the server put the stream on another sink
   std::size_t written_ = 0;  // bytes handed to the server
   bool failed_ = false;
   int drained_ = -1;  // -1 until the server says, then its success flag

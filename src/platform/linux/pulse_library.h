@@ -39,6 +39,7 @@ namespace profiler {
   X(pa_stream_connect_playback)           \
   X(pa_stream_disconnect)                 \
   X(pa_stream_drain)                      \
+  X(pa_stream_get_device_name)            \
   X(pa_stream_get_state)                  \
   X(pa_stream_new)                        \
   X(pa_stream_set_state_callback)         \
