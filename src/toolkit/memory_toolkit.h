@@ -22,6 +22,9 @@ class MemoryToolkit : public Toolkit {
   void setWindowCaption(const std::string& caption) override { caption_ = caption; }
   std::string windowCaption() const override { return caption_; }
   void messageBox(const MessageBoxRequest& request) override;
+  /// Recorded as a message box is; answered as setAnswer last said (No until then).
+  bool askYesNo(const MessageBoxRequest& request) override;
+  void setAnswer(bool yes) { answer_ = yes; }
   void setBusy(bool busy) override { busy_ = busy; }
   /// Blocks: there is no window to keep answering, and nothing closes it.
   bool await(Completion& done, std::chrono::milliseconds patience,
@@ -40,6 +43,7 @@ class MemoryToolkit : public Toolkit {
   ControlSet controls_;
   std::vector<MessageBoxRequest> messages_;
   bool busy_ = false;
+  bool answer_ = false;
 };
 
 }  // namespace profiler

@@ -20,6 +20,7 @@ class QtToolkit final : public Toolkit {
   void setWindowCaption(const std::string& caption) override;
   std::string windowCaption() const override;
   void messageBox(const MessageBoxRequest& request) override;
+  bool askYesNo(const MessageBoxRequest& request) override;
   /// The wait cursor over the application while busy; a close meanwhile waits for
   /// setBusy(false).
   void setBusy(bool busy) override;
@@ -41,6 +42,7 @@ class QtToolkit final : public Toolkit {
   QTabWidget* makeTabs(QWidget& window, const FormLayout& layout, double dpi);
   struct Controls;
   std::unique_ptr<Controls> controls_;
+  bool lastAnswer_ = false;  // whether the last message box was answered Yes
 };
 
 }  // namespace profiler

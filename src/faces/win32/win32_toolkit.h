@@ -30,6 +30,10 @@ class Win32Toolkit final : public Toolkit {
   /// is set: tests record the boxes so that nothing waits for a user.
   void messageBox(const MessageBoxRequest& request) override;
   void setMessageBoxHook(MessageBoxHook hook);
+  /// MessageBoxW with MB_YESNO; with a hook set, the hook sees it and the answer is the one
+  /// setHookAnswer last gave (No until then).
+  bool askYesNo(const MessageBoxRequest& request) override;
+  void setHookAnswer(bool yes);
   /// The wait cursor over the window while busy; a close meanwhile waits for setBusy(false).
   void setBusy(bool busy) override;
   /// Dispatches the thread's messages as run() does until `done` finishes or the window is

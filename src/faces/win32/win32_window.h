@@ -31,6 +31,7 @@ struct Win32Toolkit::Impl {
   HFONT windowFont = nullptr;
   TabPlacement tabPlace;  ///< the tab control in the client area
   MessageBoxHook hook;
+  bool hookAnswer = false;
 
   /// What the window's painting and page switching need of each control.
   struct Placed {
