@@ -155,6 +155,9 @@ FormLayout buildLayout() {
   c.push_back(
       named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315),
             "Name"));
+  // Beside the name: the test sound, whose answer goes into the next report.
+  c.push_back(control(ControlKind::Button, control::kTestSound, kTabReportTrouble, 6375, 705, 1935,
+                      375, "Play Test Sound"));
   c.push_back(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025, 255,
                       "Describe the problem symptoms as fully as possible."));
   c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
@@ -177,6 +180,9 @@ FormLayout buildLayout() {
   c.push_back(create);
   c.push_back(control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800, 4410, 3600,
                       255, "Hide personal details"));
+  // Under the findings: enabled by Form1 when a finding of the last run can be mended.
+  c.push_back(control(ControlKind::Button, control::kFixSound, kTabReportTrouble, 8520, 4320, 1665,
+                      375, "Fix"));
   ControlLayout problemFile =
       control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 8475, 1215);
   problemFile.multiLine = true;

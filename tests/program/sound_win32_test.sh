@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's sound facts under Wine on a healthy private PulseAudio (Wine's winepulse
-# driver plays through it): the survey's shape, and a report whose findings raise no sound
-# Problem or Warning.
+# driver plays through it): the survey's shape, a report whose findings raise no sound
+# Problem or Warning, and the test sound, recorded from the sink's monitor while it plays.
 # Usage: sound_win32_test.sh PROGRAM.exe TESTS.exe EMULATOR [EMULATOR ARGS...]
 set -euo pipefail
 program=$1 tests=$2
@@ -10,7 +10,8 @@ emulator=("$@")
 export LANG=C.UTF-8
 dir=$(mktemp -d)
 source "$(dirname "$0")/../support/private_pulse.sh"
-trap 'stop_private_pulse; rm -rf "$dir"' EXIT
+recorder=
+trap '[ -n "$recorder" ] && kill "$recorder"; stop_private_pulse; rm -rf "$dir"' EXIT
 start_private_pulse "$dir/pulse" Speakers Studio_Out
 
 # The survey, with the server said to be running: there must be an output and an input.
@@ -45,4 +46,47 @@ for f in wrong:
     print(f"{f['Level']} ({f['Rule'] or 'no rule'}): {f['Text']}")
 sys.exit(1 if wrong else 0)
 PY
+
+# A server whose sinks the desktop shows by name.
+stop_private_pulse
+start_private_pulse "$dir/pulse-named" speakers:Speakers studio:Studio_Out
+
+# The test sound on the default output, then on the one Quellar II names (its endpoint's wave
+# device, by name), each recorded from its sink's monitor; parec records once it has its stream.
+record() {
+  parec -d "$1.monitor" --format=s16le --rate=48000 --channels=2 --raw > "$dir/recording.raw" &
+  recorder=$!
+  local _
+  for _ in $(seq 200); do
+    pactl list short source-outputs | grep -q . && return 0
+    sleep 0.05
+  done
+  echo "parec did not start recording"
+  exit 1
+}
+for output in speakers studio; do
+  if [ "$output" = studio ]; then
+    "${emulator[@]}" reg add 'HKCU\Software\VB and VBA Program Settings\Quellar II\Settings' \
+      /v SoundCardName /d Studio_Out /f >/dev/null 2>&1 || true
+  fi
+  rm -rf "$dir/out" && mkdir "$dir/out"
+  record "$output"
+  "${emulator[@]}" "$program" --report --name "Jane Q Doe" --problem "No sound" --test-sound \
+    --heard no --output-dir "$windir" --format json >/dev/null 2>"$dir/stderr" || { cat "$dir/stderr"; exit 1; }
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+  recorder=
+  json=$(ls "$dir"/out/*.json)
+  python3 - "$json" <<'PY'
+import json, sys
+findings = json.load(open(sys.argv[1], encoding="utf-8"))["Findings"]
+said = [f for f in findings if f["Rule"].startswith("sound.test")]
+for f in said:
+    print(f"{f['Level']} ({f['Rule']}): {f['Text']}")
+sys.exit(0 if [f["Rule"] for f in said] == ["sound.test-not-heard"] else 1)
+PY
+  measured=$(python3 "$(dirname "$0")/../support/tone_check.py" "$dir/recording.raw") ||
+    { echo "$output under Wine: $measured"; exit 1; }
+  echo "$output under Wine: $measured"
+done
 echo "sound under Wine: ok"
