@@ -10,8 +10,8 @@ emulator=("$@")
 export LANG=C.UTF-8
 dir=$(mktemp -d)
 source "$(dirname "$0")/../support/private_pulse.sh"
-recorder=
-trap '[ -n "$recorder" ] && kill "$recorder"; stop_private_pulse; rm -rf "$dir"' EXIT
+source "$(dirname "$0")/../support/monitor_recording.sh"
+trap 'stop_recording; stop_private_pulse; rm -rf "$dir"' EXIT
 start_private_pulse "$dir/pulse" Speakers Studio_Out
 
 # The survey, with the server said to be running: there must be an output and an input.
@@ -47,35 +47,26 @@ for f in wrong:
 sys.exit(1 if wrong else 0)
 PY
 
-# A server whose sinks the desktop shows by name.
+# The test sound through PipeWire's pulse server: Wine 8's winepulse stalls on PulseAudio's null
+# sink after its first 25 ms buffer (the server asks for no more, and Wine's clock runs on as if
+# it played), so that only a tenth of a second of the tone reaches PulseAudio's monitor.
 stop_private_pulse
-start_private_pulse "$dir/pulse-named" speakers:Speakers studio:Studio_Out
+source "$(dirname "$0")/../support/private_pipewire.sh"
+trap 'stop_recording; stop_private_pipewire; rm -rf "$dir"' EXIT
+start_private_pipewire "$dir/pipewire" speakers studio
 
 # The test sound on the default output, then on the one Quellar II names (its endpoint's wave
-# device, by name), each recorded from its sink's monitor; parec records once it has its stream.
-record() {
-  parec -d "$1.monitor" --format=s16le --rate=48000 --channels=2 --raw > "$dir/recording.raw" &
-  recorder=$!
-  local _
-  for _ in $(seq 200); do
-    pactl list short source-outputs | grep -q . && return 0
-    sleep 0.05
-  done
-  echo "parec did not start recording"
-  exit 1
-}
+# device, by name), each recorded from its sink's monitor.
 for output in speakers studio; do
   if [ "$output" = studio ]; then
     "${emulator[@]}" reg add 'HKCU\Software\VB and VBA Program Settings\Quellar II\Settings' \
-      /v SoundCardName /d Studio_Out /f >/dev/null 2>&1 || true
+      /v SoundCardName /d studio /f >/dev/null 2>&1 || true
   fi
   rm -rf "$dir/out" && mkdir "$dir/out"
-  record "$output"
+  start_recording "$output" "$dir/recording.raw"
   "${emulator[@]}" "$program" --report --name "Jane Q Doe" --problem "No sound" --test-sound \
     --heard no --output-dir "$windir" --format json >/dev/null 2>"$dir/stderr" || { cat "$dir/stderr"; exit 1; }
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null || true
-  recorder=
+  stop_recording 192000  # a second at 48000 Hz in stereo
   json=$(ls "$dir"/out/*.json)
   python3 - "$json" <<'PY'
 import json, sys

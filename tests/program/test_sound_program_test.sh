@@ -14,9 +14,9 @@ done
 dir=$(mktemp -d)
 source "$support/private_pulse.sh"
 source "$support/refused_port.sh"
-recorder=
+source "$support/monitor_recording.sh"
 cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null && wait "$recorder" 2>/dev/null
+  stop_recording
   stop_private_pulse
   rm -rf "$dir"
 }
@@ -49,24 +49,8 @@ report() {
   text=$(ls "$dir"/out/*.txt)
 }
 
-# record SINK: parec on the sink's monitor until stop_recording; recording starts once parec has
-# its stream (pactl lists it).
-record() {
-  parec -d "$1.monitor" --format=s16le --rate=48000 --channels=2 --raw > "$dir/recording.raw" &
-  recorder=$!
-  local _
-  for _ in $(seq 200); do
-    pactl list short source-outputs | grep -q . && return 0
-    sleep 0.05
-  done
-  fail "parec did not start recording"
-}
-stop_recording() {
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null || true
-  recorder=
-}
-
+# A tone's second at 48000 Hz in stereo: what a recording of it holds at least.
+tone_bytes=192000
 # The default output, then the one Quellar II names.
 for output in speakers studio; do
   rm -f "$XDG_CONFIG_HOME/Quellar II.ini"
@@ -75,9 +59,9 @@ for output in speakers studio; do
     shown=Studio_Out
     printf '[Settings]\r\nVersion=2.0.3\r\nSoundCardName=Studio_Out\r\n' > "$XDG_CONFIG_HOME/Quellar II.ini"
   fi
-  record "$output"
+  start_recording "$output" "$dir/recording.raw"
   report --test-sound --heard no || continue
-  stop_recording
+  stop_recording "$tone_bytes"
   measured=$(python3 "$support/tone_check.py" "$dir/recording.raw") || fail "$shown: the recording does not hold the tone"
   echo "$shown: $measured"
   grep -qx "Problem sound.test-not-heard: The test sound played on '$shown' was not heard\..*" \
@@ -87,9 +71,9 @@ done
 rm -f "$XDG_CONFIG_HOME/Quellar II.ini"
 
 # Nothing plays on the other output while one plays.
-record studio
+start_recording studio "$dir/recording.raw"
 report --test-sound --heard yes || true
-stop_recording
+stop_recording 0
 python3 "$support/tone_check.py" "$dir/recording.raw" > /dev/null && fail "the tone was heard on the output not asked for"
 grep -qx "Note sound.test-heard: The test sound played on 'Speakers' was heard\." <(findings "$json") ||
   fail "no note that it was heard"
