@@ -216,7 +216,9 @@ Expected<ComPtr<IMMDevice>> deviceOf(const std::string& id) {
   if (FAILED(result)) return comFailure("CoCreateInstance(MMDeviceEnumerator)", result);
   ComPtr<IMMDevice> device;
   result = enumerator->GetDevice(wideFromUtf8(id).c_str(), device.out());
-  if (result == E_NOTFOUND || result == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) {
+  // Windows answers E_NOTFOUND for an id it does not know; Wine E_INVALIDARG.
+  if (result == E_NOTFOUND || result == HRESULT_FROM_WIN32(ERROR_NOT_FOUND) ||
+      result == E_INVALIDARG) {
     return failure(ErrorKind::NotFound, "the system has no such sound device");
   }
   if (FAILED(result)) return comFailure("IMMDeviceEnumerator::GetDevice", result);
