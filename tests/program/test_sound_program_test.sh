@@ -3,7 +3,8 @@
 # recorded from the output's monitor while --test-sound plays it, and must be there (its length,
 # level and frequency); "--heard no" makes it a Problem naming the output. A muted output at 0 and
 # a muted input are mended by --fix, as pactl reads them back, and said on standard error and in
-# the report. A server that stops answering is a finding that says so.
+# the report. A server that stops answering is a finding that says so; without any, the tone goes
+# to ALSA's default device.
 # Usage: test_sound_program_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -106,6 +107,17 @@ stop_private_pulse
 report --test-sound --heard yes || true
 grep -q "sound.test-failed: The test sound could not be played on '.*': .*" <(findings "$json") ||
   { fail "no finding that the test sound could not play"; findings "$json"; }
+
+# No sound server at all: the tone goes to ALSA's default device, here a file the file plugin
+# writes what it is given to.
+mkdir -p "$dir/bare-run"
+printf 'pcm.!default {\n  type file\n  slave.pcm { type null }\n  file "%s"\n  format "raw"\n}\n' \
+  "$dir/played.raw" > "$dir/alsa.conf"
+XDG_RUNTIME_DIR=$dir/bare-run ALSA_CONFIG_PATH=$dir/alsa.conf report --test-sound --heard yes || true
+measured=$(python3 "$support/tone_check.py" "$dir/played.raw") || fail "ALSA: the file does not hold the tone"
+echo "ALSA: $measured"
+grep -qx "Note sound.test-heard: The test sound played on 'the default output' was heard\." \
+  <(findings "$json") || { fail "ALSA: no note that it was heard"; findings "$json"; }
 
 [ "$failures" -eq 0 ] && echo "test sound and fixes: ok"
 exit $((failures > 0))
