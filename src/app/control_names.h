@@ -17,6 +17,8 @@ inline constexpr const char* kOpenFolder = "cmdOpenFolder";
 inline constexpr const char* kFindingsCount = "lblFindings";
 inline constexpr const char* kFindingsList = "txtFindings";
 inline constexpr const char* kRunStatus = "lblRunStatus";
+inline constexpr const char* kTestSound = "cmdTestSound";
+inline constexpr const char* kFixSound = "cmdFix";
 
 // The panels.
 inline constexpr const char* kComputerProfileList = "List1";

@@ -204,9 +204,20 @@ FormLayout buildLayout() {
   create.accessKey = 'C';
   c.push_back(create);
   ControlLayout hide = control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800,
-                               4410, 3600, 255, "Hide personal details");
+                               4410, 2465, 255, "Hide personal details");
   hide.accessKey = 'H';
   c.push_back(hide);
+  // Under the findings, after the form so that typing and Tab never land on it: the test sound,
+  // whose answer goes into the next report, and "Fix", enabled by Form1 when a finding of the last
+  // run can be mended.
+  ControlLayout testSound = control(ControlKind::Button, control::kTestSound, kTabReportTrouble,
+                                    7365, 4320, 1830, 375, "Play Test Sound");
+  testSound.accessKey = 'P';
+  c.push_back(testSound);
+  ControlLayout fix = control(ControlKind::Button, control::kFixSound, kTabReportTrouble, 9285,
+                              4320, 900, 375, "Fix");
+  fix.accessKey = 'F';
+  c.push_back(fix);
   // The closing text names the report's path: the focus goes there after a run, and the path
   // can be selected and copied with the keyboard.
   ControlLayout problemFile =

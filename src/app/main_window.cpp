@@ -73,6 +73,10 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
   toolkit_.tabs().onClick([this] { SSTab1_Click(); });
   cboDevMode_.onClick([this] { cboDevMode_Click(); });
   cboDev_.onClick([this] { cboDev_Click(); });
+  toolkit_.button(control::kTestSound).onClick([this] { cmdTestSound_Click(); });
+  // Nothing to mend before a run has found it.
+  toolkit_.button(control::kFixSound).setEnabled(false);
+  toolkit_.button(control::kFixSound).onClick([this] { cmdFix_Click(); });
   objMixer = std::make_unique<clsWinMixer>(platform_.multimedia);
 }
 
@@ -582,6 +586,8 @@ void Form1::WriteFindings() {
     soundFixes_ = fixed.done;
     facts.fixes = std::move(fixed.done);
   }
+  pendingFixes_ = options_.fixSound ? std::vector<SoundFix>{} : planSoundFixes(facts);
+  toolkit_.button(control::kFixSound).setEnabled(!pendingFixes_.empty());
   // A name from the machine is shown as every outside value is, and hidden as the report hides.
   findings_ = evaluateFindings(facts, [this](std::string_view value) {
     std::string shown = visibleText(std::string(value));

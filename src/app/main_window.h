@@ -18,6 +18,7 @@
 #include "common/show_message.h"
 #include "findings/finding_rules.h"
 #include "findings/run_facts.h"
+#include "findings/sound_fixes.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/platform.h"
 #include "platform/viewer/viewer.h"
@@ -127,6 +128,10 @@ class Form1 {
   static const ReportStep kReportSteps[];
 
   void SSTab1_Click();
+  /// Plays the test sound and asks whether it was heard (main_window_sound.cpp).
+  void cmdTestSound_Click();
+  /// Lists the planned sound fixes, asks once, makes them and says what changed.
+  void cmdFix_Click();
   void cboDevMode_Click();
   void cboDev_Click();
   std::string chooseReportFolder();
@@ -230,6 +235,7 @@ class Form1 {
   std::optional<DisplayReadOnce> display_;   // the run's screen mode, asked once
   std::optional<TestSoundFacts> testSound_;  // played before the run, with the user's answer
   std::vector<SoundFixDone> soundFixes_;
+  std::vector<SoundFix> pendingFixes_;  // what the Fix button would change
   // Whether the page held an address; written by the fetch, read once it has been taken.
   std::optional<bool> publicAddressFound_;
   std::vector<Finding> findings_;

@@ -67,4 +67,19 @@ std::string fixMessage(const SoundFixDone& fix) {
   return device;
 }
 
+std::string fixPlanText(const SoundFix& fix) {
+  const std::string device = "'" + fix.device.name + "'";
+  const double level = fix.levels.empty() ? 0 : loudest(fix.levels);
+  switch (fix.kind) {
+    case SoundFixDone::Kind::Unmuted:
+      return "Unmute " + device + ".";
+    case SoundFixDone::Kind::Raised:
+      return "Raise " + device + " to " + decimal(sound_rules::shownPercent(level)) + " %.";
+    case SoundFixDone::Kind::Balanced:
+      return "Set every channel of " + device + " to " + decimal(sound_rules::shownPercent(level)) +
+             " %.";
+  }
+  return device;
+}
+
 }  // namespace profiler

@@ -27,4 +27,7 @@ std::vector<SoundFix> planSoundFixes(const RunFacts& facts);
 /// unmuted now." or why it could not be made.
 std::string fixMessage(const SoundFixDone& fix);
 
+/// What a planned fix will change, as the window lists it before asking: "Unmute 'Speakers'."
+std::string fixPlanText(const SoundFix& fix);
+
 }  // namespace profiler

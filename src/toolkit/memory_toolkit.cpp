@@ -233,6 +233,13 @@ void MemoryToolkit::messageBox(const MessageBoxRequest& request) {
   if (observer_) observer_(request);
 }
 
+bool MemoryToolkit::askYesNo(const MessageBoxRequest& request) {
+  MessageBoxRequest asked = request;
+  asked.yesNo = true;
+  messageBox(asked);
+  return answer_;
+}
+
 bool MemoryToolkit::await(Completion& done, std::chrono::milliseconds /*patience*/,
                           const Handler& /*onLongWait*/) {
   done.wait();

@@ -23,6 +23,9 @@ class MemoryToolkit : public Toolkit {
   void setWindowCaption(const std::string& caption) override { caption_ = caption; }
   std::string windowCaption() const override { return caption_; }
   void messageBox(const MessageBoxRequest& request) override;
+  /// Recorded as a message box is; answered as setAnswer last said (No until then).
+  bool askYesNo(const MessageBoxRequest& request) override;
+  void setAnswer(bool yes) { answer_ = yes; }
   void setBusy(bool busy) override { busy_ = busy; }
   /// Blocks: there is no window to keep answering, and nothing closes it.
   bool await(Completion& done, std::chrono::milliseconds patience,
@@ -47,6 +50,7 @@ class MemoryToolkit : public Toolkit {
   bool busy_ = false;
   std::string focused_;
   std::map<std::string, int> tabOf_;  // each control's tab
+  bool answer_ = false;
 };
 
 }  // namespace profiler

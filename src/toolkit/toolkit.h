@@ -121,6 +121,7 @@ struct MessageBoxRequest {
   std::string text;
   std::string title;  ///< empty: the application title
   MessageIcon icon = MessageIcon::None;
+  bool yesNo = false;  ///< a question, answered with Yes or No rather than closed with OK
 };
 
 class ControlSet;
@@ -146,6 +147,8 @@ class Toolkit {
   virtual void focus(std::string_view name) = 0;
   /// Modal; returns when the user has closed the box.
   virtual void messageBox(const MessageBoxRequest& request) = 0;
+  /// Modal: the request asked with Yes and No (No the default); true when the user chose Yes.
+  virtual bool askYesNo(const MessageBoxRequest& request) = 0;
 
   /// From the start to the end of a run: a busy cursor over the window, and the window's close
   /// held back while the run is stopped; setBusy(false) then closes it.

@@ -42,6 +42,8 @@ class FaceProbe {
   virtual Toolkit& toolkit() = 0;
   /// The message boxes the window raised so far, each closed as its user would.
   virtual std::vector<MessageBoxRequest> messages() = 0;
+  /// How the questions the window asks from now on are answered: Yes or No.
+  virtual void answerQuestions(bool yes) = 0;
   /// Handles what is queued, as the window's event loop does, until the condition holds; false
   /// when it still does not after a few seconds.
   virtual bool settle(const std::function<bool()>& condition) = 0;

@@ -22,6 +22,7 @@ class MemoryProbe final : public FaceProbe {
 
   Toolkit& toolkit() override { return toolkit_; }
   std::vector<MessageBoxRequest> messages() override { return toolkit_.messages(); }
+  void answerQuestions(bool yes) override { toolkit_.setAnswer(yes); }
   bool settle(const std::function<bool()>& condition) override { return condition(); }
 
   std::string windowTitle() override { return toolkit_.windowCaption(); }

@@ -421,8 +421,10 @@ void theClosingTextIsReachedAndCopiedWithTheKeyboard(FaceProbe& probe) {
   probe.press(Key::CtrlC);
   EXPECT_TRUE(probe.settle([&] { return probe.clipboard().find(path) != std::string::npos; }))
       << probe.clipboard();
-  // Tab comes back to it from the check box before it.
-  probe.focus("chkPrivate");
+  // Tab comes back to it from the button before it ("Fix" between them is enabled only when a
+  // run found something to mend).
+  probe.toolkit().button("cmdFix").setEnabled(false);
+  probe.focus("cmdTestSound");
   probe.press(Key::Tab);
   EXPECT_TRUE(probe.settle([&] { return probe.focused() == "LBLProblemFile"; })) << probe.focused();
 }
@@ -474,6 +476,110 @@ void theWindowHasTheLayoutsOuterSizeAndCutsNoControl(FaceProbe& probe) {
   }
 }
 
+SoundDevice speakersAt(std::vector<double> levels, bool muted) {
+  SoundDevice speakers;
+  speakers.layer = SoundLayer::Server;
+  speakers.id = "alsa_output.analog-stereo";
+  speakers.name = "Speakers";
+  speakers.isDefault = true;
+  speakers.muted = muted;
+  speakers.channelPercent = std::move(levels);
+  return speakers;
+}
+
+void createReport(FaceProbe& probe, FormRun& run) {
+  probe.type("txtName", "Jane Q Doe");
+  probe.type("txtProblem", "No sound");
+  probe.press("cmdCreate");
+  ASSERT_TRUE(probe.settle([&] { return run.form->outcome() != ReportOutcome::NotRun; }));
+  ASSERT_EQ(run.form->outcome(), ReportOutcome::Written) << run.form->failureReason();
+}
+
+// "Play Test Sound" plays the chime on the output and asks whether it was heard; the answer
+// given before "Create Problem File" is the report's finding.
+void theTestSoundsAnswerGoesIntoTheFindings(FaceProbe& probe) {
+  FormRun run(probe.toolkit());
+  run.fake.sound.said.devices = {speakersAt({70, 70}, false)};
+  EXPECT_EQ(probe.shownText("cmdTestSound"), "Play Test Sound");
+  struct Case {
+    bool answer;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {false, "The test sound played on 'Speakers' was not heard."},
+      {true, "The test sound played on 'Speakers' was heard."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finding);
+    const size_t seen = probe.messages().size();
+    const size_t played = run.fake.sound.played.size();
+    probe.answerQuestions(c.answer);
+    probe.press("cmdTestSound");
+    ASSERT_TRUE(probe.settle([&] { return probe.messages().size() == seen + 1; }));
+    EXPECT_EQ(run.fake.sound.played.size(), played + 1);
+    const MessageBoxRequest asked = probe.messages().back();
+    EXPECT_EQ(asked.text, "Did you hear the test sound on 'Speakers'?");
+    EXPECT_TRUE(asked.yesNo);
+    createReport(probe, run);
+    EXPECT_NE(probe.shownText("txtFindings").find(c.finding), std::string::npos)
+        << probe.shownText("txtFindings");
+    probe.toolkit().button("cmdCreate").setEnabled(true);
+  }
+  // A device that cannot play is said at once, with the reason.
+  run.fake.sound.playFails = failure(ErrorKind::Failed, "the output is busy");
+  probe.press("cmdTestSound");
+  ASSERT_TRUE(probe.settle([&] { return !probe.messages().back().yesNo; }));
+  EXPECT_EQ(probe.messages().back().text,
+            "The test sound could not be played on 'Speakers': the output is busy.");
+}
+
+// "Fix" is enabled only after a run found what it can mend; it lists the changes, asks once,
+// makes them when the answer is Yes and says what the device shows now.
+void theFixButtonMendsWhatTheFindingsCanOnly(FaceProbe& probe) {
+  FormRun run(probe.toolkit());
+  EXPECT_EQ(probe.shownText("cmdFix"), "Fix");
+  EXPECT_FALSE(probe.enabled("cmdFix"));
+  run.fake.sound.said.devices = {speakersAt({70, 70}, false)};
+  createReport(probe, run);
+  EXPECT_FALSE(probe.enabled("cmdFix")) << "nothing to mend";
+
+  run.fake.sound.said.devices = {speakersAt({0, 0}, true)};
+  probe.toolkit().button("cmdCreate").setEnabled(true);
+  createReport(probe, run);
+  ASSERT_TRUE(probe.enabled("cmdFix"));
+  const std::string plan =
+      "These changes will be made:\nUnmute 'Speakers'.\nRaise 'Speakers' to 50 %."
+      "\n\nMake them now?";
+  // No changes nothing, and the button stays.
+  probe.answerQuestions(false);
+  probe.press("cmdFix");
+  ASSERT_TRUE(probe.settle([&] { return !probe.messages().empty(); }));
+  EXPECT_EQ(probe.messages().back().text, plan);
+  EXPECT_TRUE(run.fake.sound.changes.empty());
+  EXPECT_TRUE(probe.enabled("cmdFix"));
+
+  probe.answerQuestions(true);
+  const size_t seen = probe.messages().size();
+  probe.press("cmdFix");
+  ASSERT_TRUE(probe.settle([&] { return probe.messages().size() == seen + 2; }));
+  EXPECT_EQ(probe.messages()[seen].text, plan);
+  EXPECT_EQ(run.fake.sound.changes,
+            (std::vector<std::string>{"alsa_output.analog-stereo unmuted",
+                                      "alsa_output.analog-stereo at 50 50"}));
+  EXPECT_EQ(probe.messages().back().text,
+            "'Speakers' was muted; it is unmuted now.\n'Speakers' was at 0 %; it is at 50 % now.");
+  EXPECT_FALSE(probe.messages().back().yesNo);
+  // After what was found, in the findings box.
+  const std::string listed =
+      "\r\n\r\n'Speakers' was muted; it is unmuted now.\r\n\r\n'Speakers' was at 0 %; it is at "
+      "50 % now.";
+  const std::string findings = probe.toolkit().textBox("txtFindings").text();
+  EXPECT_GT(findings.size(), listed.size());
+  EXPECT_EQ(findings.substr(findings.size() - std::min(findings.size(), listed.size())), listed)
+      << findings;
+  EXPECT_FALSE(probe.enabled("cmdFix")) << "done once";
+}
+
 struct ContractCase {
   const char* name;
   unsigned needs;  // kReach* flags
@@ -487,6 +593,8 @@ const ContractCase kContract[] = {
     {"TypedTextBecomesAReportAndTheButtonIsDisabled", 0,
      &typedTextBecomesAReportAndTheButtonIsDisabled},
     {"ADisabledButtonRaisesNoClick", 0, &aDisabledButtonRaisesNoClick},
+    {"TheTestSoundsAnswerGoesIntoTheFindings", 0, &theTestSoundsAnswerGoesIntoTheFindings},
+    {"TheFixButtonMendsWhatTheFindingsCanOnly", 0, &theFixButtonMendsWhatTheFindingsCanOnly},
     {"AnEmptyNameOrDescriptionIsAskedForAndNoReportIsWritten", 0,
      &anEmptyNameOrDescriptionIsAskedForAndNoReportIsWritten},
     {"ADropDownChoiceFromCodeRunsTheHandlerEveryTime", 0,

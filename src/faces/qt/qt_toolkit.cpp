@@ -380,7 +380,13 @@ void QtToolkit::messageBox(const MessageBoxRequest& request) {
   box.setWindowTitle(toQt(request.title));
   box.setText(forDisplay(request.text));
   box.setTextFormat(Qt::PlainText);
-  box.setStandardButtons(QMessageBox::Ok);
+  if (request.yesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+  }
   switch (request.icon) {
     case MessageIcon::Critical:
       box.setIcon(QMessageBox::Critical);
@@ -392,7 +398,14 @@ void QtToolkit::messageBox(const MessageBoxRequest& request) {
       box.setIcon(QMessageBox::NoIcon);
       break;
   }
-  box.exec();
+  lastAnswer_ = box.exec() == QMessageBox::Yes;
+}
+
+bool QtToolkit::askYesNo(const MessageBoxRequest& request) {
+  MessageBoxRequest asked = request;
+  asked.yesNo = true;
+  messageBox(asked);
+  return lastAnswer_;
 }
 
 }  // namespace profiler

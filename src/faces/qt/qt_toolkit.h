@@ -21,6 +21,7 @@ class QtToolkit final : public Toolkit {
   std::string windowCaption() const override;
   void messageBox(const MessageBoxRequest& request) override;
   void focus(std::string_view name) override;
+  bool askYesNo(const MessageBoxRequest& request) override;
   /// The wait cursor over the application while busy; a close meanwhile waits for
   /// setBusy(false).
   void setBusy(bool busy) override;
@@ -44,6 +45,7 @@ class QtToolkit final : public Toolkit {
   void connectBuddies(const FormLayout& layout);
   struct Controls;
   std::unique_ptr<Controls> controls_;
+  bool lastAnswer_ = false;  // whether the last message box was answered Yes
 };
 
 }  // namespace profiler

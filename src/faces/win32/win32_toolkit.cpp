@@ -72,6 +72,20 @@ void Win32Toolkit::messageBox(const MessageBoxRequest& request) {
 
 void Win32Toolkit::setMessageBoxHook(MessageBoxHook hook) { impl_->hook = std::move(hook); }
 
+bool Win32Toolkit::askYesNo(const MessageBoxRequest& request) {
+  MessageBoxRequest asked = request;
+  asked.yesNo = true;
+  if (impl_->hook) {
+    impl_->hook(asked);
+    return impl_->hookAnswer;
+  }
+  std::wstring title = win32::wideFromUtf8(asked.title.empty() ? windowCaption() : asked.title);
+  UINT type = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+  return MessageBoxW(impl_->window, withCrLf(asked.text).c_str(), title.c_str(), type) == IDYES;
+}
+
+void Win32Toolkit::setHookAnswer(bool yes) { impl_->hookAnswer = yes; }
+
 void Win32Toolkit::setBusy(bool busy) {
   impl_->busy = busy;
   if (busy) {

@@ -31,6 +31,10 @@ class Win32Toolkit final : public Toolkit {
   void messageBox(const MessageBoxRequest& request) override;
   void setMessageBoxHook(MessageBoxHook hook);
   void focus(std::string_view name) override;
+  /// MessageBoxW with MB_YESNO; with a hook set, the hook sees it and the answer is the one
+  /// setHookAnswer last gave (No until then).
+  bool askYesNo(const MessageBoxRequest& request) override;
+  void setHookAnswer(bool yes);
   /// The wait cursor over the window while busy; a close meanwhile waits for setBusy(false).
   void setBusy(bool busy) override;
   /// Dispatches the thread's messages as run() does until `done` finishes or the window is

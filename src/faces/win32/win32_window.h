@@ -41,6 +41,7 @@ struct Win32Toolkit::Impl {
     HWND buddy;
   };
   std::vector<LabelKey> labelKeys;
+  bool hookAnswer = false;
 
   /// What the window's painting and page switching need of each control.
   struct Placed {

@@ -10,7 +10,7 @@
 
 namespace profiler {
 
-// The alsa-lib functions the sound devices are read with.
+// The alsa-lib functions the sound devices are read with, and a sound played through.
 #define PROFILER_ALSA_FUNCTIONS(X)                \
   X(snd_card_get_name)                            \
   X(snd_card_next)                                \
@@ -66,6 +66,13 @@ namespace profiler {
   X(snd_pcm_info_set_stream)                      \
   X(snd_pcm_info_set_subdevice)                   \
   X(snd_pcm_info_sizeof)                          \
+  X(snd_pcm_close)                                \
+  X(snd_pcm_drain)                                \
+  X(snd_pcm_nonblock)                             \
+  X(snd_pcm_open)                                 \
+  X(snd_pcm_recover)                              \
+  X(snd_pcm_set_params)                           \
+  X(snd_pcm_writei)                               \
   X(snd_rawmidi_info_get_name)                    \
   X(snd_rawmidi_info_get_subdevice_name)          \
   X(snd_rawmidi_info_get_subdevices_count)        \

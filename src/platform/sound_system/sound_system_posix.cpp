@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/alsa_library.h"
+#include "platform/linux/alsa_playback.h"
 #include "platform/linux/asound_proc.h"
+#include "platform/linux/pulse_control.h"
 #include "platform/linux/pulse_library.h"
 #include "platform/linux/pulse_server.h"
 #include "platform/linux/sound_server_socket.h"
@@ -20,6 +23,14 @@ namespace {
 // A server that takes longer than this to list its devices is not answering as it should; the
 // run waits no longer (a stale socket is refused at once).
 constexpr std::chrono::milliseconds kServerBound{1500};
+// A sound is given its own length and this much more to play: the server's latency and a loaded
+// machine's delays, never a run left hanging on a server that stopped playing.
+constexpr std::chrono::milliseconds kPlayMargin{4000};
+
+std::chrono::milliseconds lengthOf(const PcmSound& sound) {
+  if (sound.rate == 0 || sound.channels == 0) return {};
+  return std::chrono::milliseconds(sound.samples.size() / sound.channels * 1000 / sound.rate);
+}
 
 std::optional<SoundServerHealth> askSoundServer(std::vector<SoundDevice>& devices) {
   SoundServerSocket socket = findSoundServerSocket();
@@ -88,6 +99,17 @@ std::optional<bool> mayOpenSoundNodes(const FileRoot& root) {
   return may;
 }
 
+Status notLive() {
+  return failure(ErrorKind::NotSupported, "a copied system's sound devices cannot be used");
+}
+
+// Only the sound server's devices are changed: a card it plays through is its to set.
+Status notServerDevice(const SoundDevice& device) {
+  return failure(
+      ErrorKind::NotSupported,
+      "'" + device.name + "' is no device of the sound server, and only those are changed");
+}
+
 }  // namespace
 
 PosixSoundSystem::PosixSoundSystem(FileRoot root) : root_(std::move(root)) {}
@@ -103,6 +125,37 @@ SoundSurvey PosixSoundSystem::survey() {
   }
   survey.mayOpenDevices = mayOpenSoundNodes(root_);
   return survey;
+}
+
+Status PosixSoundSystem::play(const std::string& id, const PcmSound& sound) {
+  if (!root_.liveSystem()) return notLive();
+  if (!findSoundServerSocket().found) {
+    const AlsaLibrary* alsa = alsaLibrary();
+    if (alsa == nullptr) {
+      return failure(ErrorKind::NotSupported, "there is no sound server, and no ALSA library");
+    }
+    return alsaPlay(*alsa, id, sound);
+  }
+  Expected<const PulseLibrary*> pulse = pulseLibrary();
+  if (!pulse) return pulse.error();
+  return pulsePlay(**pulse, id, sound, kServerBound + lengthOf(sound) + kPlayMargin);
+}
+
+Status PosixSoundSystem::setMuted(const SoundDevice& device, bool muted) {
+  if (!root_.liveSystem()) return notLive();
+  if (device.layer != SoundLayer::Server) return notServerDevice(device);
+  Expected<const PulseLibrary*> pulse = pulseLibrary();
+  if (!pulse) return pulse.error();
+  return pulseSetMuted(**pulse, device.flow, device.id, muted, kServerBound);
+}
+
+Status PosixSoundSystem::setChannelPercent(const SoundDevice& device,
+                                           const std::vector<double>& percent) {
+  if (!root_.liveSystem()) return notLive();
+  if (device.layer != SoundLayer::Server) return notServerDevice(device);
+  Expected<const PulseLibrary*> pulse = pulseLibrary();
+  if (!pulse) return pulse.error();
+  return pulseSetChannelPercent(**pulse, device.flow, device.id, percent, kServerBound);
 }
 
 }  // namespace profiler

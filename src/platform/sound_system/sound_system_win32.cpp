@@ -9,6 +9,7 @@
 #include "platform/win32/audio_service.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/sound_driver_problems.h"
+#include "platform/win32/wave_out_play.h"
 
 namespace profiler {
 namespace {
@@ -19,6 +20,10 @@ Expected<std::vector<SoundDevice>> endpointsOnThisThread() {
   win32::ComApartment com(COINIT_MULTITHREADED);
   if (!com.usable()) return failure(ErrorKind::Failed, "COM could not be entered");
   return win32::audioEndpoints();
+}
+
+Status notEndpoint(const SoundDevice& device) {
+  return failure(ErrorKind::NotSupported, "'" + device.name + "' is no Core Audio endpoint");
 }
 
 }  // namespace
@@ -33,6 +38,33 @@ SoundSurvey Win32SoundSystem::survey() {
   survey.server = win32::audioServiceHealth();
   if (auto problems = win32::soundDriverProblems()) survey.driverProblems = std::move(*problems);
   return survey;
+}
+
+Status Win32SoundSystem::play(const std::string& id, const PcmSound& sound) {
+  std::string name;
+  if (!id.empty()) {
+    win32::ComApartment com(COINIT_MULTITHREADED);
+    if (!com.usable()) return failure(ErrorKind::Failed, "COM could not be entered");
+    Expected<std::string> named = win32::endpointName(id);
+    if (!named) return named.error();
+    name = std::move(*named);
+  }
+  return win32::playOnWaveOut(name, sound);
+}
+
+Status Win32SoundSystem::setMuted(const SoundDevice& device, bool muted) {
+  if (device.layer != SoundLayer::Endpoint) return notEndpoint(device);
+  win32::ComApartment com(COINIT_MULTITHREADED);
+  if (!com.usable()) return failure(ErrorKind::Failed, "COM could not be entered");
+  return win32::setEndpointMuted(device.id, muted);
+}
+
+Status Win32SoundSystem::setChannelPercent(const SoundDevice& device,
+                                           const std::vector<double>& percent) {
+  if (device.layer != SoundLayer::Endpoint) return notEndpoint(device);
+  win32::ComApartment com(COINIT_MULTITHREADED);
+  if (!com.usable()) return failure(ErrorKind::Failed, "COM could not be entered");
+  return win32::setEndpointChannelPercent(device.id, percent);
 }
 
 }  // namespace profiler

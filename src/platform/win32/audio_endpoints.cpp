@@ -14,6 +14,7 @@
 #include <mmreg.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -199,6 +200,75 @@ Expected<std::vector<SoundDevice>> audioEndpoints() {
     devices.push_back(std::move(*found));
   }
   return devices;
+}
+
+namespace {
+
+PlatformError notImplemented(const char* call) {
+  return failure(ErrorKind::NotSupported,
+                 std::string("the system does not implement ") + call + " (E_NOTIMPL)");
+}
+
+Expected<ComPtr<IMMDevice>> deviceOf(const std::string& id) {
+  ComPtr<IMMDeviceEnumerator> enumerator;
+  HRESULT result = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                    __uuidof(IMMDeviceEnumerator), enumerator.outVoid());
+  if (FAILED(result)) return comFailure("CoCreateInstance(MMDeviceEnumerator)", result);
+  ComPtr<IMMDevice> device;
+  result = enumerator->GetDevice(wideFromUtf8(id).c_str(), device.out());
+  // Windows answers E_NOTFOUND for an id it does not know; Wine E_INVALIDARG.
+  if (result == E_NOTFOUND || result == HRESULT_FROM_WIN32(ERROR_NOT_FOUND) ||
+      result == E_INVALIDARG) {
+    return failure(ErrorKind::NotFound, "the system has no such sound device");
+  }
+  if (FAILED(result)) return comFailure("IMMDeviceEnumerator::GetDevice", result);
+  return device;
+}
+
+Expected<ComPtr<IAudioEndpointVolume>> volumeOf(const std::string& id) {
+  Expected<ComPtr<IMMDevice>> device = deviceOf(id);
+  if (!device) return device.error();
+  ComPtr<IAudioEndpointVolume> volume;
+  HRESULT result =
+      (*device)->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr, volume.outVoid());
+  if (FAILED(result)) return comFailure("IMMDevice::Activate(IAudioEndpointVolume)", result);
+  return volume;
+}
+
+}  // namespace
+
+Expected<std::string> endpointName(const std::string& id) {
+  Expected<ComPtr<IMMDevice>> device = deviceOf(id);
+  if (!device) return device.error();
+  SoundDevice named;
+  readNames(*device->get(), named);
+  if (named.name.empty()) return failure(ErrorKind::NotFound, "the sound device has no name");
+  return named.name;
+}
+
+Status setEndpointMuted(const std::string& id, bool muted) {
+  Expected<ComPtr<IAudioEndpointVolume>> volume = volumeOf(id);
+  if (!volume) return volume.error();
+  HRESULT result = (*volume)->SetMute(muted ? TRUE : FALSE, nullptr);
+  if (result == E_NOTIMPL) return notImplemented("IAudioEndpointVolume::SetMute");
+  if (FAILED(result)) return comFailure("IAudioEndpointVolume::SetMute", result);
+  return Done{};
+}
+
+Status setEndpointChannelPercent(const std::string& id, const std::vector<double>& percent) {
+  Expected<ComPtr<IAudioEndpointVolume>> volume = volumeOf(id);
+  if (!volume) return volume.error();
+  for (std::size_t c = 0; c < percent.size(); ++c) {
+    const float level = static_cast<float>(std::clamp(percent[c], 0.0, 100.0) / 100);
+    HRESULT result = (*volume)->SetChannelVolumeLevelScalar(static_cast<UINT>(c), level, nullptr);
+    if (result == E_NOTIMPL) {
+      return notImplemented("IAudioEndpointVolume::SetChannelVolumeLevelScalar");
+    }
+    if (FAILED(result)) {
+      return comFailure("IAudioEndpointVolume::SetChannelVolumeLevelScalar", result);
+    }
+  }
+  return Done{};
 }
 
 }  // namespace profiler::win32

@@ -3,6 +3,7 @@
 // state, with the default of each flow, and the mute, channel volumes and format of the active
 // ones. COM must be entered on the calling thread.
 
+#include <string>
 #include <vector>
 
 #include "common/expected.h"
@@ -12,5 +13,13 @@ namespace profiler::win32 {
 
 /// The endpoints; a failure when the device enumerator cannot be had or listed (no Core Audio).
 Expected<std::vector<SoundDevice>> audioEndpoints();
+
+/// The friendly name of the endpoint of that id; a failure when there is none.
+Expected<std::string> endpointName(const std::string& id);
+/// Mutes or unmutes the endpoint (IAudioEndpointVolume::SetMute).
+Status setEndpointMuted(const std::string& id, bool muted);
+/// Sets each channel's level in per cent (SetChannelVolumeLevelScalar); a system that does not
+/// implement it (Wine answers E_NOTIMPL) is said to.
+Status setEndpointChannelPercent(const std::string& id, const std::vector<double>& percent);
 
 }  // namespace profiler::win32

@@ -18,6 +18,7 @@ class ComPtr {
   }
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
+  ComPtr(ComPtr&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
   T** out() { return &p_; }
   void** outVoid() { return reinterpret_cast<void**>(&p_); }
   T* operator->() const { return p_; }

@@ -77,6 +77,7 @@ class QtProbe final : public FaceProbe {
 
   Toolkit& toolkit() override { return toolkit_; }
   std::vector<MessageBoxRequest> messages() override { return messages_; }
+  void answerQuestions(bool yes) override { answerYes_ = yes; }
   bool settle(const std::function<bool()>& condition) override {
     for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
     return condition();
@@ -262,12 +263,19 @@ class QtProbe final : public FaceProbe {
   void closeMessageBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    messages_.push_back({fromQt(box->text()), fromQt(box->windowTitle()), iconOf(box->icon())});
-    box->done(QMessageBox::Ok);
+    const bool question = box->button(QMessageBox::Yes) != nullptr;
+    messages_.push_back(
+        {fromQt(box->text()), fromQt(box->windowTitle()), iconOf(box->icon()), question});
+    if (!question) {
+      box->done(QMessageBox::Ok);
+    } else {
+      box->button(answerYes_ ? QMessageBox::Yes : QMessageBox::No)->click();
+    }
   }
 
   QtToolkit toolkit_;
   QTimer closer_;
+  bool answerYes_ = false;
   std::vector<MessageBoxRequest> messages_;
 };
 

@@ -202,6 +202,7 @@ class Win32Probe final : public FaceProbe {
 
   Toolkit& toolkit() override { return toolkit_; }
   std::vector<MessageBoxRequest> messages() override { return messages_; }
+  void answerQuestions(bool yes) override { toolkit_.setHookAnswer(yes); }
   // Dispatches what is queued, as the window's message loop does.
   bool settle(const std::function<bool()>& condition) override {
     for (int i = 0; i < 500; ++i) {

@@ -309,6 +309,99 @@ TEST_P(LiveSoundServer, AServerThatHasGoneIsExpectedButDoesNotAnswer) {
   EXPECT_EQ(serverDevices(survey, SoundFlow::Playback), 0u);
 }
 
+TEST_P(LiveSoundServer, MuteAndLevelsAreSetAsPactlReadsThemBack) {
+  PosixSoundSystem sound;
+  SoundSurvey survey = sound.survey();
+  const SoundDevice* second = find(survey, "second", SoundFlow::Playback);
+  const SoundDevice* microphone = find(survey, "microphone", SoundFlow::Recording);
+  ASSERT_TRUE(second && microphone);
+  struct Case {
+    const char* name;
+    Status (*change)(SoundSystem&, const SoundDevice&);
+    const char* command;
+    const char* expected;
+  };
+  const SoundDevice& out = *second;
+  const SoundDevice& in = *microphone;
+  const Case cases[] = {
+      {"output muted", [](SoundSystem& s, const SoundDevice& d) { return s.setMuted(d, true); },
+       "pactl get-sink-mute second", "Mute: yes\n"},
+      {"output unmuted", [](SoundSystem& s, const SoundDevice& d) { return s.setMuted(d, false); },
+       "pactl get-sink-mute second", "Mute: no\n"},
+      {"output levels",
+       [](SoundSystem& s, const SoundDevice& d) {
+         return s.setChannelPercent(d, {50, 20});
+       },
+       "pactl get-sink-volume second | grep -o '[0-9]*%' | tr '\\n' ' '", "50% 20% "},
+      {"input muted", [](SoundSystem& s, const SoundDevice& d) { return s.setMuted(d, true); },
+       "pactl get-source-mute microphone", "Mute: yes\n"},
+      {"input level",
+       [](SoundSystem& s, const SoundDevice& d) {
+         return s.setChannelPercent(d, {35, 35});
+       },
+       "pactl get-source-volume microphone | grep -o '[0-9]*%' | tr '\\n' ' '", "35% 35% "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SoundDevice& device = std::string(c.name).rfind("input", 0) == 0 ? in : out;
+    Status done = c.change(sound, device);
+    EXPECT_TRUE(done.ok()) << (done ? "" : done.error().message);
+    // PipeWire's pulse server applies a change a moment after it has acknowledged it.
+    EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return run(c.command) == c.expected; }))
+        << run(c.command);
+  }
+}
+
+TEST_P(LiveSoundServer, ADeviceTheServerDoesNotHaveIsSaidToBeMissing) {
+  PosixSoundSystem sound;
+  SoundDevice gone;
+  gone.id = "no-such-sink";
+  gone.name = "Gone";
+  Status muted = sound.setMuted(gone, false);
+  ASSERT_FALSE(muted.ok());
+  EXPECT_EQ(muted.error().message, "the sound server has no device 'no-such-sink'");
+  Status played = sound.play("no-such-sink", PcmSound{48000, 2, std::vector<std::int16_t>(960)});
+  ASSERT_FALSE(played.ok());
+  EXPECT_EQ(played.error().message, "the sound server has no output 'no-such-sink'");
+  SoundDevice card;
+  card.layer = SoundLayer::Card;
+  card.id = "hw:0";
+  card.name = "Card";
+  EXPECT_FALSE(sound.setChannelPercent(card, {50, 50}).ok()) << "a card is the server's to set";
+}
+
+TEST_P(LiveSoundServer, APlayedSoundReturnsOnceItHasPlayed) {
+  // A fifth of a second of a quiet tone: the server must have played it all before play returns.
+  PcmSound sound{48000, 2, {}};
+  for (int i = 0; i < 9600; ++i) {
+    auto sample = static_cast<std::int16_t>(i % 48 < 24 ? 800 : -800);
+    sound.samples.insert(sound.samples.end(), {sample, sample});
+  }
+  auto started = Clock::now();
+  Status played = PosixSoundSystem().play("second", sound);
+  auto took = Clock::now() - started;
+  EXPECT_TRUE(played.ok()) << (played ? "" : played.error().message);
+  EXPECT_GE(took, std::chrono::milliseconds(150)) << "returned before it had played";
+  EXPECT_LT(took, std::chrono::seconds(8));
+}
+
+TEST_P(LiveSoundServer, AServerThatHasGoneIsSaidWhenPlaying) {
+  // A daemon killed outright leaves its socket behind.
+  std::string socket = (folder_.path() / "run" / "pulse" / "native").string();
+  server_->stop();
+  if (!fs::exists(socket)) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  Status played = PosixSoundSystem().play("", PcmSound{48000, 2, std::vector<std::int16_t>(960)});
+  ASSERT_FALSE(played.ok());
+  EXPECT_EQ(played.error().message, "the sound server does not answer (Connection refused)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, LiveSoundServer, ::testing::Values(kPulseAudio, kPipeWire),
                          [](const auto& info) { return std::string(info.param.name); });
 

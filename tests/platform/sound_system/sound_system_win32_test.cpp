@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/audio_service.h"
 #include "platform/win32/sound_driver_problems.h"
+#include "platform/win32/wave_out_play.h"
 
 namespace profiler {
 namespace {
@@ -118,6 +121,61 @@ TEST(Win32SoundSystem, SurveysTheEndpointsTheServiceAndTheDrivers) {
 }
 
 // The device manager's list answers under Wine too (its media class holds no device there).
+// waveOutGetDevCaps cuts a device's name to 31 characters: an endpoint's longer name is found by
+// that start, a shorter one only whole.
+TEST(Win32SoundSystem, TheWaveDeviceOfAnEndpointIsFoundByItsNameCutShort) {
+  const std::string longName = "Speakers (Realtek High Definition Audio)";  // 40 characters
+  const std::vector<std::string> waves = {"Speakers", "Speakers (Realtek High Definiti",
+                                          "Headset Earphone (USB Audio)"};
+  struct Case {
+    const char* name;
+    std::string endpoint;
+    std::optional<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"the same name", "Headset Earphone (USB Audio)", 2},
+      {"a long name by its start", longName, 1},
+      {"a short name whole only", "Speakers (USB)", std::nullopt},
+      {"a name no device has", "Studio Monitors", std::nullopt},
+      {"no name", "", std::nullopt},
+      {"a start cut elsewhere", "Speakers (Realtek High Definition)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(win32::matchingWaveOut(c.endpoint, waves), c.expected);
+  }
+}
+
+// A change an endpoint takes is made; one the system does not implement (Wine answers E_NOTIMPL)
+// is said to be unsupported, never taken for done. Each sets what the device has already.
+TEST(Win32SoundSystem, AChangeIsMadeOrSaidToBeUnsupported) {
+  Win32SoundSystem sound;
+  SoundSurvey survey = sound.survey();
+  const SoundDevice* output = nullptr;
+  for (const SoundDevice& device : survey.devices) {
+    if (device.flow == SoundFlow::Playback && device.state == SoundDeviceState::Active &&
+        device.isDefault)
+      output = &device;
+  }
+  if (output == nullptr) GTEST_SKIP() << "no active default output";
+  auto madeOrUnsupported = [](const Status& done) {
+    if (done) return;
+    EXPECT_EQ(done.error().kind, ErrorKind::NotSupported) << done.error().message;
+    EXPECT_NE(done.error().message.find("E_NOTIMPL"), std::string::npos) << done.error().message;
+  };
+  madeOrUnsupported(sound.setMuted(*output, output->muted.value_or(false)));
+  madeOrUnsupported(sound.setChannelPercent(
+      *output, output->channelPercent.value_or(std::vector<double>{50, 50})));
+
+  SoundDevice card = *output;
+  card.layer = SoundLayer::Card;
+  EXPECT_FALSE(sound.setMuted(card, false).ok()) << "not an endpoint";
+  Status gone = sound.play("{0.0.0.00000000}.{00000000-0000-0000-0000-000000000000}",
+                           PcmSound{48000, 2, std::vector<std::int16_t>(960)});
+  ASSERT_FALSE(gone.ok());
+  EXPECT_EQ(gone.error().kind, ErrorKind::NotFound) << gone.error().message;
+}
+
 TEST(Win32SoundSystem, ListsTheMediaDevicesDriverProblems) {
   auto problems = win32::soundDriverProblems();
   ASSERT_TRUE(problems) << problems.error().message;
