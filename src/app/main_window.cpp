@@ -20,9 +20,11 @@
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/environment/environment.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
+#include "report/report_details.h"
 #include "report/report_json.h"
 #include "report/report_labels.h"
 #include "sysinfo/computer_profile.h"
@@ -263,6 +265,7 @@ void Form1::CreateProblemFile() {
   runStep(log, "report folder space", [&] { ReadReportFolderSpace(); });
   runStep(log, "sound system", [&] { gathered_.sound = tail_.soundSurvey(); });
   runStep(log, "findings", [&] { WriteFindings(); });
+  runStep(log, "report details", [&] { WriteReportDetails(memory); });
 
   // The panels show what the report shows.
   if (hidden_) {
@@ -614,6 +617,23 @@ void Form1::WriteFindings() {
   }
   toolkit_.textBox(control::kFindingsList)
       .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
+}
+
+void Form1::WriteReportDetails(MemoryAndOsVersion& os) {
+  const ProgramVersion& v = kProgramVersion;
+  ReportDetails details;
+  details.release = decimal(v.major) + "." + decimal(v.minor) + "." + decimal(v.revision);
+  if (Expected<OsVersion> version = os.osVersion()) {
+    if (version->platform == OsPlatform::Linux) details.platform = "Linux";
+    if (version->platform == OsPlatform::WindowsNT || version->platform == OsPlatform::Windows9x) {
+      details.platform = "Windows";
+    }
+    details.platformVersion = operatingSystemText(*version);
+  }
+  details.written = platform_.runtime.localTime();
+  details.hidden = hidden_.has_value();
+  if (!details.hidden) details.machineIdentifier = platform_.identity.machineIdentifier();
+  writeReportDetails(details, reportLineSink());
 }
 
 void Form1::BiosListing() { profiler::BiosListing(ListView1_, tail_.firmware(), reportLineSink()); }

@@ -37,8 +37,10 @@ constexpr Known kOrder[] = {
     {banner::kRunningProcesses, Reader::Processes},
     {banner::kBios, Reader::Bios},
     {banner::kFindings, Reader::Findings},
+    {banner::kReportDetails, Reader::Details},
 };
-constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8, kFindingsPlace = 9;
+constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8, kFindingsPlace = 9,
+                      kDetailsPlace = 10;
 
 // A banner's title; empty when the line is no banner. A banner holds no TAB, while every line of
 // a settings section does: a setting can never pass for one.
@@ -75,14 +77,18 @@ std::optional<std::size_t> lastBanner(std::string_view text, std::string_view ba
 // Two parts of a report hold lines that anyone chooses: the typed texts of the first section
 // and the names of the running processes (on Linux, any program file's name). Neither can end
 // at the first line that looks like the next banner, so they are found from the outside in.
-// The process list comes last but for the BIOS and Findings sections, whose lines hold a TAB and
-// so no banner (but for the one line that says nothing was found): it ends at the report's last
-// BIOS banner, or without one at its last Findings banner. Going back from there, a process name
+// The process list comes last but for the BIOS, Findings and Report Details sections, whose lines
+// hold a TAB and so no banner (but for the one line that says nothing was found): it ends at the
+// report's last BIOS banner, or without one at its last Findings banner, or at its last Report
+// Details banner. Going back from there, a process name
 // holds no TAB (it shows its control characters) while the System Info lines before it do; the
 // list begins at the first Running Processes banner in that run of lines without a TAB.
 std::size_t processListEnd(std::string_view text, std::size_t from) {
   if (auto bios = lastBanner(text, kOrder[kBiosPlace].banner, from, text.size())) return *bios;
-  return lastBanner(text, kOrder[kFindingsPlace].banner, from, text.size()).value_or(text.size());
+  if (auto findings = lastBanner(text, kOrder[kFindingsPlace].banner, from, text.size())) {
+    return *findings;
+  }
+  return lastBanner(text, kOrder[kDetailsPlace].banner, from, text.size()).value_or(text.size());
 }
 
 std::optional<std::size_t> processListBanner(std::string_view text, std::size_t from) {

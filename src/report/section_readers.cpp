@@ -135,7 +135,7 @@ void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader r
       labelled.push_back(static_cast<std::uint32_t>(line.begin));
     }
   }
-  const bool captions = reader == Reader::SystemInfo;
+  const bool captions = reader == Reader::SystemInfo || reader == Reader::Details;
   auto labelOf = [&](std::uint32_t at) {
     std::string_view label = text.substr(at, text.find('\t', at) - at);
     if (captions && !label.empty() && label.back() == ':') label.remove_suffix(1);

@@ -20,12 +20,14 @@ enum class Reader {
   Processes,
   Bios,
   Findings,
+  Details,
   Unknown
 };
 
 /// The typed texts under the first banner: the hidden kinds, the name, description, triggers.
 void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& notes);
-/// "Label:\tvalue" lines (settings, System Info, BIOS, and sections the reader does not know).
+/// "Label:\tvalue" lines (settings, System Info, BIOS, the report's details, and sections the
+/// reader does not know).
 void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader reader,
                    Notes& notes);
 /// "Label = value" lines padded to one column, and "-----" dividers.

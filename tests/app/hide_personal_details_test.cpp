@@ -225,8 +225,12 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[3],
               "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS "
-              "serial number; names shorter than 3 characters only in their own fields");
+              "serial number, machine key; names shorter than 3 characters only in their own "
+              "fields");
     lines.erase(lines.begin() + 3);
+    // The machine key, the report's last line, is left out whole.
+    ASSERT_EQ(plain.back().rfind("Machine Key:\t", 0), 0u);
+    plain.pop_back();
     ASSERT_EQ(lines.size(), plain.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i] == plain[i]) continue;
@@ -257,6 +261,7 @@ TEST(HidePersonalDetails, TheJsonHasEveryLabelOfAReportWithoutHiding) {
     ASSERT_TRUE(masked.contains(section));
     if (!members.is_object()) continue;
     for (const auto& [label, value] : members.items()) {
+      if (section == "Report Details" && label == "Machine Key") continue;  // left out whole
       EXPECT_TRUE(masked[section].contains(label)) << label;
     }
   }
@@ -393,7 +398,7 @@ TEST(HidePersonalDetails, TheReportReadsBackWithItsHiddenKinds) {
   const auto& first = document["Veldmark Problem Report"];
   EXPECT_EQ(first["Hidden"],
             nlohmann::json::array({"account name", "computer name", "home folder", "LAN address",
-                                   "WAN address", "BIOS serial number"}));
+                                   "WAN address", "BIOS serial number", "machine key"}));
   EXPECT_EQ(first["Hidden Note"], "names shorter than 3 characters only in their own fields");
   EXPECT_EQ(first["Name"], "Jane");
   EXPECT_EQ(first.begin().key(), "Hidden");

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "../audio/win_mixer_fixture.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
+#include "app/version.h"
 #include "fakes/fake_platform.h"
+#include "report/report_details.h"
 #include "report/report_json.h"
 #include "sysinfo/system_info_rows.h"
 #include "toolkit/memory_toolkit.h"
@@ -23,7 +26,7 @@ using namespace mixer_fixture;  // NOLINT: the fake mixer's builders
 constexpr const char* kReportPath = "C:\\Program Files\\Profiler\\090305_Jane_Trouble.txt";
 
 struct RoundTrip {
-  RoundTrip() {
+  explicit RoundTrip(bool hide = false) {
     fake.settingsStore.applications["Quellar II"]["Settings"] = {{"SoundCardName", "SB Live"},
                                                                  {"Latency", "12"}};
     fake.settingsStore.applications["Quellar II"]["SB Live"] = {{"Input", "Line In"}};
@@ -43,6 +46,7 @@ struct RoundTrip {
     toolkit.textBox("txtName").setText("Jane");
     toolkit.textBox("txtProblem").setText("It stops.\r\nThen it goes.");
     toolkit.textBox("txtTriggers").setText("Saving");
+    toolkit.checkBox("chkPrivate").setChecked(hide);
     form.cmdCreate_Click();
     const ReportJson read = reportTextToJson(fake.files.written[kReportPath]);
     EXPECT_EQ(read.error, "");
@@ -90,6 +94,13 @@ TEST(ReportRoundTrip, EachSectionReadsBackWhatTheMachineHad) {
       {"Findings", "/1/Rule", R"("sound.output-muted")"},
       {"Findings", "/2/Rule", R"("network.no-public-address")"},
       {"Findings", "/2/Level", R"("Note")"},
+      {"Report Details", "/Program", R"("Computer Profiler for Troubleshooting")"},
+      {"Report Details", "/Platform", R"("Windows")"},
+      {"Report Details", "/Platform Version", R"("Windows NT 6.1")"},
+      {"Report Details", "/Written", R"("2009-03-05T14:05:09+01:00")"},
+      {"Report Details", "/Report Format", "2"},
+      {"Report Details", "/Machine Key",
+       R"("1144fe7bd6901453a9857f605ef51052fb7eca9bc86382df61776ebf2abecf1c")"},
   };
   for (const Expected& row : table) {
     SCOPED_TRACE(std::string(row.section) + row.pointer);
@@ -99,6 +110,22 @@ TEST(ReportRoundTrip, EachSectionReadsBackWhatTheMachineHad) {
     ASSERT_TRUE(section.contains(at));
     EXPECT_EQ(section[at], nlohmann::json::parse(row.json));
   }
+}
+
+// The release is the program's own, and with details hidden the machine key is left out and the
+// first section says so.
+TEST(ReportRoundTrip, DetailsNameTheReleaseAndHideTheMachineKey) {
+  RoundTrip shown;
+  const std::string release = shown.json["Report Details"]["Release"];
+  EXPECT_EQ(release, std::to_string(kProgramVersion.major) + "." +
+                         std::to_string(kProgramVersion.minor) + "." +
+                         std::to_string(kProgramVersion.revision));
+  RoundTrip hidden(true);
+  const nlohmann::json& details = hidden.json["Report Details"];
+  EXPECT_FALSE(details.contains("Machine Key"));
+  EXPECT_EQ(details["Report Format"], 2);
+  const nlohmann::json& kinds = hidden.json["Veldmark Problem Report"]["Hidden"];
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "machine key"), kinds.end());
 }
 
 // Every System Info row's report label is a member of the section as read back, so a label the

@@ -56,7 +56,7 @@ import json, sys
 head = json.load(open(sys.argv[1]))["Veldmark Problem Report"]
 assert list(head)[:3] == ["Hidden", "Hidden Note", "Name"], head
 assert head["Hidden"] == ["account name", "computer name", "home folder", "LAN address",
-                          "WAN address", "BIOS serial number"], head
+                          "WAN address", "BIOS serial number", "machine key"], head
 assert head["Hidden Note"] == "names shorter than 3 characters only in their own fields", head
 PY
 
