@@ -48,7 +48,7 @@ printf 'Name:\tZo\xeb\r\n' > "$dir/expected-ansi"
 grep -q -a -F -f "$dir/expected-ansi" "$report" || { echo "not in the ANSI code page"; exit 1; }
 
 # --format json writes the JSON beside the report, and --read of that report (in the ANSI code
-# page) prints the same JSON (the console's CR LF aside).
+# page) prints the same JSON, byte for byte: its lines end with LF as on Linux.
 args=(--report --name "Zoë" --problem "Crashes" --output-dir "$windir" --format json)
 dated_run >/dev/null
 report=$(report_of "Zoë_Trouble.txt")
@@ -57,7 +57,9 @@ json="${report%.txt}.json"
 python3 -m json.tool "$json" >/dev/null || { echo "the JSON is not valid"; exit 1; }
 grep -q '"Name": "Zo\\u00eb"' "$json" || { echo "the name is not in the JSON"; exit 1; }
 args=(--read "Z:${report//\//\\}" --format json)
-run "${emulator[@]}" | tr -d '\r' | cmp - "$json" || { echo "--read differs from the JSON"; exit 1; }
+run "${emulator[@]}" > "$dir/read.json"
+cmp "$dir/read.json" "$json" || { echo "--read differs from the JSON"; exit 1; }
+if grep -q $'\r' "$dir/read.json"; then echo "--read wrote a CR"; exit 1; fi
 
 # Wrong usage exits 2; a folder that cannot hold the report exits 1 and names the reason.
 set +e
