@@ -9,6 +9,7 @@
 
 #include "common/utf8.h"
 #include "report/json_writer.h"
+#include "report/member_types.h"
 #include "report/reading_notes.h"
 #include "report/report_banner.h"
 #include "report/section_readers.h"
@@ -155,6 +156,20 @@ class TitleSet {
   std::size_t size_ = 0;
 };
 
+// The report's details: the last section, no banner after it. A line typed by the user that
+// looks like their banner is followed by the rest of the report and its banners.
+std::optional<Range> detailsSection(std::string_view text) {
+  const std::optional<std::size_t> banner =
+      lastBanner(text, kOrder[kDetailsPlace].banner, 1, text.size());
+  if (!banner) return std::nullopt;
+  Range body{nextLineAt(text, *banner), text.size(), 1 + lineBreaks(text, 0, *banner) + 1};
+  Line line{};
+  for (Lines lines(text, body); lines.next(line);) {
+    if (!titleOf(line.text).empty()) return std::nullopt;
+  }
+  return framed(text, body, false);
+}
+
 }  // namespace
 
 ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, const JsonForm& form) {
@@ -191,11 +206,23 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
   // The place in kOrder of the last known section: a known banner counts only after it.
   std::size_t place = 0;
   std::size_t at = 0, number = 1;  // the banner's line
+  ReportSeparators separators;
   json.beginObject();
   if (form.file) {
     json.key("File");
     json.utf8Text(*form.file);
   }
+  // The details next, the format leading, so that a loader knows what follows.
+  writeDetails(json, text, detailsSection(text), notes);
+  // Every known section is a member of every document: null where the report has none.
+  std::size_t unwritten = 0;  // the first place in kOrder whose section is not written yet
+  auto nullsUpTo = [&](std::size_t end) {
+    for (; unwritten < end; ++unwritten) {
+      if (unwritten == kDetailsPlace) continue;
+      json.key(titleOf(kOrder[unwritten].banner));
+      json.null();
+    }
+  };
   for (;;) {
     const std::string_view title = titleOf(lineAt(text, at));
     const std::optional<std::size_t> known = placeOf(title);
@@ -225,6 +252,17 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
     }
     const bool bannerFollows = body.end < text.size();
     const Range lines = framed(text, body, bannerFollows);
+    if (known) {
+      nullsUpTo(*known);
+      unwritten = *known + 1;
+    }
+    if (reader == Reader::Details) {
+      // Written first, above.
+      if (!bannerFollows) break;
+      number = body.number + lineBreaks(text, body.begin, body.end);
+      at = body.end;
+      continue;
+    }
     json.key(title);
     switch (reader) {
       case Reader::Header:
@@ -234,7 +272,7 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
         writeMixer(json, text, lines, notes);
         break;
       case Reader::Profile:
-        writeProfile(json, text, lines, notes);
+        writeProfile(json, text, lines, separators, notes);
         break;
       case Reader::Processes:
         writeProcesses(json, text, lines);
@@ -243,13 +281,14 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
         writeFindings(json, text, lines, notes);
         break;
       default:
-        writeLabelled(json, text, lines, reader, notes);
+        writeLabelled(json, text, lines, reader, separators, notes);
         break;
     }
     if (!bannerFollows) break;
     number = body.number + lineBreaks(text, body.begin, body.end);
     at = body.end;
   }
+  nullsUpTo(std::size(kOrder));
   json.end();
   json.finish();
   const std::size_t cutLine = text.back() == '\n' ? 0 : 1 + lineBreaks(text, 0, text.size());

@@ -261,7 +261,6 @@ TEST(HidePersonalDetails, TheJsonHasEveryLabelOfAReportWithoutHiding) {
     ASSERT_TRUE(masked.contains(section));
     if (!members.is_object()) continue;
     for (const auto& [label, value] : members.items()) {
-      if (section == "Report Details" && label == "Machine Key") continue;  // left out whole
       EXPECT_TRUE(masked[section].contains(label)) << label;
     }
   }

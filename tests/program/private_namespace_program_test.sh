@@ -208,8 +208,6 @@ for section, members in plain.items():
     assert section in masked, f"section {section!r} is missing"
     if isinstance(members, dict):
         for label in members:
-            if (section, label) == ("Report Details", "Machine Key"):
-                continue  # left out whole when details are hidden
             assert label in masked[section], f"{section}: label {label!r} is missing"
 profile = masked["Computer Profile"]
 assert profile["Current Username"] == "(hidden)", profile["Current Username"]
