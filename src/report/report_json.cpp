@@ -212,8 +212,10 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
     json.key("File");
     json.utf8Text(*form.file);
   }
-  // The details next, the format leading, so that a loader knows what follows.
-  writeDetails(json, text, detailsSection(text), notes);
+  // The details next, the format leading, so that a loader knows what follows. Their lines come
+  // last in the text, and so do the notes on them.
+  Notes detailNotes;
+  writeDetails(json, text, detailsSection(text), detailNotes);
   // Every known section is a member of every document: null where the report has none.
   std::size_t unwritten = 0;  // the first place in kOrder whose section is not written yet
   auto nullsUpTo = [&](std::size_t end) {
@@ -289,6 +291,7 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
     at = body.end;
   }
   nullsUpTo(std::size(kOrder));
+  notes.append(std::move(detailNotes));
   json.end();
   json.finish();
   const std::size_t cutLine = text.back() == '\n' ? 0 : 1 + lineBreaks(text, 0, text.size());

@@ -556,6 +556,41 @@ TEST(ReportJson, CompactFormIsTheSameDocumentOnOneLineWithItsFileFirst) {
   EXPECT_EQ(expected["Sound Card Mixer Settings"]["Destinations"][0]["Muted"], true);
 }
 
+// The details, the report's last section, lead the document; a line typed like their banner is
+// no such section, and damaged details are named after every earlier damaged line.
+TEST(ReportJson, DetailsLeadTheDocumentFromTheReportsEnd) {
+  const std::string details =
+      reportOf({"", "", "***** Report Details ******", "", "",
+                "Program:\tComputer Profiler for Troubleshooting", "Release:\t1.0.2",
+                "Platform:\tLinux", "Platform Version:\t", "Written:\t2027-01-03T18:51:01+01:00",
+                "Report Format:\t2", "Release:\t9.9", "Colour:\tblue"});
+  const std::string text =
+      kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", "", "Version 2"}) +
+      details;
+  ReportJson converted = reportTextToJson(text);
+  ASSERT_TRUE(converted.json.has_value()) << converted.error;
+  const Json json = Json::parse(*converted.json);
+  EXPECT_EQ(json.begin().key(), "Report Format");
+  EXPECT_EQ(json["Report Format"], 2);
+  EXPECT_EQ(json["Release"], "1.0.2");
+  EXPECT_EQ(json["Platform Version"], nullptr);
+  EXPECT_EQ(json["Machine Key"], nullptr);
+  EXPECT_FALSE(json.contains("Report Details"));
+  EXPECT_EQ(converted.skipped,
+            (std::vector<std::string>{"line 12: no TAB between a label and its value; skipped",
+                                      "line 24: a detail given again; skipped",
+                                      "line 25: no detail this release knows; skipped"}));
+
+  // Typed into the description of a report of format 1: the rest of the report follows it.
+  const std::string typed =
+      reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\tJane",
+                "Description:\tIt says:", "", "***** Report Details ******", "Report Format:\t7",
+                "Triggers:\t", "", "", "***** BIOS ******", "", "", "Status\tOK"});
+  const Json read = parsed(typed);
+  EXPECT_EQ(read["Report Format"], 1);
+  EXPECT_EQ(read["BIOS"]["Status"], "OK");
+}
+
 TEST(ReportJson, JsonPathBesideTheReport) {
   EXPECT_EQ(jsonPathFor("D:\\out\\090305_Jane_Trouble.txt"), "D:\\out\\090305_Jane_Trouble.json");
   EXPECT_EQ(jsonPathFor("/tmp/a.b/report"), "/tmp/a.b/report.json");
