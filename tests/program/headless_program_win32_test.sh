@@ -60,6 +60,18 @@ args=(--read "Z:${report//\//\\}" --format json)
 run "${emulator[@]}" > "$dir/read.json"
 cmp "$dir/read.json" "$json" || { echo "--read differs from the JSON"; exit 1; }
 if grep -q $'\r' "$dir/read.json"; then echo "--read wrote a CR"; exit 1; fi
+# The Windows report's JSON meets the schema, and its details name Windows and the machine.
+python3 - "$dir/read.json" "$(dirname "$0")/../../docs/report-json.schema.json" <<'PY' ||
+import json, re, sys
+import jsonschema
+doc, schema = (json.load(open(path)) for path in sys.argv[1:])
+errors = [f"{list(e.path)}: {e.message}" for e in jsonschema.Draft202012Validator(schema).iter_errors(doc)]
+assert not errors, errors
+assert doc["Report Format"] == 2 and doc["Platform"] == "Windows", doc
+assert doc["Platform Version"].startswith("Windows"), doc["Platform Version"]
+assert doc["Machine Key"] is None or re.fullmatch("[0-9a-f]{64}", doc["Machine Key"]), doc
+PY
+  { echo "the Windows report's JSON does not meet the schema"; exit 1; }
 
 # Wrong usage exits 2; a folder that cannot hold the report exits 1 and names the reason.
 set +e
