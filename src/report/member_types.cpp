@@ -90,8 +90,10 @@ std::optional<std::uint64_t> sizeInBytes(std::string_view text,
   if (number.empty()) return std::nullopt;
   // The whole kilobytes, the report's thousands separator between groups, and a fraction after
   // its decimal separator.
-  const std::string_view decimal = separators.decimal.value_or("");
-  const std::string_view thousands = separators.thousands.value_or("");
+  // Views of the report's own separators (value_or would give a temporary).
+  const std::string_view decimal = separators.decimal ? *separators.decimal : std::string_view();
+  const std::string_view thousands =
+      separators.thousands ? *separators.thousands : std::string_view();
   std::uint64_t whole = 0, fraction = 0, scale = 1;
   bool inFraction = false, digits = false;
   for (std::size_t at = 0; at < number.size();) {

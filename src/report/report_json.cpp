@@ -156,8 +156,9 @@ class TitleSet {
   std::size_t size_ = 0;
 };
 
-// The report's details: the last section, no banner after it. A line typed by the user that
-// looks like their banner is followed by the rest of the report and its banners.
+// The report's details: the last known section, after which only sections of a later release
+// may come. A line typed by the user that looks like their banner is followed by the rest of the
+// report and its known banners.
 std::optional<Range> detailsSection(std::string_view text) {
   const std::optional<std::size_t> banner =
       lastBanner(text, kOrder[kDetailsPlace].banner, 1, text.size());
@@ -165,9 +166,12 @@ std::optional<Range> detailsSection(std::string_view text) {
   Range body{nextLineAt(text, *banner), text.size(), 1 + lineBreaks(text, 0, *banner) + 1};
   Line line{};
   for (Lines lines(text, body); lines.next(line);) {
-    if (!titleOf(line.text).empty()) return std::nullopt;
+    const std::string_view title = titleOf(line.text);
+    if (title.empty()) continue;
+    if (placeOf(title)) return std::nullopt;
+    if (body.end == text.size()) body.end = line.begin;
   }
-  return framed(text, body, false);
+  return framed(text, body, body.end < text.size());
 }
 
 }  // namespace

@@ -581,6 +581,12 @@ TEST(ReportJson, DetailsLeadTheDocumentFromTheReportsEnd) {
                                       "line 24: a detail given again; skipped",
                                       "line 25: no detail this release knows; skipped"}));
 
+  // A section of a later release after the details: the details stay the report's.
+  const Json later =
+      parsed(text + reportOf({"", "", "***** Warranty ******", "", "", "Until:\t2030"}));
+  EXPECT_EQ(later["Report Format"], 2);
+  EXPECT_EQ(later["Warranty"], Json::parse(R"({"Until:": "2030"})"));
+
   // Typed into the description of a report of format 1: the rest of the report follows it.
   const std::string typed =
       reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\tJane",
