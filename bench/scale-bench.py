@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Measures --read FOLDER --format jsonl over many reports, on one core, beside its goals.
+"""Measures --read FOLDER --format jsonl over many reports, on every core, beside its goals.
 
-Writes 10,000 sample reports (scripts/sample-reports, build/sample-reports) and a folder of
-100 of them, then runs in pairs (which one starts first drawn at random), each pinned to one core:
+Writes 10,000 sample reports (scripts/sample-reports, build/sample-reports), a folder of 100 of
+them and one of 100,000, then runs in pairs (which one starts first drawn at random):
 
   A  computer-profiler --read FOLDER --format jsonl   (standard output to /dev/null)
-  B  wc -l FOLDER/*_Trouble.txt                       (the same files: reading them at all)
+  B  cat FOLDER/*_Trouble.txt | wc -l                 (the same files: reading them at all)
 
-and prints the median reports per second of A, the median of the per-pair ratios A/B, and A's
-peak memory (max RSS) over 10,000 reports and over 100, each beside its goal.
+and prints the median reports per second of A, the median of the per-pair ratios A/B with the
+goal for this machine's core count (nproc), and A's peak memory (max RSS) over 100, 10,000 and
+100,000 reports.
 
-    bench/scale-bench.py [--pairs N] [--reports N] [--build-dir build] [--cpu 0]
+    bench/scale-bench.py [--pairs N] [--reports N] [--huge N] [--build-dir build]
 """
 import argparse
 import glob
@@ -28,9 +29,12 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TIME = "/usr/bin/time"  # GNU time (Debian: time)
 
 GOAL_RATE = 5000        # reports a second, at least
-GOAL_RATIO = 5.0        # times wc -l over the same files, at most
-GOAL_PEAK_MIB = 16.0    # over 10,000 reports and over 100, at most
-SAME_PEAK_MIB = 1.0     # "the same": 10,000 reports take at most this much more than 100
+GOAL_PEAK_MIB = 16.0    # over 100, 10,000 and 100,000 reports, at most
+
+
+def goal_ratio(cores):
+    """Times `cat | wc -l` over the same files, at most: the reading spread over the cores."""
+    return 0.6 if cores >= 4 else 1.2
 
 
 def run(command):
@@ -61,8 +65,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--pairs", type=int, default=9)
     parser.add_argument("--reports", type=int, default=10000)
+    parser.add_argument("--huge", type=int, default=100000, help="reports of the largest folder")
     parser.add_argument("--build-dir", default=str(ROOT / "build"))
-    parser.add_argument("--cpu", type=int, default=0, help="the one core both sides run on")
     args = parser.parse_args()
 
     build = pathlib.Path(args.build_dir)
@@ -72,16 +76,16 @@ def main():
         if not needed.exists():
             sys.exit(f"{needed} is missing: build it first (scripts/build-linux "
                      "computer-profiler sample_reports)")
-    os.sched_setaffinity(0, {args.cpu})  # the children inherit the one core
-    wc = shutil.which("wc")
     if not os.access(TIME, os.X_OK):
         sys.exit(f"{TIME} is missing: apt-get install time")
+    cores = len(os.sched_getaffinity(0))
 
     with tempfile.TemporaryDirectory(prefix="scale-bench-") as work:
         many = pathlib.Path(work) / "many"
         few = pathlib.Path(work) / "few"
-        many.mkdir()
-        few.mkdir()
+        huge = pathlib.Path(work) / "huge"
+        for folder in (many, few, huge):
+            folder.mkdir()
         subprocess.run([str(generator), str(args.reports), str(many)], check=True,
                        stdout=subprocess.DEVNULL)
         files = sorted(glob.glob(str(many / "*_Trouble.txt")))
@@ -90,7 +94,9 @@ def main():
         total = sum(os.path.getsize(p) for p in files)
 
         profiler = [str(program), "--read", str(many), "--format", "jsonl"]
-        counter = [wc, "-l"] + files
+        listing = pathlib.Path(work) / "files"
+        listing.write_text("\0".join(files))
+        counter = ["/bin/sh", "-c", f"xargs -0 cat < '{listing}' | wc -l"]
         # One run of each not counted: the files come into the page cache for both sides alike.
         run(profiler)
         run(counter)
@@ -103,28 +109,32 @@ def main():
                 took[side] = run(profiler if side == 0 else counter)
             times.append(took[0])
             ratios.append(took[0] / took[1])
-        peaks = [peak_kib(profiler, work) for _ in range(args.pairs)]
+        peaks = [peak_kib(profiler, work) for _ in range(3)]
         few_peaks = [peak_kib([str(program), "--read", str(few), "--format", "jsonl"], work)
-                     for _ in range(args.pairs)]
+                     for _ in range(3)]
+        # The largest folder: the generator's own names, many times over.
+        subprocess.run([str(generator), str(args.huge), str(huge)], check=True,
+                       stdout=subprocess.DEVNULL)
+        huge_peaks = [peak_kib([str(program), "--read", str(huge), "--format", "jsonl"], work)
+                      for _ in range(3)]
 
     rate = len(files) / statistics.median(times)
     ratio = statistics.median(ratios)
-    peak = max(peaks) / 1024
-    few_peak = max(few_peaks) / 1024
+    peak, few_peak, huge_peak = (max(p) / 1024 for p in (peaks, few_peaks, huge_peaks))
     load = os.getloadavg()
-    print(f"{len(files)} reports, {total / 1e6:.1f} MB, {args.pairs} pairs on core {args.cpu}; "
-          f"load {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}")
+    print(f"{len(files)} reports, {total / 1e6:.1f} MB, {args.pairs} pairs, {cores} cores "
+          f"(nproc); load {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}")
     rows = [
         ("reports/s to JSON Lines (median)", f"{rate:,.0f}", f">= {GOAL_RATE:,}",
          rate >= GOAL_RATE),
-        ("time / wc -l, same files (median of pairs)", f"{ratio:.2f}x", f"<= {GOAL_RATIO:g}x",
-         ratio <= GOAL_RATIO),
-        (f"peak memory over {len(files)} reports (max RSS, largest run)", f"{peak:.1f} MiB",
-         f"<= {GOAL_PEAK_MIB:g} MiB", peak <= GOAL_PEAK_MIB),
-        ("peak memory over 100 reports (max RSS, largest run)", f"{few_peak:.1f} MiB",
+        ("time / cat | wc -l, same files (median of pairs)", f"{ratio:.2f}x",
+         f"<= {goal_ratio(cores):g}x on {cores} cores", ratio <= goal_ratio(cores)),
+        ("peak memory over 100 reports (max RSS)", f"{few_peak:.1f} MiB",
          f"<= {GOAL_PEAK_MIB:g} MiB", few_peak <= GOAL_PEAK_MIB),
-        (f"peak over {len(files)} - peak over 100", f"{peak - few_peak:+.1f} MiB",
-         f"<= {SAME_PEAK_MIB:g} MiB (the same)", peak - few_peak <= SAME_PEAK_MIB),
+        (f"peak memory over {len(files):,} reports (max RSS)", f"{peak:.1f} MiB",
+         f"<= {GOAL_PEAK_MIB:g} MiB", peak <= GOAL_PEAK_MIB),
+        (f"peak memory over {args.huge:,} reports (max RSS)", f"{huge_peak:.1f} MiB",
+         f"<= {GOAL_PEAK_MIB:g} MiB", huge_peak <= GOAL_PEAK_MIB),
     ]
     for what, figure, goal, met in rows:
         print(f"  {what:<55} {figure:>12}   goal {goal:<24} {'met' if met else 'MISSED'}")

@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/console_messages.h"
 #include "app/control_names.h"
 #include "app/form_layout.h"
 #include "app/main_window.h"
+#include "app/report_reading.h"
 #include "app/settings.h"
 #include "app/test_sound_run.h"
 #include "app/version.h"
@@ -46,10 +48,6 @@ struct HeadlessArguments {
   /// The arguments that are no option: with --read, more reports or folders to read.
   std::vector<std::string> morePaths;
 };
-
-// A report with every process of a busy machine is some hundred kilobytes; a file far larger than
-// that is no report, and is refused before it fills the memory.
-constexpr std::size_t kLargestReport = 16u << 20;
 
 // Accepts "--option value" and "--option=value".
 bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
@@ -212,33 +210,6 @@ std::string asConsoleLines(std::string_view text) {
 
 // One line of standard error about the files --read reads. A file's name is any bytes: it shows
 // its control characters, so that a name can neither forge a line nor colour the terminal.
-void tell(ConsoleStreams& console, std::string_view message) {
-  console.err << "computer-profiler: " << visibleText(std::string(message)) << "\n";
-}
-
-// Why a file could not be read; the Linux reader names the file in front of its reason, and the
-// file is named once.
-std::string_view readFailure(const std::string& path, const PlatformError& error) {
-  std::string_view why = error.message;
-  if (why.starts_with(path + ": ")) why.remove_prefix(path.size() + 2);
-  return why;
-}
-
-// The notes of a report that was read, each naming the file.
-void tellNotes(ConsoleStreams& console, const std::string& path, const ReportReading& read) {
-  for (const auto* notes : {&read.notUtf8, &read.skipped}) {
-    for (const std::string& note : *notes) tell(console, path + ": " + note);
-  }
-}
-
-// Whether standard output took everything; a reader that went away early is no failure.
-bool outputWritten(ConsoleStreams& console, std::string_view what) {
-  console.out << std::flush;
-  if (console.out || (console.outReaderGone && console.outReaderGone())) return true;
-  tell(console, std::string(what) + " could not all be written to standard output");
-  return false;
-}
-
 // --read: the text report as JSON on standard output.
 int convertReport(const std::string& path, Platform& platform, ConsoleStreams& console) {
   auto content = platform.files.readWhole(path, kLargestReport);
@@ -255,118 +226,15 @@ int convertReport(const std::string& path, Platform& platform, ConsoleStreams& c
     return kExitNotWritten;
   }
   const bool written = outputWritten(console, "the JSON");
-  tellNotes(console, path, converted);
+  console.err << notesOf(path, converted);
   return written ? kExitWritten : kExitNotWritten;
 }
 
-// A file name without its folder; on Windows either slash ends a folder.
-std::string_view fileNameOf(std::string_view path, char separator) {
-  const std::size_t slash =
-      separator == '/' ? path.rfind('/') : path.find_last_of(std::string_view("\\/"));
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// The reports of a folder as the program names them, compared without regard to ASCII case:
-// copies from Windows may come as "..._TROUBLE.TXT".
-bool isReportName(std::string_view name) {
-  constexpr std::string_view kEnding = "_Trouble.txt";
-  return name.size() > kEnding.size() &&
-         equalsIgnoringAsciiCase(name.substr(name.size() - kEnding.size()), kEnding);
-}
-
-// --format jsonl: each report one line of standard output, read one at a time so that the memory
-// holds one report and its line whatever the number. A report is written only when it was read
-// whole: a row that lacks part of its report would mislead a database quietly, so a file with
-// damaged or missing lines is named with its reasons instead (--read of it alone shows what
-// could be read).
-class JsonLinesRun {
- public:
-  JsonLinesRun(Platform& platform, ConsoleStreams& console)
-      : platform_(platform), console_(console) {}
-
-  /// A folder's reports in the order of their names, or the file.
-  void read(const std::string& path) {
-    if (!platform_.files.isFolder(path)) {
-      convert(path, fileNameOf(path, platform_.runtime.pathSeparator()));
-      return;
-    }
-    // The reports' names packed in one text, each ended by a NUL (no file name holds one): a
-    // folder of ten thousand reports takes some 500 KB here, and nothing else grows with it.
-    std::string names;
-    std::vector<std::size_t> starts;
-    const Status listed = platform_.files.forEachFolderEntry(path, [&](std::string_view name) {
-      if (!isReportName(name)) return;
-      starts.push_back(names.size());
-      names.append(name).push_back('\0');
-    });
-    if (!listed) {
-      fail(path, "cannot list its reports: " + listed.error().message);
-      return;
-    }
-    auto nameAt = [&names](std::size_t start) { return std::string_view(names.data() + start); };
-    std::sort(starts.begin(), starts.end(),
-              [&](std::size_t a, std::size_t b) { return nameAt(a) < nameAt(b); });
-    const char separator = platform_.runtime.pathSeparator();
-    std::string folder = path;
-    if (folder.empty() || (folder.back() != separator && folder.back() != '/')) {
-      folder.push_back(separator);
-    }
-    for (const std::size_t start : starts) {
-      if (!console_.out) return;  // nobody reads any more: stop, the status says it
-      const std::string_view name = nameAt(start);
-      convert(folder + std::string(name), name);
-    }
-  }
-
-  int exitCode() {
-    if (!outputWritten(console_, "the JSON Lines")) return kExitNotWritten;
-    return failed_ ? kExitNotWritten : kExitWritten;
-  }
-
- private:
-  void convert(const std::string& path, std::string_view name) {
-    auto content = platform_.files.readWhole(path, kLargestReport);
-    if (!content) {
-      fail(path, "cannot read it: " + std::string(readFailure(path, content.error())));
-      return;
-    }
-    line_.clear();
-    const ReportReading converted =
-        writeReportJson(*content, [this](std::string_view piece) { line_.append(piece); },
-                        {JsonLayout::Compact, name});
-    if (!converted.error.empty()) {
-      fail(path, "is no problem report: " + converted.error);
-      return;
-    }
-    // A line kept with its bytes that are no UTF-8 shown is read whole; it is named all the same.
-    tellNotes(console_, path, converted);
-    if (!converted.skipped.empty()) {
-      fail(path, "was not read whole");
-      return;
-    }
-    console_.out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-    // The room of one huge report is not kept for all the small ones after it.
-    if (line_.capacity() > kKeptLineRoom) std::string().swap(line_);
-  }
-
-  void fail(const std::string& path, const std::string& why) {
-    tell(console_, "skipped " + path + ": " + why);
-    failed_ = true;
-  }
-
-  static constexpr std::size_t kKeptLineRoom = 1u << 20;
-
-  Platform& platform_;
-  ConsoleStreams& console_;
-  std::string line_;  // one report's line; its room is kept for the next
-  bool failed_ = false;
-};
-
+// --read of many reports: report_reading.cpp.
 int convertReports(const HeadlessArguments& parsed, Platform& platform, ConsoleStreams& console) {
-  JsonLinesRun run(platform, console);
-  run.read(*parsed.readPath);
-  for (const std::string& path : parsed.morePaths) run.read(path);
-  return run.exitCode();
+  std::vector<std::string> paths = {*parsed.readPath};
+  paths.insert(paths.end(), parsed.morePaths.begin(), parsed.morePaths.end());
+  return readReportsAsJsonLines(paths, platform, console);
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/download/download.h"
 #include "platform/environment/environment.h"
+#include "platform/machine_identity/machine_identity.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
+#include "report/report_details.h"
 #include "report/report_json.h"
 #include "report/report_labels.h"
 #include "sysinfo/computer_profile.h"
@@ -164,6 +166,7 @@ const Form1::ReportStep Form1::kReportSteps[] = {
     {"report folder space", &Form1::ReadReportFolderSpace},
     {"sound system", &Form1::ReadSoundSystem},
     {"findings", &Form1::WriteFindings},
+    {"report details", &Form1::WriteDetails},
     // The panels show what the report shows.
     {"hide personal details", &Form1::MaskPanels},
 };
@@ -293,6 +296,8 @@ void Form1::ReadDisplayFacts() {
 }
 
 void Form1::ReadSoundSystem() { gathered_.sound = tail_.soundSurvey(); }
+
+void Form1::WriteDetails() { WriteReportDetails(*memory_); }
 
 void Form1::MaskPanels() {
   if (hidden_) maskPanels(toolkit_, *hidden_);
@@ -602,6 +607,23 @@ void Form1::WriteFindings() {
   }
   toolkit_.textBox(control::kFindingsList)
       .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
+}
+
+void Form1::WriteReportDetails(MemoryAndOsVersion& os) {
+  const ProgramVersion& v = kProgramVersion;
+  ReportDetails details;
+  details.release = decimal(v.major) + "." + decimal(v.minor) + "." + decimal(v.revision);
+  if (Expected<OsVersion> version = os.osVersion()) {
+    if (version->platform == OsPlatform::Linux) details.platform = "Linux";
+    if (version->platform == OsPlatform::WindowsNT || version->platform == OsPlatform::Windows9x) {
+      details.platform = "Windows";
+    }
+    details.platformVersion = operatingSystemText(*version);
+  }
+  details.written = platform_.runtime.localTime();
+  details.hidden = hidden_.has_value();
+  if (!details.hidden) details.machineIdentifier = platform_.identity.machineIdentifier();
+  writeReportDetails(details, reportLineSink());
 }
 
 void Form1::BiosListing() { profiler::BiosListing(ListView1_, tail_.firmware(), reportLineSink()); }

@@ -154,6 +154,7 @@ class Form1 {
   void ReadMemoryFacts();
   void ReadDisplayFacts();
   void ReadSoundSystem();
+  void WriteDetails();
   void MaskPanels();
   /// The sound devices' names and the first mixer's playback lines, for the findings.
   void ReadSoundFacts();
@@ -161,6 +162,8 @@ class Form1 {
   std::optional<std::string> askWanAddress(const DebugLog& log);
   /// The findings over what the run gathered: the report's last section and the tab's list.
   void WriteFindings();
+  /// The report's own details, its last section; `os` is the run's.
+  void WriteReportDetails(MemoryAndOsVersion& os);
   /// The public address from the fetch the run started (or from one started now).
   std::optional<std::string> takeWanAddress();
   std::string lanAddress(const ShowMessage& showMessage);

@@ -88,6 +88,23 @@ void JsonWriter::typed(std::string_view value) {
   }
 }
 
+void JsonWriter::null() {
+  beforeValue();
+  buffer_.append("null");
+}
+
+void JsonWriter::boolean(bool value) {
+  beforeValue();
+  buffer_.append(value ? "true" : "false");
+}
+
+void JsonWriter::number(std::int64_t value) {
+  beforeValue();
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  buffer_.append(digits, error == std::errc() ? end : digits);
+}
+
 void JsonWriter::finish() {
   buffer_.push_back('\n');
   flush();

@@ -3,6 +3,7 @@
 // a report was read in: the document of a large report is never held whole.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class JsonWriter {
   /// A whole decimal number that fits 64 bits (no leading zeros or plus sign) as a number,
   /// "True" and "False" as Booleans, anything else as the text it is.
   void typed(std::string_view value);
+  void null();
+  void boolean(bool value);
+  void number(std::int64_t value);
   /// Ends the document with a line break and hands over what is left.
   void finish();
 

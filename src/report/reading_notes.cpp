@@ -19,6 +19,17 @@ void Notes::skip(std::size_t number, std::string_view why) {
   }
 }
 
+void Notes::append(Notes&& later) {
+  for (std::string& note : later.named_) {
+    if (named_.size() < kNamedSkippedLines) {
+      named_.push_back(std::move(note));
+    } else {
+      ++unnamed_;
+    }
+  }
+  unnamed_ += later.unnamed_;
+}
+
 std::vector<std::string> Notes::take(std::size_t cutLine) && {
   if (unnamed_ > 0) {
     named_.push_back("and " + decimal(static_cast<std::uint64_t>(unnamed_)) + " more " +

@@ -15,6 +15,8 @@ std::string lineNote(std::size_t number, std::string_view what);
 class Notes {
  public:
   void skip(std::size_t number, std::string_view why);
+  /// The notes of lines after all of these (a section read out of the text's order).
+  void append(Notes&& later);
   /// The notes, and one for a last line without its line break (`cutLine`, 0 for none).
   std::vector<std::string> take(std::size_t cutLine) &&;
 

@@ -20,6 +20,8 @@ inline constexpr std::string_view kSystemInfo = "***** System Info ******";
 inline constexpr std::string_view kRunningProcesses = "***** Running Processes ******";
 inline constexpr std::string_view kBios = "***** BIOS ******";
 inline constexpr std::string_view kFindings = "***** Findings ******";
+/// The report's own details, after everything it says of the machine.
+inline constexpr std::string_view kReportDetails = "***** Report Details ******";
 }  // namespace banner
 
 /// A banner framed by two empty lines before and after it, as one report line.

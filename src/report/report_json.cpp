@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "report/json_writer.h"
+#include "report/member_types.h"
 #include "report/reading_notes.h"
 #include "report/report_banner.h"
 #include "report/section_readers.h"
@@ -37,8 +38,10 @@ constexpr Known kOrder[] = {
     {banner::kRunningProcesses, Reader::Processes},
     {banner::kBios, Reader::Bios},
     {banner::kFindings, Reader::Findings},
+    {banner::kReportDetails, Reader::Details},
 };
-constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8, kFindingsPlace = 9;
+constexpr std::size_t kSystemInfoPlace = 6, kProcessesPlace = 7, kBiosPlace = 8, kFindingsPlace = 9,
+                      kDetailsPlace = 10;
 
 // A banner's title; empty when the line is no banner. A banner holds no TAB, while every line of
 // a settings section does: a setting can never pass for one.
@@ -75,14 +78,18 @@ std::optional<std::size_t> lastBanner(std::string_view text, std::string_view ba
 // Two parts of a report hold lines that anyone chooses: the typed texts of the first section
 // and the names of the running processes (on Linux, any program file's name). Neither can end
 // at the first line that looks like the next banner, so they are found from the outside in.
-// The process list comes last but for the BIOS and Findings sections, whose lines hold a TAB and
-// so no banner (but for the one line that says nothing was found): it ends at the report's last
-// BIOS banner, or without one at its last Findings banner. Going back from there, a process name
+// The process list comes last but for the BIOS, Findings and Report Details sections, whose lines
+// hold a TAB and so no banner (but for the one line that says nothing was found): it ends at the
+// report's last BIOS banner, or without one at its last Findings banner, or at its last Report
+// Details banner. Going back from there, a process name
 // holds no TAB (it shows its control characters) while the System Info lines before it do; the
 // list begins at the first Running Processes banner in that run of lines without a TAB.
 std::size_t processListEnd(std::string_view text, std::size_t from) {
   if (auto bios = lastBanner(text, kOrder[kBiosPlace].banner, from, text.size())) return *bios;
-  return lastBanner(text, kOrder[kFindingsPlace].banner, from, text.size()).value_or(text.size());
+  if (auto findings = lastBanner(text, kOrder[kFindingsPlace].banner, from, text.size())) {
+    return *findings;
+  }
+  return lastBanner(text, kOrder[kDetailsPlace].banner, from, text.size()).value_or(text.size());
 }
 
 std::optional<std::size_t> processListBanner(std::string_view text, std::size_t from) {
@@ -149,6 +156,24 @@ class TitleSet {
   std::size_t size_ = 0;
 };
 
+// The report's details: the last known section, after which only sections of a later release
+// may come. A line typed by the user that looks like their banner is followed by the rest of the
+// report and its known banners.
+std::optional<Range> detailsSection(std::string_view text) {
+  const std::optional<std::size_t> banner =
+      lastBanner(text, kOrder[kDetailsPlace].banner, 1, text.size());
+  if (!banner) return std::nullopt;
+  Range body{nextLineAt(text, *banner), text.size(), 1 + lineBreaks(text, 0, *banner) + 1};
+  Line line{};
+  for (Lines lines(text, body); lines.next(line);) {
+    const std::string_view title = titleOf(line.text);
+    if (title.empty()) continue;
+    if (placeOf(title)) return std::nullopt;
+    if (body.end == text.size()) body.end = line.begin;
+  }
+  return framed(text, body, body.end < text.size());
+}
+
 }  // namespace
 
 ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, const JsonForm& form) {
@@ -185,11 +210,25 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
   // The place in kOrder of the last known section: a known banner counts only after it.
   std::size_t place = 0;
   std::size_t at = 0, number = 1;  // the banner's line
+  ReportSeparators separators;
   json.beginObject();
   if (form.file) {
     json.key("File");
     json.utf8Text(*form.file);
   }
+  // The details next, the format leading, so that a loader knows what follows. Their lines come
+  // last in the text, and so do the notes on them.
+  Notes detailNotes;
+  writeDetails(json, text, detailsSection(text), detailNotes);
+  // Every known section is a member of every document: null where the report has none.
+  std::size_t unwritten = 0;  // the first place in kOrder whose section is not written yet
+  auto nullsUpTo = [&](std::size_t end) {
+    for (; unwritten < end; ++unwritten) {
+      if (unwritten == kDetailsPlace) continue;
+      json.key(titleOf(kOrder[unwritten].banner));
+      json.null();
+    }
+  };
   for (;;) {
     const std::string_view title = titleOf(lineAt(text, at));
     const std::optional<std::size_t> known = placeOf(title);
@@ -219,6 +258,17 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
     }
     const bool bannerFollows = body.end < text.size();
     const Range lines = framed(text, body, bannerFollows);
+    if (known) {
+      nullsUpTo(*known);
+      unwritten = *known + 1;
+    }
+    if (reader == Reader::Details) {
+      // Written first, above.
+      if (!bannerFollows) break;
+      number = body.number + lineBreaks(text, body.begin, body.end);
+      at = body.end;
+      continue;
+    }
     json.key(title);
     switch (reader) {
       case Reader::Header:
@@ -228,7 +278,7 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
         writeMixer(json, text, lines, notes);
         break;
       case Reader::Profile:
-        writeProfile(json, text, lines, notes);
+        writeProfile(json, text, lines, separators, notes);
         break;
       case Reader::Processes:
         writeProcesses(json, text, lines);
@@ -237,13 +287,15 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
         writeFindings(json, text, lines, notes);
         break;
       default:
-        writeLabelled(json, text, lines, reader, notes);
+        writeLabelled(json, text, lines, reader, separators, notes);
         break;
     }
     if (!bannerFollows) break;
     number = body.number + lineBreaks(text, body.begin, body.end);
     at = body.end;
   }
+  nullsUpTo(std::size(kOrder));
+  notes.append(std::move(detailNotes));
   json.end();
   json.finish();
   const std::size_t cutLine = text.back() == '\n' ? 0 : 1 + lineBreaks(text, 0, text.size());

@@ -14,7 +14,7 @@ inline constexpr std::string_view kHidden = "Hidden:\t";
 /// kinds hidden (whether or not this machine had a value of each), then how short names are.
 inline constexpr std::string_view kHiddenDetails =
     "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS serial "
-    "number; names shorter than 3 characters only in their own fields";
+    "number, machine key; names shorter than 3 characters only in their own fields";
 static_assert(kHiddenDetails.starts_with(kHidden));
 
 inline constexpr std::string_view kName = "Name:\t";
@@ -69,5 +69,14 @@ inline constexpr std::string_view kFreePagingFile = "Free Paging File Size:";
 inline constexpr std::string_view kRunningPrograms = "Number of Running Programs:";
 inline constexpr std::string_view kDirectXVersion = "DirectX Version:";
 inline constexpr std::string_view kPrinter = "Printer:";
+
+// The report's own details, in the order the report writes them.
+inline constexpr std::string_view kProgram = "Program:\t";
+inline constexpr std::string_view kRelease = "Release:\t";
+inline constexpr std::string_view kPlatform = "Platform:\t";
+inline constexpr std::string_view kPlatformVersion = "Platform Version:\t";
+inline constexpr std::string_view kWritten = "Written:\t";
+inline constexpr std::string_view kReportFormat = "Report Format:\t";
+inline constexpr std::string_view kMachineKey = "Machine Key:\t";
 
 }  // namespace profiler::label

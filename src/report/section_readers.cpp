@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "report/computer_profile_labels.h"
 #include "report/finding_texts.h"
+#include "report/member_types.h"
 #include "report/report_labels.h"
 
 namespace profiler::report_text {
@@ -47,19 +49,19 @@ void writeTabledMembers(JsonWriter& json, TabledLine* lines, std::size_t count,
     const std::size_t first = firsts[order[k]], last = firsts[order[k] + 1];
     json.key(lines[first].label);
     if (last - first == 1 && !(alwaysArray && alwaysArray(lines[first].label))) {
-      writeValue(lines[first].at);
+      writeValue(lines[first].at, true);
       continue;
     }
     json.beginArray();
-    for (std::size_t i = first; i < last; ++i) writeValue(lines[i].at);
+    for (std::size_t i = first; i < last; ++i) writeValue(lines[i].at, false);
     json.end();
   }
 }
 
 // Writes the members of lines labelled one a line (`lines` holds where each line begins): in the
 // order their labels first appear, a label that appears again gathering its values, in order, in
-// an array. Beyond kTabledLines lines, sorting keeps it to the four bytes a line already holds,
-// whatever the labels are.
+// an array (`writeValue` is told whether the value stands alone). Beyond kTabledLines lines,
+// sorting keeps it to the four bytes a line already holds, whatever the labels are.
 template <typename LabelOf, typename WriteValue>
 void writeMembers(JsonWriter& json, std::vector<std::uint32_t>& lines, const LabelOf& labelOf,
                   const WriteValue& writeValue, bool (*alwaysArray)(std::string_view) = nullptr) {
@@ -93,11 +95,11 @@ void writeMembers(JsonWriter& json, std::vector<std::uint32_t>& lines, const Lab
     const std::string_view label = labelOf(lines[first]);
     json.key(label);
     if (last - first == 1 && !(alwaysArray && alwaysArray(label))) {
-      writeValue(lines[first]);
+      writeValue(lines[first], true);
       continue;
     }
     json.beginArray();
-    for (std::size_t i = first; i < last; ++i) writeValue(lines[i]);
+    for (std::size_t i = first; i < last; ++i) writeValue(lines[i], false);
     json.end();
   }
 }
@@ -113,9 +115,10 @@ bool isBiosListLabel(std::string_view label) {
 // "Label:\tvalue" lines (settings, System Info, BIOS). The colon that closes a caption is no part
 // of its label where the section's lines are captions ("Total RAM:"); a setting keeps its name.
 void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader reader,
-                   Notes& notes) {
+                   const ReportSeparators& separators, Notes& notes) {
+  // A product that is not on the machine has no settings: null, as every value the report lacks.
   if (onlyLine(text, body) == label::kNotPresent) {
-    json.text(label::kNotPresent);
+    json.null();
     return;
   }
   std::size_t count = 0;
@@ -135,15 +138,17 @@ void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader r
       labelled.push_back(static_cast<std::uint32_t>(line.begin));
     }
   }
-  const bool captions = reader == Reader::SystemInfo;
+  const bool captions = reader == Reader::SystemInfo || reader == Reader::Details;
   auto labelOf = [&](std::uint32_t at) {
     std::string_view label = text.substr(at, text.find('\t', at) - at);
     if (captions && !label.empty() && label.back() == ':') label.remove_suffix(1);
     return label;
   };
-  auto writeValue = [&](std::uint32_t at) {
+  auto writeValue = [&](std::uint32_t at, bool alone) {
     const std::string_view whole = lineAt(text, at);
-    json.typed(whole.substr(whole.find('\t') + 1));
+    const std::string_view label = labelOf(at);
+    writeTypedValue(json, memberType(reader, label), label, whole.substr(whole.find('\t') + 1),
+                    separators, alone);
   };
   json.beginObject();
   writeMembers(json, labelled, labelOf, writeValue,
@@ -152,7 +157,8 @@ void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader r
 }
 
 // "Label = value" lines padded to one column, and "-----" dividers.
-void writeProfile(JsonWriter& json, std::string_view text, Range body, Notes& notes) {
+void writeProfile(JsonWriter& json, std::string_view text, Range body, ReportSeparators& separators,
+                  Notes& notes) {
   // Where " = " or a closing " =" stands in a line, or nothing.
   auto equalsIn = [](std::string_view line) -> std::size_t {
     const std::size_t equals = line.find(" = ");
@@ -183,10 +189,16 @@ void writeProfile(JsonWriter& json, std::string_view text, Range body, Notes& no
     const std::string_view whole = lineAt(text, at);
     return trimRight(whole.substr(0, equalsIn(whole)));
   };
-  auto writeValue = [&](std::uint32_t at) {
+  auto writeValue = [&](std::uint32_t at, bool alone) {
     const std::string_view whole = lineAt(text, at);
     const std::size_t equals = equalsIn(whole);
-    json.typed(equals + 3 <= whole.size() ? whole.substr(equals + 3) : std::string_view());
+    const std::string_view value =
+        equals + 3 <= whole.size() ? whole.substr(equals + 3) : std::string_view();
+    const std::string_view label = labelOf(at);
+    // The report's own figures are written with these.
+    if (alone && label == label::profile::kDecimalSeparator) separators.decimal = value;
+    if (alone && label == label::profile::kThousandSeparator) separators.thousands = value;
+    writeTypedValue(json, memberType(Reader::Profile, label), label, value, separators, alone);
   };
   json.beginObject();
   writeMembers(json, labelled, labelOf, writeValue);
@@ -209,10 +221,8 @@ void writeProcesses(JsonWriter& json, std::string_view text, Range body) {
     }
   }
   json.end();
-  if (count) {
-    json.key("Total Processes");
-    json.typed(*count);
-  }
+  json.key("Total Processes");
+  writeTypedValue(json, MemberType::Count, "Total Processes", count.value_or(""), {}, true);
   json.end();
 }
 
@@ -241,7 +251,7 @@ void writeFindings(JsonWriter& json, std::string_view text, Range body, Notes& n
     json.key("Text");
     json.text(said);
     json.key("Rule");
-    json.text(finding::ruleOfText(said));
+    writeTextOrNull(json, finding::ruleOfText(said));
     json.end();
   }
   json.end();
@@ -255,12 +265,15 @@ void writeNameAndType(JsonWriter& json, std::string_view name, std::string_view 
   const std::size_t type = text.rfind(kOpen);
   json.key(name);
   if (type != kNone && text.ends_with(kClose)) {
-    json.text(text.substr(0, type));
+    writeTextOrNull(json, text.substr(0, type));
     json.key(label::kType);
     const std::size_t digits = type + kOpen.size();
-    json.typed(text.substr(digits, text.size() - kClose.size() - digits));
+    writeTypedValue(json, MemberType::Count, label::kType,
+                    text.substr(digits, text.size() - kClose.size() - digits), {}, true);
   } else {
-    json.text(text);
+    writeTextOrNull(json, text);
+    json.key(label::kType);
+    json.null();
   }
 }
 
@@ -376,8 +389,10 @@ class MixerReader {
     auto labelOf = [&](std::uint32_t at) {
       return text_.substr(at, text_.find(label::kDetailSeparator, at) - at);
     };
-    writeMembers(json_, labels, labelOf, [&](std::uint32_t at) {
-      json_.typed(lineAt(text_, at).substr(labelOf(at).size() + 2));
+    writeMembers(json_, labels, labelOf, [&](std::uint32_t at, bool alone) {
+      const std::string_view label = labelOf(at);
+      writeTypedValue(json_, memberType(Reader::Mixer, label), label,
+                      lineAt(text_, at).substr(label.size() + 2), {}, alone);
     });
   }
 
@@ -447,19 +462,54 @@ void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& not
       json.text(trimBlanks(rest.substr(semicolon + 1)));
     }
   }
-  if (name) {
-    json.key("Name");
-    json.text(*name);
-  }
-  if (description != kNone) {
-    json.key("Description");
-    json.lines(linesText(text, description + kDescription.size(), std::min(triggers, body.end)));
-  }
-  if (triggers != kNone) {
-    json.key("Triggers");
-    json.lines(linesText(text, triggers + kTriggers.size(), body.end));
-  }
+  // Each text is there in every report: null when nothing was typed (or the line is missing).
+  auto textOrNull = [&](std::string_view typed) {
+    if (typed.empty()) {
+      json.null();
+    } else {
+      json.lines(typed);
+    }
+  };
+  json.key("Name");
+  textOrNull(name.value_or(""));
+  json.key("Description");
+  textOrNull(description == kNone ? std::string_view()
+                                  : linesText(text, description + kDescription.size(),
+                                              std::min(triggers, body.end)));
+  json.key("Triggers");
+  textOrNull(triggers == kNone ? std::string_view()
+                               : linesText(text, triggers + kTriggers.size(), body.end));
   json.end();
+}
+
+// The details' members, in their order, as members of the document itself; a report of format 1
+// (which has no details) gives its format and null for each of the others.
+void writeDetails(JsonWriter& json, std::string_view text, std::optional<Range> body,
+                  Notes& notes) {
+  constexpr std::string_view kLabels[] = {
+      label::kReportFormat,    label::kProgram, label::kRelease,   label::kPlatform,
+      label::kPlatformVersion, label::kWritten, label::kMachineKey};
+  std::array<std::optional<std::string_view>, std::size(kLabels)> values;
+  Line line{};
+  for (Lines lines(text, body.value_or(Range{})); body && lines.next(line);) {
+    if (line.text.empty()) continue;
+    std::size_t which = 0;
+    while (which < values.size() && !startsWith(line.text, kLabels[which])) ++which;
+    if (which == values.size()) {
+      notes.skip(line.number, "no detail this release knows; skipped");
+    } else if (values[which]) {
+      notes.skip(line.number, "a detail given again; skipped");
+    } else {
+      values[which] = line.text.substr(kLabels[which].size());
+    }
+  }
+  if (!body) values[0] = "1";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string_view name = kLabels[i].substr(0, kLabels[i].size() - 2);  // ":\t"
+    json.key(name);
+    writeTypedValue(json, memberType(Reader::Details, name), name, values[i].value_or(""), {},
+                    true);
+  }
 }
 
 }  // namespace profiler::report_text

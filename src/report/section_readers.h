@@ -2,6 +2,7 @@
 // The readers of the report's sections: each takes a section's lines (without its banner and the
 // empty lines around them) and writes the section's JSON value, noting the lines it leaves out.
 
+#include <optional>
 #include <string_view>
 
 #include "report/json_writer.h"
@@ -20,16 +21,25 @@ enum class Reader {
   Processes,
   Bios,
   Findings,
+  Details,
   Unknown
 };
 
 /// The typed texts under the first banner: the hidden kinds, the name, description, triggers.
 void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& notes);
-/// "Label:\tvalue" lines (settings, System Info, BIOS, and sections the reader does not know).
+struct ReportSeparators;
+
+/// "Label:\tvalue" lines (settings, System Info, BIOS, and sections the reader does not know);
+/// sizes are read with `separators`.
 void writeLabelled(JsonWriter& json, std::string_view text, Range body, Reader reader,
-                   Notes& notes);
-/// "Label = value" lines padded to one column, and "-----" dividers.
-void writeProfile(JsonWriter& json, std::string_view text, Range body, Notes& notes);
+                   const ReportSeparators& separators, Notes& notes);
+/// "Label = value" lines padded to one column, and "-----" dividers; `separators` takes the
+/// decimal and thousands separators the section names.
+void writeProfile(JsonWriter& json, std::string_view text, Range body, ReportSeparators& separators,
+                  Notes& notes);
+/// The report's details (`body`, or nothing for a report without them) as members of the
+/// document that holds them, each there in every report, the format first.
+void writeDetails(JsonWriter& json, std::string_view text, std::optional<Range> body, Notes& notes);
 /// Process names, one a line, and the closing count.
 void writeProcesses(JsonWriter& json, std::string_view text, Range body);
 /// The mixer listing: destinations, their details and their sources.

@@ -17,11 +17,15 @@ class MemoryReadOnce final : public MemoryAndOsVersion {
     if (!memory_) memory_ = system_.memory();
     return *memory_;
   }
-  Expected<OsVersion> osVersion() override { return system_.osVersion(); }
+  Expected<OsVersion> osVersion() override {
+    if (!osVersion_) osVersion_ = system_.osVersion();
+    return *osVersion_;
+  }
 
  private:
   MemoryAndOsVersion& system_;
   std::optional<Expected<MemoryStatus>> memory_;
+  std::optional<Expected<OsVersion>> osVersion_;
 };
 
 class DisplayReadOnce final : public Display {

@@ -131,6 +131,7 @@ class RuntimeAfterTheFetch final : public AppRuntime {
     return inner_.executableFolder();
   }
   LocalDate localDate() override { return inner_.localDate(); }
+  LocalTime localTime() override { return inner_.localTime(); }
   Expected<std::string> documentsFolder() override { return inner_.documentsFolder(); }
   std::optional<std::string> realPath(const std::string& folder) override {
     return inner_.realPath(folder);

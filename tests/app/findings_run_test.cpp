@@ -32,7 +32,10 @@ struct ReportRun {
   std::string findingsSection() const {
     const std::string& report = fake.files.written.begin()->second;
     const std::size_t at = report.rfind("\r\n\r\n***** Findings ******");
-    return at == std::string::npos ? std::string() : report.substr(at);
+    if (at == std::string::npos) return {};
+    // The report's own details follow the findings.
+    const std::size_t details = report.find("\r\n\r\n***** Report Details ******", at + 1);
+    return report.substr(at, details == std::string::npos ? std::string::npos : details - at);
   }
   std::string count() { return toolkit.label(control::kFindingsCount).caption(); }
   std::string list() { return toolkit.textBox(control::kFindingsList).text(); }

@@ -274,13 +274,27 @@ TEST(HeadlessReport, ReadingReports) {
        "cannot read R.txt: R.txt is too large", ""},
       {"a damaged line", report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nStatus OK\r\n",
        kExitWritten, "R.txt: line 10: no TAB",
-       "{\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\"\n  },\n  \"BIOS\": {}\n}\n"},
+       "{\n  \"Report Format\": 1,\n  \"Program\": null,\n  \"Release\": null,\n"
+       "  \"Platform\": null,\n  \"Platform Version\": null,\n  \"Written\": null,\n"
+       "  \"Machine Key\": null,\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\",\n"
+       "    \"Description\": null,\n    \"Triggers\": null\n  },\n"
+       "  \"Quellar II Settings\": null,\n  \"Quellar II Sound Card Settings\": null,\n"
+       "  \"Quellar 1.x Settings\": null,\n  \"Sound Card Mixer Settings\": null,\n"
+       "  \"Computer Profile\": null,\n  \"System Info\": null,\n"
+       "  \"Running Processes\": null,\n  \"BIOS\": {},\n  \"Findings\": null\n}\n"},
       {"a stray byte in a UTF-8 report is named, the other letters kept",
        report + "\r\n\r\n***** BIOS ******\r\n\r\n\r\nOwner\tZo\xC3\xAB\r\nCard\tCaf\xE9\r\n",
        kExitWritten,
        "R.txt: line 11: bytes that are no UTF-8 are kept as escapes, the first as \\xE9",
-       "{\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\"\n  },\n  \"BIOS\": {\n    "
-       "\"Owner\": \"Zo\\u00eb\",\n    \"Card\": \"Caf\\\\xE9\"\n  }\n}\n"},
+       "{\n  \"Report Format\": 1,\n  \"Program\": null,\n  \"Release\": null,\n"
+       "  \"Platform\": null,\n  \"Platform Version\": null,\n  \"Written\": null,\n"
+       "  \"Machine Key\": null,\n  \"Veldmark Problem Report\": {\n    \"Name\": \"Jane\",\n"
+       "    \"Description\": null,\n    \"Triggers\": null\n  },\n"
+       "  \"Quellar II Settings\": null,\n  \"Quellar II Sound Card Settings\": null,\n"
+       "  \"Quellar 1.x Settings\": null,\n  \"Sound Card Mixer Settings\": null,\n"
+       "  \"Computer Profile\": null,\n  \"System Info\": null,\n"
+       "  \"Running Processes\": null,\n  \"BIOS\": {\n    \"Owner\": \"Zo\\u00eb\",\n"
+       "    \"Card\": \"Caf\\\\xE9\"\n  },\n  \"Findings\": null\n}\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,8 +395,18 @@ TEST(HeadlessReport, AReaderThatGoesAwayChangesNoStatus) {
 // named on standard error and left out, the others still written.
 TEST(HeadlessReport, ReadingManyReportsAsJsonLines) {
   const std::string report = "***** Veldmark Problem Report ******\r\n\r\n\r\nName:\t";
+  // A report of format 1 that holds only a name: every other member null.
   auto line = [](const std::string& file, const std::string& name) {
-    return R"({"File":")" + file + R"(","Veldmark Problem Report":{"Name":")" + name + "\"}}\n";
+    return R"({"File":")" + file +
+           R"(","Report Format":1,"Program":null,"Release":null,"Platform":null,)"
+           R"("Platform Version":null,"Written":null,"Machine Key":null,)"
+           R"("Veldmark Problem Report":{"Name":")" +
+           name +
+           R"(","Description":null,"Triggers":null},"Quellar II Settings":null,)"
+           R"("Quellar II Sound Card Settings":null,"Quellar 1.x Settings":null,)"
+           R"("Sound Card Mixer Settings":null,"Computer Profile":null,"System Info":null,)"
+           R"("Running Processes":null,"BIOS":null,"Findings":null})"
+           "\n";
   };
   fakes::FakePlatform fake;
   fake.files.folders["D:\\in"] = {"b_Trouble.txt",     "a_Trouble.txt",    "notes.txt",

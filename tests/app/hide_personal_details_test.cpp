@@ -226,8 +226,12 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[3],
               "Hidden:\taccount name, computer name, home folder, LAN address, WAN address, BIOS "
-              "serial number; names shorter than 3 characters only in their own fields");
+              "serial number, machine key; names shorter than 3 characters only in their own "
+              "fields");
     lines.erase(lines.begin() + 3);
+    // The machine key, the report's last line, is left out whole.
+    ASSERT_EQ(plain.back().rfind("Machine Key:\t", 0), 0u);
+    plain.pop_back();
     ASSERT_EQ(lines.size(), plain.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i] == plain[i]) continue;
@@ -422,9 +426,9 @@ TEST(HidePersonalDetails, TheReportReadsBackWithItsHiddenKinds) {
   ASSERT_TRUE(json.json) << json.error;
   auto document = nlohmann::ordered_json::parse(*json.json);
   const auto& first = document["Veldmark Problem Report"];
-  EXPECT_EQ(first["Hidden"],
-            nlohmann::ordered_json::array({"account name", "computer name", "home folder",
-                                           "LAN address", "WAN address", "BIOS serial number"}));
+  EXPECT_EQ(first["Hidden"], nlohmann::ordered_json::array(
+                                 {"account name", "computer name", "home folder", "LAN address",
+                                  "WAN address", "BIOS serial number", "machine key"}));
   EXPECT_EQ(first["Hidden Note"], "names shorter than 3 characters only in their own fields");
   EXPECT_EQ(first["Name"], "Jane");
   EXPECT_EQ(first.begin().key(), "Hidden");

@@ -39,6 +39,7 @@ class FakeAppRuntime final : public AppRuntime {
  public:
   Expected<std::string> executableFolder() override { return programFolder; }
   LocalDate localDate() override { return today; }
+  LocalTime localTime() override { return LocalTime{today, 14, 5, 9, utcOffsetMinutes}; }
   Expected<std::string> documentsFolder() override {
     if (documents.empty()) return failure(ErrorKind::NotFound, "no documents folder");
     return documents;
@@ -57,6 +58,7 @@ class FakeAppRuntime final : public AppRuntime {
   /// Folders that are links, and where they lead; every other folder is its own real path.
   std::map<std::string, std::optional<std::string>> realPaths;
   LocalDate today{2009, 3, 5};
+  int utcOffsetMinutes = 60;
   char separator = '\\';
 };
 
@@ -200,6 +202,7 @@ class FakeMachineIdentity final : public MachineIdentity {
   std::optional<std::string> accountHome() override { return home; }
   std::optional<std::string> accountFullName() override { return fullName; }
   std::optional<std::string> fullyQualifiedName() override { return dnsName; }
+  std::optional<std::string> machineIdentifier() override { return machineId; }
   Expected<std::uint64_t> millisecondsSinceBoot() override {
     if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
     return *upMilliseconds;
@@ -213,6 +216,7 @@ class FakeMachineIdentity final : public MachineIdentity {
   std::optional<std::string> fullName;
   std::optional<std::string> dnsName;
   std::optional<std::uint64_t> upMilliseconds = 90000;
+  std::optional<std::string> machineId = std::string("4c4c4544-0036-4b10-8048-b4c04f4e4e31");
 };
 
 /// Application -> section -> settings in order. Application and section names are compared without

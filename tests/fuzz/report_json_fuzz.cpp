@@ -23,7 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Valid JSON, one object, ASCII only, whatever the bytes were.
     for (char c : *converted.json) FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80);
-    FUZZ_CHECK(nlohmann::json::parse(*converted.json).is_object());
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(*converted.json);
+    FUZZ_CHECK(document.is_object());
+    // Format 2: the format first, and every known section a member, whatever the text held.
+    FUZZ_CHECK(!document.empty() && document.begin().key() == "Report Format");
+    FUZZ_CHECK(document["Report Format"].is_null() || document["Report Format"] >= 1);
+    for (const char* member : {"Machine Key", "Veldmark Problem Report", "Quellar II Settings",
+                               "Computer Profile", "System Info", "BIOS", "Findings"}) {
+      FUZZ_CHECK(document.contains(member));
+    }
     // At most one note per line, and never more than the named ones, a count and a cut line.
     FUZZ_CHECK(converted.skipped.size() <= lines);
     FUZZ_CHECK(converted.skipped.size() <= profiler::kNamedSkippedLines + 2);

@@ -135,11 +135,14 @@ std::vector<std::string> findingsSection(const fs::path& root) {
   const std::string_view banner = "***** Findings ******\r\n\r\n\r\n";
   const std::size_t at = report.rfind(banner);
   if (at == std::string::npos) return {"(no Findings section)"};
+  // The report's own details follow the findings, framed by two empty lines.
+  const std::size_t details = report.find("\r\n\r\n\r\n***** Report Details ******", at);
+  const std::size_t sectionEnd = details == std::string::npos ? report.size() : details + 2;
   std::vector<std::string> lines;
-  for (std::size_t begin = at + banner.size(); begin < report.size();) {
+  for (std::size_t begin = at + banner.size(); begin < sectionEnd;) {
     const std::size_t end = report.find("\r\n", begin);
     lines.push_back(report.substr(begin, end - begin));
-    begin = end == std::string::npos ? report.size() : end + 2;
+    begin = end == std::string::npos ? sectionEnd : end + 2;
   }
   return lines;
 }

@@ -39,7 +39,7 @@ missing = ("Quellar II is set to use the sound card 'Studio Card 2000', which th
 section = report[report.rindex("\r\n\r\n***** Findings ******\r\n\r\n\r\n"):]
 problems = [line for line in section.split("\r\n") if line.startswith("Problem:\t")]
 assert problems == ["Problem:\t" + missing, "Problem:\t" + muted], section
-assert list(data)[-1] == "Findings", list(data)
+assert list(data)[-1] == "Findings" and data["Report Format"] == 2, list(data)
 found = {(f["Level"], f["Rule"], f["Text"]) for f in data["Findings"]}
 assert ("Problem", "sound.device-muted", muted) in found, data["Findings"]
 assert ("Problem", "quellar.sound-card-missing", missing) in found, data["Findings"]

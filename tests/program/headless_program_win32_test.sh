@@ -48,7 +48,7 @@ printf 'Name:\tZo\xeb\r\n' > "$dir/expected-ansi"
 grep -q -a -F -f "$dir/expected-ansi" "$report" || { echo "not in the ANSI code page"; exit 1; }
 
 # --format json writes the JSON beside the report, and --read of that report (in the ANSI code
-# page) prints the same JSON (the console's CR LF aside).
+# page) prints the same JSON, byte for byte: its lines end with LF as on Linux.
 args=(--report --name "Zoë" --problem "Crashes" --output-dir "$windir" --format json)
 dated_run >/dev/null
 report=$(report_of "Zoë_Trouble.txt")
@@ -57,7 +57,21 @@ json="${report%.txt}.json"
 python3 -m json.tool "$json" >/dev/null || { echo "the JSON is not valid"; exit 1; }
 grep -q '"Name": "Zo\\u00eb"' "$json" || { echo "the name is not in the JSON"; exit 1; }
 args=(--read "Z:${report//\//\\}" --format json)
-run "${emulator[@]}" | tr -d '\r' | cmp - "$json" || { echo "--read differs from the JSON"; exit 1; }
+run "${emulator[@]}" > "$dir/read.json"
+cmp "$dir/read.json" "$json" || { echo "--read differs from the JSON"; exit 1; }
+if grep -q $'\r' "$dir/read.json"; then echo "--read wrote a CR"; exit 1; fi
+# The Windows report's JSON meets the schema, and its details name Windows and the machine.
+python3 - "$dir/read.json" "$(dirname "$0")/../../docs/report-json.schema.json" <<'PY' ||
+import json, re, sys
+import jsonschema
+doc, schema = (json.load(open(path)) for path in sys.argv[1:])
+errors = [f"{list(e.path)}: {e.message}" for e in jsonschema.Draft202012Validator(schema).iter_errors(doc)]
+assert not errors, errors
+assert doc["Report Format"] == 2 and doc["Platform"] == "Windows", doc
+assert doc["Platform Version"].startswith("Windows"), doc["Platform Version"]
+assert doc["Machine Key"] is None or re.fullmatch("[0-9a-f]{64}", doc["Machine Key"]), doc
+PY
+  { echo "the Windows report's JSON does not meet the schema"; exit 1; }
 
 # A name as long as a file name may be: the report's name leaves room for the JSON beside it.
 long=$(printf 'a%.0s' $(seq 300))

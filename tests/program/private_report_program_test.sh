@@ -53,7 +53,8 @@ import re, sys
 data = open(sys.argv[1], "rb").read()
 lines = data.split(b"\r\n")
 hidden = (b"Hidden:\taccount name, computer name, home folder, LAN address, WAN address, "
-          b"BIOS serial number; names shorter than 3 characters only in their own fields")
+          b"BIOS serial number, machine key; names shorter than 3 characters only in their own "
+          b"fields")
 assert lines[:4] == [b"***** Veldmark Problem Report ******", b"", b"", hidden], lines[:4]
 assert lines[4:7] == [b"Name:\tTester", b"Description:\tCrashes", b"Triggers:\tStart"], lines[4:7]
 assert b"WAN IP Address:\t(hidden)\r\n" in data, "the WAN line is not hidden"

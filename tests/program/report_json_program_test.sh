@@ -33,7 +33,16 @@ import json, re, sys
 text = open(sys.argv[1], encoding="utf-8", newline="").read()
 doc = json.load(open(sys.argv[2]))
 banners = re.findall(r"^\*\*\*\*\* (.*) \*\*\*\*\*\*\r$", text, re.M)
-assert list(doc) == banners, (list(doc), banners)
+# The details' members first, then the sections (null where the report has none); the details'
+# own banner is no section of the document.
+details = ["Report Format", "Program", "Release", "Platform", "Platform Version", "Written",
+           "Machine Key"]
+assert list(doc)[:len(details)] == details, list(doc)
+assert doc["Report Format"] == 2 and re.fullmatch(r"[0-9a-f]{64}", doc["Machine Key"]), doc
+assert banners[-1] == "Report Details", banners
+sections = list(doc)[len(details):]
+assert [name for name in sections if name in banners] == banners[:-1], (sections, banners)
+assert all(doc[name] is None for name in sections if name not in banners), doc
 head = doc["Veldmark Problem Report"]
 assert head == {"Name": "Jane Q Doe", "Description": "Crashes\non start", "Triggers": "Start"}, head
 processes = doc["Running Processes"]
@@ -56,7 +65,7 @@ import json, sys
 head = json.load(open(sys.argv[1]))["Veldmark Problem Report"]
 assert list(head)[:3] == ["Hidden", "Hidden Note", "Name"], head
 assert head["Hidden"] == ["account name", "computer name", "home folder", "LAN address",
-                          "WAN address", "BIOS serial number"], head
+                          "WAN address", "BIOS serial number", "machine key"], head
 assert head["Hidden Note"] == "names shorter than 3 characters only in their own fields", head
 PY
 

@@ -20,6 +20,21 @@ std::string reportOf(std::initializer_list<std::string_view> lines) {
 const std::string kHeader = reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\tJane",
                                       "Description:\tx", "Triggers:\ty"});
 
+// The members of format 2's details, first in every document.
+const std::vector<std::string> kDetailMembers = {"Report Format", "Program",          "Release",
+                                                 "Platform",      "Platform Version", "Written",
+                                                 "Machine Key"};
+
+// The document without its details and without the sections the report lacks (null), for tests of
+// what one section reads.
+Json sectionsOf(Json document) {
+  for (const std::string& member : kDetailMembers) document.erase(member);
+  for (auto it = document.begin(); it != document.end();) {
+    it = it->is_null() ? document.erase(it) : std::next(it);
+  }
+  return document;
+}
+
 Json parsed(const std::string& text) {
   ReportJson converted = reportTextToJson(text);
   EXPECT_TRUE(converted.json.has_value()) << converted.error;
@@ -53,16 +68,27 @@ TEST(ReportJson, SectionsInReportOrderWithTheirFramingLinesDropped) {
                                                "Total RAM:\t1046512 KB",
                                                "Number of Processors:\t2"});
   Json json = parsed(text);
+  // The details first (a report without them is of format 1), then every known section in the
+  // report's order, null where the report has none.
   std::vector<std::string> titles;
   for (auto& [title, section] : json.items()) titles.push_back(title);
-  EXPECT_EQ(titles,
-            (std::vector<std::string>{"Veldmark Problem Report", "Quellar II Settings",
-                                      "Quellar 1.x Settings", "Computer Profile", "System Info"}));
+  std::vector<std::string> expected = kDetailMembers;
+  for (const char* section :
+       {"Veldmark Problem Report", "Quellar II Settings", "Quellar II Sound Card Settings",
+        "Quellar 1.x Settings", "Sound Card Mixer Settings", "Computer Profile", "System Info",
+        "Running Processes", "BIOS", "Findings"}) {
+    expected.push_back(section);
+  }
+  EXPECT_EQ(titles, expected);
+  EXPECT_EQ(json["Report Format"], 1);
+  EXPECT_EQ(json["Machine Key"], nullptr);
   EXPECT_EQ(json["Quellar II Settings"], Json::object());
-  EXPECT_EQ(json["Quellar 1.x Settings"], "Not present.");
-  EXPECT_EQ(json["Computer Profile"], Json::parse(R"({"Computer Name":"STUDIO","Country":""})"));
+  EXPECT_EQ(json["Quellar II Sound Card Settings"], nullptr);
+  EXPECT_EQ(json["Quellar 1.x Settings"], nullptr);
+  EXPECT_EQ(json["Computer Profile"], Json::parse(R"({"Computer Name":"STUDIO","Country":null})"));
   EXPECT_EQ(json["System Info"],
-            Json::parse(R"({"Total RAM":"1046512 KB","Number of Processors":2})"));
+            Json::parse(R"({"Total RAM":"1046512 KB","Total RAM Bytes":1071628288,
+                            "Number of Processors":2})"));
 }
 
 TEST(ReportJson, TypedTextKeepsItsLinesAndTabs) {
@@ -76,34 +102,34 @@ TEST(ReportJson, TypedTextKeepsItsLinesAndTabs) {
   EXPECT_EQ(section, expected);
 }
 
-TEST(ReportJson, ValuesAreTypedOnlyWhenTheWholeTextIsANumberOrABooleanWord) {
+// A member is typed by its label, never by how its text looks: a count is a number (null when
+// the text is none), a property the reader does not type is text, whatever it holds.
+TEST(ReportJson, ValuesTakeTheirMembersTypeWhateverTheTextLooksLike) {
   struct Case {
     const char* value;
-    Json expected;
+    Json count;  ///< as "SMBIOSMajorVersion", a count
+    Json text;   ///< as "Value", a label of no known type
   };
   const Case cases[] = {
-      {"2", 2},
-      {"-1", -1},
-      {"0", 0},
-      {"9223372036854775807", 9223372036854775807LL},
-      {"9223372036854775808", "9223372036854775808"},
-      {"0042", "0042"},
-      {"-0", "-0"},
-      {"+5", "+5"},
-      {"2.5", "2.5"},
-      {"1,024", "1,024"},
-      {" 7", " 7"},
-      {"24683496 KB", "24683496 KB"},
-      {"True", true},
-      {"False", false},
-      {"true", "true"},
-      {"", ""},
+      {"2", 2, "2"},
+      {"-1", -1, "-1"},
+      {"0", 0, "0"},
+      {"9223372036854775807", 9223372036854775807LL, "9223372036854775807"},
+      {"9223372036854775808", nullptr, "9223372036854775808"},
+      {"0042", 42, "0042"},
+      {"+5", nullptr, "+5"},
+      {"2.5", nullptr, "2.5"},
+      {" 7", nullptr, " 7"},
+      {"True", nullptr, "True"},
+      {"", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    Json json = parsed(kHeader + reportOf({"", "", "***** BIOS ******", "", "",
-                                           std::string("Value\t") + c.value}));
-    EXPECT_EQ(json["BIOS"]["Value"], c.expected);
+    Json json = parsed(
+        kHeader + reportOf({"", "", "***** BIOS ******", "", "", std::string("Value\t") + c.value,
+                            std::string("SMBIOSMajorVersion\t") + c.value}));
+    EXPECT_EQ(json["BIOS"]["Value"], c.text);
+    EXPECT_EQ(json["BIOS"]["SMBIOSMajorVersion"], c.count);
   }
 }
 
@@ -112,7 +138,7 @@ TEST(ReportJson, RepeatedLabelsCollectTheirValuesAndBiosListsAreAlwaysArrays) {
       kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", "", "Path\tA", "Path\tB",
                           "Path\t3", "", "", "***** BIOS ******", "", "", "Characteristic\tISA",
                           "Available Language\ten", "SMBIOSPresent\tTrue"}));
-  EXPECT_EQ(json["Quellar II Settings"]["Path"], Json::parse(R"(["A","B",3])"));
+  EXPECT_EQ(json["Quellar II Settings"]["Path"], Json::parse(R"(["A","B","3"])"));
   const Json bios =
       Json::parse(R"({"Characteristic":["ISA"],"Available Language":["en"],"SMBIOSPresent":true})");
   EXPECT_EQ(json["BIOS"], bios);
@@ -145,7 +171,7 @@ TEST(ReportJson, MixerAndProcessListingsBecomeLists) {
   // A name may hold " (Typ: ": the type is the last one.
   const Json mixer = Json::parse(
       R"j({"Destinations":[{"Destination":"Out (Typ: 4)","Typ":5,"Volume":80,"Muted":false,
-      "Channels":2,"Sources":[{"Source":"","Volume":-1,"Selected":true}]}]})j");
+      "Channels":2,"Sources":[{"Source":null,"Typ":null,"Volume":-1,"Selected":true}]}]})j");
   EXPECT_EQ(json["Sound Card Mixer Settings"], mixer);
   // Only the last line is the count: a process may carry any name.
   EXPECT_EQ(json["Running Processes"],
@@ -160,7 +186,7 @@ TEST(ReportJson, EncodingsAreReadAndTheJsonIsAscii) {
   };
   const Case cases[] = {
       {"UTF-8", "Zo\xC3\xAB \xE2\x82\xAC", "Zo\u00eb \u20ac"},
-      {"byte-order mark", "\xEF\xBB\xBF", ""},
+      {"byte-order mark", "\xEF\xBB\xBFx", "x"},
       {"Windows-1252", "Zo\xEB \x80 \x81", "Zo\u00eb \u20ac \u0081"},
       {"overlong UTF-8 is no UTF-8", "\xC0\xAF", "\u00c0\u00af"},
   };
@@ -338,7 +364,7 @@ TEST(ReportJson, DamagedLinesBeyondTwentyAreCountedNotNamed) {
     text += c.cut ? "Version\t1" : "Version\t1\r\n";
     ReportJson converted = reportTextToJson(text);
     EXPECT_EQ(Json::parse(converted.json.value_or("null"))["BIOS"],
-              Json::parse(R"({"Status":"OK","Version":1})"));
+              Json::parse(R"({"Status":"OK","Version":"1"})"));
 
     std::vector<std::string> expected;
     for (std::size_t line = 13; line < 13 + std::min<std::size_t>(c.damaged, 20); ++line) {
@@ -439,18 +465,19 @@ TEST(ReportJson, TypedLinesAndProgramNamesStayWhereTheyWereWritten) {
     Json expected = Json::parse(R"({
       "Veldmark Problem Report": {"Name": "Jane"},
       "Quellar II Settings": {"Version": "2.0.3"},
-      "Quellar 1.x Settings": "Not present.",
       "Computer Profile": {"Computer Name": "STUDIO"},
       "System Info": {"WAN IP Address": "203.0.113.9"},
       "Running Processes": {},
       "BIOS": {"SerialNumber": "X1"}})");
     expected["Veldmark Problem Report"]["Description"] = asJsonLines(c.description);
-    expected["Veldmark Problem Report"]["Triggers"] = asJsonLines(c.triggers);
+    expected["Veldmark Problem Report"]["Triggers"] =
+        c.triggers.empty() ? Json() : Json(asJsonLines(c.triggers));
     expected["Running Processes"]["Processes"] = c.processes;
     expected["Running Processes"]["Total Processes"] = c.processes.size();
 
     ReportJson converted = reportTextToJson(reportWith(c.description, c.triggers, c.processes));
-    EXPECT_EQ(Json::parse(converted.json.value_or("null")), expected) << converted.error;
+    EXPECT_EQ(sectionsOf(Json::parse(converted.json.value_or("null"))), expected)
+        << converted.error;
     EXPECT_EQ(converted.skipped, std::vector<std::string>());
   }
 }
@@ -473,15 +500,15 @@ TEST(ReportJson, FindingsAreListedWithTheirLevelTextAndRule) {
      "Rule": "network.no-public-address"}])");
   EXPECT_EQ(json["Findings"], expected);
   EXPECT_EQ(json["BIOS"], Json::parse(R"({"SerialNumber": "X1"})"));
-  EXPECT_EQ(json.back(), expected);  // the last member, as the section is the last one
+  EXPECT_EQ(json.back(), expected);  // the last member: the details are at the top
 
   Json none =
       parsed(reportWith("It stops.", "Start", {"init"},
                         reportOf({"", "", "***** Findings ******", "", "", "No problems found."})));
   EXPECT_EQ(none["Findings"], Json::array());
 
-  // A report of an earlier release has no such section, and its JSON no such member.
-  EXPECT_FALSE(parsed(reportWith("It stops.", "Start", {"init"})).contains("Findings"));
+  // A report of an earlier release has no such section: its JSON holds null.
+  EXPECT_EQ(parsed(reportWith("It stops.", "Start", {"init"}))["Findings"], nullptr);
 }
 
 TEST(ReportJson, AFindingOfAnotherReleaseKeepsItsTextAndADamagedOneIsNamed) {
@@ -492,7 +519,7 @@ TEST(ReportJson, AFindingOfAnotherReleaseKeepsItsTextAndADamagedOneIsNamed) {
   Json json = Json::parse(converted.json.value_or("null"));
   EXPECT_EQ(
       json["Findings"],
-      Json::parse(R"([{"Level": "Warning", "Text": "A rule of a later release.", "Rule": ""}])"));
+      Json::parse(R"([{"Level": "Warning", "Text": "A rule of a later release.", "Rule": null}])"));
   ASSERT_EQ(converted.skipped.size(), 2u);
   EXPECT_NE(converted.skipped[0].find("no finding's level"), std::string::npos);
 }
@@ -512,7 +539,7 @@ TEST(ReportJson, ProgramsNamedLikeTheFindingsBannerStayInTheProcessList) {
   withoutBios.erase(bios, findings - bios);
   Json noBios = parsed(withoutBios);
   EXPECT_EQ(noBios["Running Processes"]["Processes"], named);
-  EXPECT_FALSE(noBios.contains("BIOS"));
+  EXPECT_EQ(noBios["BIOS"], nullptr);
   EXPECT_EQ(noBios["Findings"].size(), 2u);
 }
 
@@ -576,12 +603,12 @@ TEST(ReportJson, RepeatedLabelsGatherAtAnySectionSize) {
       const std::string label = i == count / 2 ? "C" : (i % 2 == 0 ? "B" : "A");
       text += label + "\t" + std::to_string(i) + "\r\n";
       if (label == "C") {
-        expected[label] = i;
+        expected[label] = std::to_string(i);
       } else if (!expected.contains(label)) {
-        expected[label] = i;
+        expected[label] = std::to_string(i);
       } else {
         if (!expected[label].is_array()) expected[label] = Json::array({expected[label]});
-        expected[label].push_back(i);
+        expected[label].push_back(std::to_string(i));
       }
     }
     EXPECT_EQ(parsed(text)["Quellar II Settings"], expected);
@@ -617,16 +644,54 @@ TEST(ReportJson, CompactFormIsTheSameDocumentOnOneLineWithItsFileFirst) {
   EXPECT_EQ(line, compact(utf8Lf));
   ASSERT_FALSE(line.empty());
   EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
-  EXPECT_EQ(line.rfind("{\"File\":\"260101_Zo\\u00eb_Trouble.txt\",\"Veldmark Problem Report\":"
-                       "{\"Name\":\"Zo\\u00eb\",",
-                       0),
-            0u)
+  EXPECT_EQ(line.rfind("{\"File\":\"260101_Zo\\u00eb_Trouble.txt\",\"Report Format\":1,", 0), 0u)
       << line;
   Json expected = Json::object({{"File", "260101_Zo\u00eb_Trouble.txt"}});
   const Json document = parsed(windowsCrLf);
   for (const auto& [key, value] : document.items()) expected[key] = value;
   EXPECT_EQ(Json::parse(line), expected);
   EXPECT_EQ(expected["Sound Card Mixer Settings"]["Destinations"][0]["Muted"], true);
+}
+
+// The details, the report's last section, lead the document; a line typed like their banner is
+// no such section, and damaged details are named after every earlier damaged line.
+TEST(ReportJson, DetailsLeadTheDocumentFromTheReportsEnd) {
+  const std::string details =
+      reportOf({"", "", "***** Report Details ******", "", "",
+                "Program:\tComputer Profiler for Troubleshooting", "Release:\t1.0.2",
+                "Platform:\tLinux", "Platform Version:\t", "Written:\t2027-01-03T18:51:01+01:00",
+                "Report Format:\t2", "Release:\t9.9", "Colour:\tblue"});
+  const std::string text =
+      kHeader + reportOf({"", "", "***** Quellar II Settings ******", "", "", "Version 2"}) +
+      details;
+  ReportJson converted = reportTextToJson(text);
+  ASSERT_TRUE(converted.json.has_value()) << converted.error;
+  const Json json = Json::parse(*converted.json);
+  EXPECT_EQ(json.begin().key(), "Report Format");
+  EXPECT_EQ(json["Report Format"], 2);
+  EXPECT_EQ(json["Release"], "1.0.2");
+  EXPECT_EQ(json["Platform Version"], nullptr);
+  EXPECT_EQ(json["Machine Key"], nullptr);
+  EXPECT_FALSE(json.contains("Report Details"));
+  EXPECT_EQ(converted.skipped,
+            (std::vector<std::string>{"line 12: no TAB between a label and its value; skipped",
+                                      "line 24: a detail given again; skipped",
+                                      "line 25: no detail this release knows; skipped"}));
+
+  // A section of a later release after the details: the details stay the report's.
+  const Json later =
+      parsed(text + reportOf({"", "", "***** Warranty ******", "", "", "Until:\t2030"}));
+  EXPECT_EQ(later["Report Format"], 2);
+  EXPECT_EQ(later["Warranty"], Json::parse(R"({"Until:": "2030"})"));
+
+  // Typed into the description of a report of format 1: the rest of the report follows it.
+  const std::string typed =
+      reportOf({"***** Veldmark Problem Report ******", "", "", "Name:\tJane",
+                "Description:\tIt says:", "", "***** Report Details ******", "Report Format:\t7",
+                "Triggers:\t", "", "", "***** BIOS ******", "", "", "Status\tOK"});
+  const Json read = parsed(typed);
+  EXPECT_EQ(read["Report Format"], 1);
+  EXPECT_EQ(read["BIOS"]["Status"], "OK");
 }
 
 TEST(ReportJson, JsonPathBesideTheReport) {

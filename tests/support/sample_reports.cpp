@@ -3,7 +3,10 @@
 // run writes on the in-memory toolkit over fake platform services; the machines vary by a fixed
 // seed, so two runs with the same N write the same files. Every tenth report is stored as the
 // Windows program stores it (Windows-1252), every tenth from the fifth on with LF line breaks, the
-// rest as written.
+// rest as written. Each machine has its regional settings (US, German or French separators), a
+// BIOS, its own machine identifier and time zone; some reports hide personal details. Those are
+// drawn from a second seed, so that the first one's draws, and the counts the documented queries
+// give, stay as they were.
 
 #include <cerrno>
 #include <charconv>
@@ -26,6 +29,8 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "fakes/fake_platform.h"
+#include "platform/firmware/firmware.h"
+#include "platform/locale_info/locale_info.h"
 #include "toolkit/memory_toolkit.h"
 
 namespace profiler {
@@ -55,6 +60,7 @@ class Draw {
 };
 
 constexpr std::uint64_t kSeed = 20091005;
+constexpr std::uint64_t kFieldSeed = 20270103;
 
 // People, typed names with letters of the Windows Western code page among them.
 constexpr const char* kNames[] = {
@@ -111,6 +117,9 @@ struct Counts {
   std::map<std::string, int> crashPrograms;   ///< program -> crash reports it runs in
   std::map<std::string, int> findings;        ///< rule -> findings the runs made
   std::map<std::string, int> findingReports;  ///< rule -> reports with a finding of it
+  std::map<std::string, int> regions;         ///< regional settings' country -> reports
+  int withBios = 0;                           ///< reports with a BIOS section of values
+  int hiddenDetails = 0;                      ///< reports whose personal details are hidden
 };
 
 // The machine of one report; returns its operating system as System Info says it.
@@ -161,6 +170,90 @@ std::string varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
   return system.text;
 }
 
+// Regional settings as GetLocaleInfoA gives them, with the separators the memory figures use.
+struct Region {
+  const char* decimal;
+  const char* thousand;
+  const char* currency;
+  const char* dateSeparator;
+  const char* shortDate;
+  const char* longDate;
+  const char* language;
+  const char* country;
+  const char* negativePosition;
+};
+constexpr Region kRegions[] = {
+    {".", ",", "$", "/", "M/d/yyyy", "dddd, MMMM d, yyyy", "English", "United States", "1"},
+    {",", ".", "\u20ac", ".", "dd.MM.yyyy", "dddd, d. MMMM yyyy", "German", "Germany", "1"},
+    {",", "\u00a0", "\u20ac", "/", "dd/MM/yyyy", "dddd d MMMM yyyy", "French", "France", "1"},
+};
+constexpr const char* kBiosMakers[] = {"Dell Inc.", "LENOVO", "American Megatrends Inc.",
+                                       "Phoenix Technologies LTD", "HP"};
+
+// What the field sends beyond the first seed's machine: regional settings, a BIOS, a machine
+// identifier and time zone. True when the report hides personal details.
+bool varyField(fakes::FakePlatform& fake, Draw& draw, Counts& counts) {
+  const Region& region = draw.pick(kRegions);
+  fake.locale.items = {
+      {lctype::kDecimal, region.decimal},
+      {lctype::kThousand, region.thousand},
+      {lctype::kGrouping, "3;0"},
+      {lctype::kDigits, "2"},
+      {lctype::kLeadingZero, "1"},
+      {lctype::kCurrency, region.currency},
+      {lctype::kDateSeparator, region.dateSeparator},
+      {lctype::kTimeSeparator, ":"},
+      {lctype::kShortDate, region.shortDate},
+      {lctype::kLongDate, region.longDate},
+      {lctype::kPositiveSign, ""},
+      {lctype::kNegativeSign, "-"},
+      {lctype::kPositiveSignPosition, "3"},
+      {lctype::kNegativeSignPosition, region.negativePosition},
+      {lctype::kEnglishLanguage, region.language},
+      {lctype::kEnglishCountry, region.country},
+      {lctype::kTimeFormat, "HH:mm:ss"},
+  };
+  ++counts.regions[region.country];
+  if (draw.chance(90)) {
+    BiosFacts bios =
+        fakes::biosFacts(draw.pick(kBiosMakers), std::to_string(draw.next() % 9000000));
+    bios.primary = true;
+    bios.status = BiosStatus::Ok;
+    bios.releaseDate =
+        BiosDate{static_cast<int>(2005 + draw.below(20)), static_cast<int>(1 + draw.below(12)),
+                 static_cast<int>(1 + draw.below(28))};
+    bios.smbiosMajorVersion = 2 + static_cast<std::int64_t>(draw.below(2));
+    bios.smbiosMinorVersion = static_cast<std::int64_t>(draw.below(8));
+    bios.smbiosPresent = true;
+    bios.softwareElementState = SoftwareElementState::Running;
+    bios.version = "BIOS " + std::to_string(1 + draw.below(9)) + ".0";
+    bios.characteristics = {7, 9, 11};
+    bios.languages = {"en|US|iso8859-1"};
+    fake.firmware.listed = {bios};
+    ++counts.withBios;
+  }
+  char id[33];
+  for (int half = 0; half < 2; ++half) {
+    const std::uint64_t bits = draw.next();
+    for (int i = 0; i < 16; ++i) id[16 * half + i] = "0123456789abcdef"[(bits >> (4 * i)) & 15];
+  }
+  fake.identity.machineId = std::string(id, 32);
+  fake.runtime.utcOffsetMinutes = static_cast<int>(draw.below(27)) * 60 - 12 * 60;
+  fake.identity.upMilliseconds = draw.next() % (30ULL * 24 * 3600 * 1000);
+  // Memory as large machines have it (figures past 4 GiB, grouped by the region's separator), and
+  // the processor.
+  const std::uint64_t memory = (1ULL + draw.below(64)) << 30;
+  fake.memoryAndOs.memoryStatus =
+      MemoryStatus{memory, memory / (2 + draw.below(8)), memory + (memory >> 1), memory / 2 + 4096};
+  const int processors = 1 << draw.below(5);
+  fake.environment.variables["Number_Of_Processors"] = std::to_string(processors);
+  fake.environment.variables["SystemDrive"] = "C:";
+  fake.setup.processor = processors > 4 ? "AMD Ryzen 7 5800X" : "Intel(R) Core(TM) i5-4590";
+  const bool hidden = draw.chance(15);
+  counts.hiddenDetails += hidden ? 1 : 0;
+  return hidden;
+}
+
 // UTF-8 as the Windows program writes it in the Western code page; every character of the
 // samples has a form there.
 std::string windows1252(std::string_view utf8) {
@@ -171,6 +264,9 @@ std::string windows1252(std::string_view utf8) {
       out.push_back(static_cast<char>(c));
     } else if (c == 0xC2 || c == 0xC3) {  // U+0080..U+00FF
       out.push_back(static_cast<char>(((c & 0x03) << 6) | (utf8[++i] & 0x3F)));
+    } else if (utf8.substr(i, 3) == "\u20ac") {  // the euro sign, 0x80 in the code page
+      out.push_back('\x80');
+      i += 2;
     } else {
       throw std::runtime_error("no Windows-1252 form for a sample's character");
     }
@@ -195,6 +291,7 @@ std::string fileNumber(int number) {
 
 int run(int count, const std::string& folder) {
   Draw draw(kSeed);
+  Draw field(kFieldSeed);
   Counts counts;
   for (int i = 0; i < count; ++i) {
     fakes::FakePlatform fake;
@@ -202,6 +299,7 @@ int run(int count, const std::string& folder) {
                           static_cast<int>(1 + draw.below(28))};
     std::set<std::string> programs;
     const std::string system = varyMachine(fake, draw, counts, programs);
+    const bool hidden = varyField(fake, field, counts);
     const Problem& problem = draw.pick(kProblems);
     if (problem.crash) {
       ++counts.crashReports;
@@ -225,6 +323,7 @@ int run(int count, const std::string& folder) {
     toolkit.textBox(control::kName).setText(draw.pick(kNames));
     toolkit.textBox(control::kProblem).setText(description);
     toolkit.textBox(control::kTriggers).setText(draw.pick(kTriggers));
+    toolkit.checkBox(control::kPrivate).setChecked(hidden);
     toolkit.button(control::kCreate).click();
     if (form.outcome() != ReportOutcome::Written || fake.files.written.size() != 1) {
       std::cerr << "sample-reports: report " << i << " was not written: " << form.failureReason()
@@ -273,6 +372,9 @@ int run(int count, const std::string& folder) {
   json["Programs In Crash Reports"] = counts.crashPrograms;
   json["Findings By Rule"] = counts.findings;
   json["Reports By Finding Rule"] = counts.findingReports;
+  json["Regional Settings"] = counts.regions;
+  json["With BIOS"] = counts.withBios;
+  json["Hidden Details"] = counts.hiddenDetails;
   std::ofstream file(folder + "/sample-counts.json");
   file << json.dump(2) << "\n";
   if (!file.flush()) {

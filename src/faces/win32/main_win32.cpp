@@ -4,6 +4,8 @@
 
 #include <windows.h>
 // Needs the types of windows.h above.
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -107,6 +109,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   }
 
   connectToParentConsole();
+  // What the program prints ends its lines with LF, as on Linux: a JSON line read into a
+  // database is then the same bytes from either system. The C library's text mode would make
+  // each LF a CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
   if (choice.action != profiler::FaceAction::Headless)
     return profiler::answerWithText(choice, std::cout, std::cerr);
   auto host = profiler::makeHostPlatform();

@@ -77,6 +77,19 @@ LocalDate PosixAppRuntime::localDate() {
   return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+LocalTime PosixAppRuntime::localTime() {
+  time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  // tm_gmtoff (a glibc and BSD field) holds the offset of this very moment, daylight saving
+  // included.
+  return LocalTime{{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec,
+                   static_cast<int>(local.tm_gmtoff / 60)};
+}
+
 Expected<std::string> PosixAppRuntime::documentsFolder() {
   std::string home = homeFolder();
   if (home.empty()) return failure(ErrorKind::NotFound, "no home folder");

@@ -14,6 +14,7 @@ class PosixAppRuntime final : public AppRuntime {
  public:
   Expected<std::string> executableFolder() override;
   LocalDate localDate() override;
+  LocalTime localTime() override;
   Expected<std::string> documentsFolder() override;
   std::optional<std::string> realPath(const std::string& folder) override;
   bool isWritableFolder(const std::string& folder) override;

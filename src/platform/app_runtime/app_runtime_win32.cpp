@@ -45,6 +45,30 @@ LocalDate Win32AppRuntime::localDate() {
   return LocalDate{now.wYear, now.wMonth, now.wDay};
 }
 
+LocalTime Win32AppRuntime::localTime() {
+  // One reading of the clock, shown in local time by the time zone's rules for that moment: the
+  // difference of the two is the offset, daylight saving included.
+  FILETIME utc{};
+  GetSystemTimeAsFileTime(&utc);
+  SYSTEMTIME utcParts{}, localParts{};
+  FileTimeToSystemTime(&utc, &utcParts);
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &localParts)) localParts = utcParts;
+  FILETIME local{};
+  SystemTimeToFileTime(&localParts, &local);
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+  };
+  // FILETIME counts 100 ns; the offset is whole minutes, the milliseconds dropped on both sides.
+  const long long seconds = (ticks(local) - ticks(utc)) / 10000000LL;
+  const long long minutes = (seconds + (seconds < 0 ? -30 : 30)) / 60;
+  return LocalTime{{localParts.wYear, localParts.wMonth, localParts.wDay},
+                   localParts.wHour,
+                   localParts.wMinute,
+                   localParts.wSecond,
+                   static_cast<int>(minutes)};
+}
+
 Expected<std::string> Win32AppRuntime::documentsFolder() {
   wchar_t path[MAX_PATH] = {};
   HRESULT result = SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);

@@ -33,6 +33,10 @@ class MachineIdentity {
   /// The computer's fully qualified DNS name ("box.corp.example"), as the host name resolves;
   /// nothing when it has none.
   virtual std::optional<std::string> fullyQualifiedName() = 0;
+  /// The identifier the system gave this installation once, for good (/etc/machine-id; the
+  /// MachineGuid of HKLM\SOFTWARE\Microsoft\Cryptography), without surrounding blanks; nothing
+  /// when it has none.
+  virtual std::optional<std::string> machineIdentifier() = 0;
   /// Milliseconds since the machine started, suspended time included; never wraps.
   virtual Expected<std::uint64_t> millisecondsSinceBoot() = 0;
 };

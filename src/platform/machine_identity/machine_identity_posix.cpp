@@ -189,6 +189,22 @@ std::optional<std::string> PosixMachineIdentity::fullyQualifiedName() {
                                 root_.read("etc/resolv.conf").valueOr(""));
 }
 
+std::optional<std::string> machineIdFrom(std::string_view content) {
+  const std::size_t first = content.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t last = content.find_last_not_of(" \t\r\n");
+  return std::string(content.substr(first, last + 1 - first));
+}
+
+std::optional<std::string> PosixMachineIdentity::machineIdentifier() {
+  // An "uninitialized" machine-id (machine-id(5), early boot) is no identifier of this machine.
+  Expected<std::string> content = root_.read("etc/machine-id", 4096);
+  if (!content) return std::nullopt;
+  std::optional<std::string> id = machineIdFrom(*content);
+  if (id && *id == "uninitialized") return std::nullopt;
+  return id;
+}
+
 Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {
   // CLOCK_BOOTTIME counts suspended time as Windows' tick count does; CLOCK_MONOTONIC does not.
   timespec now{};

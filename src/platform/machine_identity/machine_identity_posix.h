@@ -19,7 +19,11 @@ std::string shortHostName(std::string_view hostName);
 std::optional<std::string> fullyQualifiedNameFrom(std::string_view hostName, std::string_view hosts,
                                                   std::string_view resolverConfiguration);
 
-/// Reads etc/hosts and etc/resolv.conf below its root.
+/// The identifier a machine-id file holds (machine-id(5): 32 hexadecimal digits and a line
+/// break), its blanks trimmed; nothing when that leaves nothing.
+std::optional<std::string> machineIdFrom(std::string_view content);
+
+/// Reads etc/hosts, etc/resolv.conf and etc/machine-id below its root.
 class PosixMachineIdentity final : public MachineIdentity {
  public:
   explicit PosixMachineIdentity(FileRoot root = {}) : root_(std::move(root)) {}
@@ -29,6 +33,7 @@ class PosixMachineIdentity final : public MachineIdentity {
   std::optional<std::string> accountHome() override;
   std::optional<std::string> accountFullName() override;
   std::optional<std::string> fullyQualifiedName() override;
+  std::optional<std::string> machineIdentifier() override;
   Expected<std::uint64_t> millisecondsSinceBoot() override;
 
  private:

@@ -8,6 +8,7 @@
 #include <security.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -110,6 +111,26 @@ Expected<std::string> Win32MachineIdentity::computerName() {
   size_t end = buffer.find('\0');
   if (end == std::string::npos) return failure(ErrorKind::Failed, "GetComputerNameA: no name");
   return win32::utf8FromAnsi(std::string_view(buffer.data(), end));
+}
+
+std::optional<std::string> Win32MachineIdentity::machineIdentifier() {
+  // The key exists in the 64-bit view only: a 32-bit program on 64-bit Windows must ask for that
+  // view, or it reads the redirected key, which has no such value.
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  char value[128] = {};
+  DWORD type = 0, size = sizeof value - 1;
+  const LONG result =
+      RegQueryValueExA(key, "MachineGuid", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_SZ || size == 0) return std::nullopt;
+  std::string id(value, strnlen(value, size));
+  while (!id.empty() && (id.back() == ' ' || id.back() == '\t')) id.pop_back();
+  if (id.empty()) return std::nullopt;
+  return id;
 }
 
 Expected<std::uint64_t> Win32MachineIdentity::millisecondsSinceBoot() {

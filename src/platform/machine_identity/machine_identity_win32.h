@@ -14,6 +14,7 @@ class Win32MachineIdentity final : public MachineIdentity {
   std::optional<std::string> accountHome() override;
   std::optional<std::string> accountFullName() override;
   std::optional<std::string> fullyQualifiedName() override;
+  std::optional<std::string> machineIdentifier() override;
   Expected<std::uint64_t> millisecondsSinceBoot() override;
 };
 

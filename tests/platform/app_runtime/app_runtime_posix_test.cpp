@@ -1,10 +1,12 @@
 #include "platform/app_runtime/app_runtime_posix.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace profiler {
@@ -44,6 +46,38 @@ TEST(PosixAppRuntime, KnowsThisProgramsFolderAndToday) {
   EXPECT_GE(today.month, 1);
   EXPECT_LE(today.month, 12);
   EXPECT_EQ(runtime.pathSeparator(), '/');
+}
+
+// The local time is the clock's in the zone the environment names, and its offset is that zone's
+// at this moment.
+TEST(PosixAppRuntime, LocalTimeCarriesTheZonesOffset) {
+  struct Case {
+    const char* zone;
+    int offsetMinutes;
+  };
+  const Case cases[] = {{"UTC0", 0}, {"<+0545>-5:45", 345}, {"<-0330>3:30", -210}};
+  PosixAppRuntime runtime;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    test::ScopedEnvironmentVariable zone("TZ", std::string(c.zone));
+    tzset();
+    const time_t before = time(nullptr);
+    const LocalTime now = runtime.localTime();
+    const time_t after = time(nullptr);
+    EXPECT_EQ(now.utcOffsetMinutes, c.offsetMinutes);
+    // Back to UTC by the offset: between the two readings of the clock.
+    tm parts{};
+    parts.tm_year = now.date.year - 1900;
+    parts.tm_mon = now.date.month - 1;
+    parts.tm_mday = now.date.day;
+    parts.tm_hour = now.hour;
+    parts.tm_min = now.minute;
+    parts.tm_sec = now.second;
+    const time_t utc = timegm(&parts) - now.utcOffsetMinutes * 60;
+    EXPECT_GE(utc, before);
+    EXPECT_LE(utc, after);
+  }
+  tzset();
 }
 
 // A ".." after a link leaves the folder the link leads to, as the kernel walks a path.

@@ -59,6 +59,34 @@ TEST(Win32AppRuntime, LocalDateIsTodays) {
   EXPECT_LE(date.day, 31);
 }
 
+// The local time less its offset is the clock's UTC, read before and after it.
+TEST(Win32AppRuntime, LocalTimeLessItsOffsetIsUniversalTime) {
+  auto seconds = [](const SYSTEMTIME& parts) {
+    FILETIME time{};
+    SystemTimeToFileTime(&parts, &time);
+    return static_cast<long long>(
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime) /
+        10000000ULL);
+  };
+  SYSTEMTIME before{};
+  GetSystemTime(&before);
+  const LocalTime now = Win32AppRuntime().localTime();
+  SYSTEMTIME after{};
+  GetSystemTime(&after);
+  SYSTEMTIME local{};
+  local.wYear = static_cast<WORD>(now.date.year);
+  local.wMonth = static_cast<WORD>(now.date.month);
+  local.wDay = static_cast<WORD>(now.date.day);
+  local.wHour = static_cast<WORD>(now.hour);
+  local.wMinute = static_cast<WORD>(now.minute);
+  local.wSecond = static_cast<WORD>(now.second);
+  const long long utc = seconds(local) - now.utcOffsetMinutes * 60LL;
+  EXPECT_GE(utc, seconds(before));
+  EXPECT_LE(utc, seconds(after));
+  EXPECT_LE(now.utcOffsetMinutes, 14 * 60);
+  EXPECT_GE(now.utcOffsetMinutes, -12 * 60);
+}
+
 TEST(Win32AppRuntime, RealPathOfAFolderIsItsFullPath) {
   test::TempFolder temp("profiler-win32-real");
   std::filesystem::create_directories(temp.path() / "inner");

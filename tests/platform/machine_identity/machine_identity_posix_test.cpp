@@ -170,5 +170,41 @@ TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
   EXPECT_LT(*milliseconds, static_cast<std::uint64_t>(seconds * 1000) + 60000);
 }
 
+// The machine-id file below the injected root, never the running system's: its line break and
+// blanks trimmed, and nothing from a missing, empty or uninitialized one.
+TEST(PosixMachineIdentity, MachineIdentifierComesFromTheRootsMachineIdFile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  ///< nothing: no file
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"as systemd writes it", "0123456789abcdef0123456789abcdef\n",
+       "0123456789abcdef0123456789abcdef"},
+      {"blanks around", "  0123456789abcdef0123456789abcdef \r\n",
+       "0123456789abcdef0123456789abcdef"},
+      {"empty", "", std::nullopt},
+      {"only a line break", "\n", std::nullopt},
+      {"not yet set", "uninitialized\n", std::nullopt},
+      {"no file", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder root;
+    std::filesystem::create_directories(root.path() / "etc");
+    if (c.content) std::ofstream(root.path() / "etc/machine-id", std::ios::binary) << *c.content;
+    PosixMachineIdentity identity(FileRoot::fixture(root.path().string()));
+    EXPECT_EQ(identity.machineIdentifier(), c.expected);
+  }
+}
+
+// The live system's identifier is the one systemd keeps, as it reads it.
+TEST(PosixMachineIdentity, MachineIdentifierOfThisMachine) {
+  std::ifstream file("/etc/machine-id");
+  std::string expected;
+  if (!std::getline(file, expected) || expected.empty()) GTEST_SKIP() << "no /etc/machine-id here";
+  EXPECT_EQ(PosixMachineIdentity().machineIdentifier(), expected);
+}
+
 }  // namespace
 }  // namespace profiler

@@ -59,5 +59,23 @@ TEST(Win32MachineIdentity, TheAccountsProfileFolderIsWhatLogOnSetsUserprofileTo)
   }
 }
 
+// The identifier is the MachineGuid of the 64-bit registry view, as RegGetValue reads it there;
+// Windows (and Wine's first start of a prefix) writes one GUID that never changes.
+TEST(Win32MachineIdentity, MachineIdentifierIsTheCryptographyKeysMachineGuid) {
+  char value[128] = {};
+  DWORD size = sizeof value;
+  const LONG read =
+      RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", "MachineGuid",
+                   RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, value, &size);
+  const std::optional<std::string> id = Win32MachineIdentity().machineIdentifier();
+  if (read != ERROR_SUCCESS) {
+    EXPECT_FALSE(id.has_value()) << *id;
+    return;
+  }
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(*id, std::string(value));
+  EXPECT_EQ(id->size(), 36u) << *id;
+}
+
 }  // namespace
 }  // namespace profiler
