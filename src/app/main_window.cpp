@@ -572,43 +572,6 @@ std::optional<std::string> Form1::askWanAddress(const DebugLog& log) {
   return std::move(answer.shown);
 }
 
-const TestSoundFacts& Form1::PlayTestSound() {
-  testSound_ = playTestSound(platform_.sound, platform_.settingsStore);
-  return *testSound_;
-}
-
-void Form1::SetTestSoundHeard(bool heard) {
-  if (testSound_ && testSound_->played) testSound_->heard = heard;
-}
-
-void Form1::WriteFindings() {
-  RunFacts facts = composeRunFacts(gathered_);
-  facts.testSound = testSound_;
-  soundFixes_.clear();
-  if (options_.fixSound) {
-    // Only what the findings say can be mended is changed; the report keeps what was found.
-    SoundFixRun fixed = makeSoundFixes(platform_.sound, planSoundFixes(facts));
-    soundFixes_ = fixed.done;
-    facts.fixes = std::move(fixed.done);
-  }
-  pendingFixes_ = options_.fixSound ? std::vector<SoundFix>{} : planSoundFixes(facts);
-  toolkit_.button(control::kFixSound).setEnabled(!pendingFixes_.empty());
-  // A name from the machine is shown as every outside value is, and hidden as the report hides.
-  findings_ = evaluateFindings(facts, [this](std::string_view value) {
-    std::string shown = visibleText(std::string(value));
-    return hidden_ ? hidden_->maskFreeText(shown) : shown;
-  });
-  writeFindingsSection(findings_, reportLineSink());
-  toolkit_.label(control::kFindingsCount).setCaption(findingsSummary(countFindings(findings_)));
-  std::string list;
-  for (const Finding& found : findings_) {
-    if (!list.empty()) list += "\r\n\r\n";
-    list += findingListText(found);
-  }
-  toolkit_.textBox(control::kFindingsList)
-      .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
-}
-
 void Form1::WriteReportDetails(MemoryAndOsVersion& os) {
   const ProgramVersion& v = kProgramVersion;
   ReportDetails details;

@@ -13,6 +13,15 @@
 
 namespace profiler {
 
+const TestSoundFacts& Form1::PlayTestSound() {
+  testSound_ = playTestSound(platform_.sound, platform_.settingsStore);
+  return *testSound_;
+}
+
+void Form1::SetTestSoundHeard(bool heard) {
+  if (testSound_ && testSound_->played) testSound_->heard = heard;
+}
+
 void Form1::cmdTestSound_Click() {
   // A run going on reads the answer and the devices; both wait until it has ended.
   if (running_) return;
