@@ -76,34 +76,8 @@ ControlLayout multiLineTextBox(std::string name, int left, int top, int width, i
   return box;
 }
 
-FormLayout buildLayout() {
-  FormLayout form;
-  form.caption = kBaseCaption;
-  form.outerWidth = 10740;
-  form.outerHeight = 7005;
-  form.tabLeft = 150;
-  form.tabTop = 60;
-  form.tabWidth = 10545;
-  form.tabHeight = 6705;
-  form.tabCaptions = {"Computer Profile",
-                      "System Info",
-                      "Drives Space",
-                      "Processes",
-                      "Bios Info",
-                      "Mixer",
-                      "Quellar 1.X Registry",
-                      "Quellar 2.X Registry",
-                      "About",
-                      "Report Trouble"};
-  form.selectedTab = kTabReportTrouble;
-  // The user's first act is typing a name: it goes into the box at once.
-  form.firstFocus = control::kName;
-  auto& c = form.controls;
-
-  // Every list ends where the lowest control of the window does (6360 twips), so that the tab
-  // control fits the client area a window of the outer size above leaves inside its frame.
-
-  // Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
+// Tab 0: the Computer Profile list, fixed pitch so that its padded names line up.
+void addComputerProfileTab(std::vector<ControlLayout>& c) {
   ControlLayout list1 = control(ControlKind::ListBox, control::kComputerProfileList,
                                 kTabComputerProfile, 330, 1200, 8895, 5160);
   list1.accessibleName = "Computer profile";
@@ -111,8 +85,10 @@ FormLayout buildLayout() {
   list1.foreground = kBlack;
   list1.background = kLightYellow;
   c.push_back(list1);
+}
 
-  // Tab 1: a caption label and a value label on one row for each System Info value.
+// Tab 1: a caption label and a value label on one row for each System Info value.
+void addSystemInfoTab(std::vector<ControlLayout>& c) {
   constexpr int kInfoRowTops[] = {1350, 1710, 2070, 2430, 2790, 3150, 3480,
                                   3870, 4230, 4590, 4950, 5310, 5670, 6030};
   std::vector<const SystemInfoRow*> shown;  // top to bottom, as the controls are made
@@ -127,8 +103,10 @@ FormLayout buildLayout() {
     c.push_back(infoLabel(std::string(row.control), kTabSystemInfo, kInfoValueLeft, top,
                           std::string(row.initial), true));
   }
+}
 
-  // Tabs 2 to 4: the inventory list views.
+// Tabs 2 to 4: the inventory list views.
+void addInventoryTabs(std::vector<ControlLayout>& c) {
   c.push_back(named(
       control(ControlKind::ListView, control::kDrivesView, kTabDrivesSpace, 330, 1200, 9855, 5160),
       "Drives space"));
@@ -140,8 +118,10 @@ FormLayout buildLayout() {
   c.push_back(
       named(control(ControlKind::ListView, control::kBiosView, kTabBiosInfo, 330, 1200, 9855, 5160),
             "BIOS information"));
+}
 
-  // Tab 5: the mixer panel.
+// Tab 5: the mixer panel.
+void addMixerTab(std::vector<ControlLayout>& c) {
   ControlLayout devMode =
       control(ControlKind::ComboBox, control::kDeviceKinds, kTabMixer, 3000, 1530, 1215, 315);
   devMode.items = {"WaveIn", "WaveOut", "MidiIn", "MidiOut", "Mixer"};
@@ -153,16 +133,20 @@ FormLayout buildLayout() {
   c.push_back(
       named(control(ControlKind::ListBox, control::kMixerList, kTabMixer, 2970, 1950, 5340, 3960),
             "Mixer lines"));
+}
 
-  // Tabs 6 and 7: the companion product's stored settings.
+// Tabs 6 and 7: the companion product's stored settings.
+void addCompanionTabs(std::vector<ControlLayout>& c) {
   c.push_back(named(control(ControlKind::ListBox, control::kRelease1Settings, kTabQuellar1Registry,
                             330, 1200, 9855, 5160),
                     "Quellar 1.X settings"));
   c.push_back(named(control(ControlKind::ListBox, control::kReleaseIISettings, kTabQuellar2Registry,
                             330, 1200, 9855, 5160),
                     "Quellar 2.X settings"));
+}
 
-  // Tab 8: About.
+// Tab 8: About.
+void addAboutTab(std::vector<ControlLayout>& c) {
   ControlLayout about = control(ControlKind::Label, "Label19", kTabAbout, 1050, 1800, 8400, 375,
                                 "Use thiis program to report problems with Quellar 2.X software.");
   about.font = FontChoice{"MS Sans Serif", 9.75, true};
@@ -171,8 +155,10 @@ FormLayout buildLayout() {
                       "Copyright (C) 2009 Veldmark Dedovidazu. All rights reserved."));
   c.push_back(control(ControlKind::Label, "Label21", kTabAbout, 1050, 3000, 8400, 255,
                       "http://www.veldmark.example/"));
+}
 
-  // Tab 9: Report Trouble.
+// Tab 9: Report Trouble.
+void addReportTroubleTab(std::vector<ControlLayout>& c) {
   c.push_back(labelFor(
       control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"),
       control::kName, 'N'));
@@ -218,6 +204,10 @@ FormLayout buildLayout() {
                               4320, 900, 375, "Fix");
   fix.accessKey = 'F';
   c.push_back(fix);
+}
+
+// Tab 9, under the form: what the run says, and what can be done with the report.
+void addReportTroubleResult(std::vector<ControlLayout>& c) {
   // The closing text names the report's path: the focus goes there after a run, and the path
   // can be selected and copied with the keyboard.
   ControlLayout problemFile =
@@ -246,6 +236,41 @@ FormLayout buildLayout() {
                                 3555, 315, "E-mail to Support");
   email.accessKey = 'E';
   c.push_back(email);
+}
+
+FormLayout buildLayout() {
+  FormLayout form;
+  form.caption = kBaseCaption;
+  form.outerWidth = 10740;
+  form.outerHeight = 7005;
+  form.tabLeft = 150;
+  form.tabTop = 60;
+  form.tabWidth = 10545;
+  form.tabHeight = 6705;
+  form.tabCaptions = {"Computer Profile",
+                      "System Info",
+                      "Drives Space",
+                      "Processes",
+                      "Bios Info",
+                      "Mixer",
+                      "Quellar 1.X Registry",
+                      "Quellar 2.X Registry",
+                      "About",
+                      "Report Trouble"};
+  form.selectedTab = kTabReportTrouble;
+  // The user's first act is typing a name: it goes into the box at once.
+  form.firstFocus = control::kName;
+  auto& c = form.controls;
+  // Every list ends where the lowest control of the window does (6360 twips), so that the tab
+  // control fits the client area a window of the outer size above leaves inside its frame.
+  addComputerProfileTab(c);
+  addSystemInfoTab(c);
+  addInventoryTabs(c);
+  addMixerTab(c);
+  addCompanionTabs(c);
+  addAboutTab(c);
+  addReportTroubleTab(c);
+  addReportTroubleResult(c);
   return form;
 }
 
