@@ -149,7 +149,9 @@ TEST(Win32Accessibility, TheStatusIsAStatusBarThatAnnouncesItsNewName) {
   wchar_t kind[64] = {};
   GetClassNameW(status, kind, 64);
   EXPECT_EQ(std::wstring(kind), STATUSCLASSNAMEW);
-  if (!underWine()) EXPECT_EQ(msaaOf(status).role, ROLE_SYSTEM_STATUSBAR);
+  if (!underWine()) {
+    EXPECT_EQ(msaaOf(status).role, ROLE_SYSTEM_STATUSBAR);
+  }
   std::vector<HWND> seen;
   renamed = &seen;
   HWINEVENTHOOK hook =
