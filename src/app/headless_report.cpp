@@ -50,6 +50,42 @@ struct HeadlessArguments {
 };
 
 // Accepts "--option value" and "--option=value".
+// The options given together make sense: --read takes no report's options, --heard needs
+// --test-sound, each format goes with its mode.
+bool argumentsAgree(const HeadlessArguments& parsed, std::string& error) {
+  if (!parsed.readPath && !parsed.morePaths.empty()) {
+    error = "unknown argument: " + visibleText(parsed.morePaths.front());
+    return false;
+  }
+  if (parsed.heard && !parsed.testSound) {
+    error = "--heard answers the question of --test-sound, which is not given";
+    return false;
+  }
+  if (!parsed.readPath && parsed.format == "jsonl") {
+    error = "--format jsonl is for --read; a new report is written as text or json";
+    return false;
+  }
+  if (parsed.readPath) {
+    if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
+        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails || parsed.testSound ||
+        parsed.heard || parsed.fixSound) {
+      error =
+          "--read converts a report; it takes no --report, --name, --problem, --triggers, "
+          "--output-dir, --email, --private, --test-sound, --heard or --fix";
+      return false;
+    }
+    if (parsed.format == "text") {
+      error = "--read writes --format json only, or jsonl: one line a report";
+      return false;
+    }
+    if (parsed.format == "json" && !parsed.morePaths.empty()) {
+      error = "--format json prints one report; --format jsonl prints many, one a line";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
                     std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -120,37 +156,7 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       return false;
     }
   }
-  if (!parsed.readPath && !parsed.morePaths.empty()) {
-    error = "unknown argument: " + visibleText(parsed.morePaths.front());
-    return false;
-  }
-  if (parsed.heard && !parsed.testSound) {
-    error = "--heard answers the question of --test-sound, which is not given";
-    return false;
-  }
-  if (!parsed.readPath && parsed.format == "jsonl") {
-    error = "--format jsonl is for --read; a new report is written as text or json";
-    return false;
-  }
-  if (parsed.readPath) {
-    if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails || parsed.testSound ||
-        parsed.heard || parsed.fixSound) {
-      error =
-          "--read converts a report; it takes no --report, --name, --problem, --triggers, "
-          "--output-dir, --email, --private, --test-sound, --heard or --fix";
-      return false;
-    }
-    if (parsed.format == "text") {
-      error = "--read writes --format json only, or jsonl: one line a report";
-      return false;
-    }
-    if (parsed.format == "json" && !parsed.morePaths.empty()) {
-      error = "--format json prints one report; --format jsonl prints many, one a line";
-      return false;
-    }
-  }
-  return true;
+  return argumentsAgree(parsed, error);
 }
 
 bool ask(ConsoleStreams& console, const char* prompt, std::optional<std::string>& answer) {
@@ -286,40 +292,31 @@ std::string versionText() {
          decimal(v.revision) + "\n";
 }
 
-int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
-                      ConsoleStreams console) {
-  HeadlessArguments parsed;
-  std::string error;
-  if (!parseArguments(args, parsed, error)) {
-    console.err << "computer-profiler: " << error << "\n\n" << usageText();
+namespace {
+
+// --read: one file keeps the one document; many files or a folder become JSON Lines.
+int readReports(const HeadlessArguments& parsed, Platform& platform, ConsoleStreams& console) {
+  const bool many = !parsed.morePaths.empty() || parsed.format == "jsonl" ||
+                    platform.files.isFolder(*parsed.readPath);
+  if (!many) return convertReport(*parsed.readPath, platform, console);
+  if (parsed.format == "json") {
+    console.err << "computer-profiler: --format json prints one report; "
+                << visibleText(*parsed.readPath)
+                << " is a folder: --format jsonl prints its reports, one a line\n\n"
+                << usageText();
     return kExitUsage;
   }
-  if (parsed.readPath) {
-    // One file keeps the one document; many files or a folder become JSON Lines.
-    const bool many = !parsed.morePaths.empty() || parsed.format == "jsonl" ||
-                      platform.files.isFolder(*parsed.readPath);
-    if (!many) return convertReport(*parsed.readPath, platform, console);
-    if (parsed.format == "json") {
-      console.err << "computer-profiler: --format json prints one report; "
-                  << visibleText(*parsed.readPath)
-                  << " is a folder: --format jsonl prints its reports, one a line\n\n"
-                  << usageText();
-      return kExitUsage;
-    }
-    return convertReports(parsed, platform, console);
-  }
-  // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
-  // The sound library loads first: loading it later, while the HTTP library loads on a thread of
-  // its own, would wait for that whole load.
-  platform.multimedia.prepare();
-  platform.download.prepare();
-  // A user asked for the name or the problem is asked for what the window asks too: the triggers,
-  // which may stay empty (as may a line the input ends without).
+  return convertReports(parsed, platform, console);
+}
+
+// On a terminal, what the command line left out. A user asked for the name or the problem is
+// asked for what the window asks too: the triggers, which may stay empty (as may a line the input
+// ends without). False when the name or the problem is still missing.
+bool askForWhatIsMissing(HeadlessArguments& parsed, ConsoleStreams& console) {
   const bool asking = !parsed.name || !parsed.problem;
   if (!ask(console, "Name: ", parsed.name) ||
       !ask(console, "Describe the problem: ", parsed.problem)) {
-    console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
-    return kExitUsage;
+    return false;
   }
   if (asking && !parsed.triggersGiven) {
     std::optional<std::string> triggers;
@@ -327,12 +324,10 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
       parsed.triggers = *triggers;
     }
   }
+  return true;
+}
 
-  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
-    console.err << asConsoleLines(message.text) << "\n";
-  });
-  toolkit.build(form1Layout());
-
+Form1Options reportOptions(const HeadlessArguments& parsed, ConsoleStreams& console) {
   Form1Options options;
   options.outputFolder = parsed.outputFolder;
   options.openViewer = false;  // scripts and terminals read the path from standard output
@@ -345,7 +340,60 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
   if (parsed.verbose) {
     options.log = [&console](std::string_view line) { console.err << "debug: " << line << "\n"; };
   }
-  Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment), options);
+  return options;
+}
+
+// A written report: its paths on standard output, then the e-mail when asked for.
+int announceWrittenReport(Form1& form, const HeadlessArguments& parsed, ConsoleStreams& console) {
+  console.out << form.reportPath() << "\n";
+  if (parsed.format == "json") {
+    const std::string jsonPath = jsonPathFor(form.reportPath());
+    if (!form.jsonWritten()) {
+      console.err << "The JSON report could not be created.\n"
+                  << jsonPath << "\n"
+                  << form.jsonFailureReason() << "\n";
+      return kExitNotWritten;
+    }
+    console.out << jsonPath << "\n";
+  }
+  if (!parsed.email) return kExitWritten;
+  console.out << std::flush;
+  // Standard output keeps to the paths; the failure's message (with the path) is the form's.
+  if (!form.EmailReport()) {
+    console.err << "The report was written, but no e-mail program confirmed that it took it.\n";
+    return kExitNotMailed;
+  }
+  console.err << "The report was handed to your e-mail program: send the message from there.\n";
+  return kExitWritten;
+}
+
+}  // namespace
+
+int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
+                      ConsoleStreams console) {
+  HeadlessArguments parsed;
+  std::string error;
+  if (!parseArguments(args, parsed, error)) {
+    console.err << "computer-profiler: " << error << "\n\n" << usageText();
+    return kExitUsage;
+  }
+  if (parsed.readPath) return readReports(parsed, platform, console);
+  // The public-IP page comes last in a report's waiting; what fetching it needs loads meanwhile.
+  // The sound library loads first: loading it later, while the HTTP library loads on a thread of
+  // its own, would wait for that whole load.
+  platform.multimedia.prepare();
+  platform.download.prepare();
+  if (!askForWhatIsMissing(parsed, console)) {
+    console.err << "computer-profiler: --report needs --name and --problem\n\n" << usageText();
+    return kExitUsage;
+  }
+
+  MemoryToolkit toolkit([&console](const MessageBoxRequest& message) {
+    console.err << asConsoleLines(message.text) << "\n";
+  });
+  toolkit.build(form1Layout());
+  Form1 form(toolkit, platform, Settings::fromEnvironment(platform.environment),
+             reportOptions(parsed, console));
   form.Load();
   if (parsed.testSound) askAboutTestSound(form, parsed.heard, console);
   toolkit.textBox(control::kName).setText(*parsed.name);
@@ -359,30 +407,9 @@ int runHeadlessReport(const std::vector<std::string>& args, Platform& platform,
     for (const SoundFixDone& fix : form.soundFixes()) console.err << fixMessage(fix) << "\n";
     console.err << findingsSummary(countFindings(form.findings())) << "\n";
   }
-
   switch (form.outcome()) {
-    case ReportOutcome::Written: {
-      console.out << form.reportPath() << "\n";
-      if (parsed.format == "json") {
-        const std::string jsonPath = jsonPathFor(form.reportPath());
-        if (!form.jsonWritten()) {
-          console.err << "The JSON report could not be created.\n"
-                      << jsonPath << "\n"
-                      << form.jsonFailureReason() << "\n";
-          return kExitNotWritten;
-        }
-        console.out << jsonPath << "\n";
-      }
-      if (!parsed.email) return kExitWritten;
-      console.out << std::flush;
-      // Standard output keeps to the paths; the failure's message (with the path) is the form's.
-      if (!form.EmailReport()) {
-        console.err << "The report was written, but no e-mail program confirmed that it took it.\n";
-        return kExitNotMailed;
-      }
-      console.err << "The report was handed to your e-mail program: send the message from there.\n";
-      return kExitWritten;
-    }
+    case ReportOutcome::Written:
+      return announceWrittenReport(form, parsed, console);
     case ReportOutcome::Failed:
     case ReportOutcome::Stopped:  // no window here to close: never so
       return kExitNotWritten;
