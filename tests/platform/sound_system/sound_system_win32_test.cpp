@@ -157,17 +157,21 @@ TEST(Win32SoundSystem, AChangeIsMadeOrSaidToBeUnsupported) {
         device.isDefault)
       output = &device;
   }
-  if (output == nullptr) GTEST_SKIP() << "no active default output";
-  auto madeOrUnsupported = [](const Status& done) {
-    if (done) return;
-    EXPECT_EQ(done.error().kind, ErrorKind::NotSupported) << done.error().message;
-    EXPECT_NE(done.error().message.find("E_NOTIMPL"), std::string::npos) << done.error().message;
-  };
-  madeOrUnsupported(sound.setMuted(*output, output->muted.value_or(false)));
-  madeOrUnsupported(sound.setChannelPercent(
-      *output, output->channelPercent.value_or(std::vector<double>{50, 50})));
+  // Without a sound server (the plain run under Wine) there is no output to change: the devices
+  // that are no endpoint, or gone, are still refused. The run beside a private sound server
+  // (sound_win32) changes a real one.
+  if (output != nullptr) {
+    auto madeOrUnsupported = [](const Status& done) {
+      if (done) return;
+      EXPECT_EQ(done.error().kind, ErrorKind::NotSupported) << done.error().message;
+      EXPECT_NE(done.error().message.find("E_NOTIMPL"), std::string::npos) << done.error().message;
+    };
+    madeOrUnsupported(sound.setMuted(*output, output->muted.value_or(false)));
+    madeOrUnsupported(sound.setChannelPercent(
+        *output, output->channelPercent.value_or(std::vector<double>{50, 50})));
+  }
 
-  SoundDevice card = *output;
+  SoundDevice card = output != nullptr ? *output : SoundDevice{};
   card.layer = SoundLayer::Card;
   EXPECT_FALSE(sound.setMuted(card, false).ok()) << "not an endpoint";
   Status gone = sound.play("{0.0.0.00000000}.{00000000-0000-0000-0000-000000000000}",
