@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/linux/pulse_connection.h"
+
 namespace profiler {
 namespace {
 
@@ -13,24 +15,9 @@ using Clock = std::chrono::steady_clock;
 
 // One connection and its main loop; libpulse calls back on this thread only, from within
 // pa_mainloop_dispatch.
-class Client {
+class Client : public PulseConnection {
  public:
-  explicit Client(const PulseLibrary& pulse) : pulse_(pulse) {
-    loop_ = pulse_.pa_mainloop_new();
-    if (loop_ != nullptr) {
-      context_ = pulse_.pa_context_new(pulse_.pa_mainloop_get_api(loop_), "Computer Profiler");
-    }
-  }
-  ~Client() {
-    if (context_ != nullptr) {
-      pulse_.pa_context_set_state_callback(context_, nullptr, nullptr);
-      pulse_.pa_context_disconnect(context_);
-      pulse_.pa_context_unref(context_);
-    }
-    if (loop_ != nullptr) pulse_.pa_mainloop_free(loop_);
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
+  using PulseConnection::PulseConnection;
 
   const PulseLibrary& pulse() const { return pulse_; }
   pa_context* context() const { return context_; }
@@ -94,10 +81,6 @@ class Client {
   PlatformError noServer() const {
     return failure(ErrorKind::NotFound, "the sound server does not answer (" + lastError() + ")");
   }
-
-  const PulseLibrary& pulse_;
-  pa_mainloop* loop_ = nullptr;
-  pa_context* context_ = nullptr;
 };
 
 // An operation's answer: -1 until it comes, then libpulse's success flag.

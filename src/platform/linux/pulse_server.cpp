@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/linux/pulse_connection.h"
+
 namespace profiler {
 namespace {
 
@@ -33,25 +35,9 @@ PulseDevice deviceOf(const Info& info, SoundFlow flow) {
 
 // One connection, its main loop and what it has been told so far. libpulse calls back on this
 // thread only, from within pa_mainloop_dispatch.
-class Session {
+class Session : public PulseConnection {
  public:
-  explicit Session(const PulseLibrary& pulse) : pulse_(pulse) {
-    loop_ = pulse_.pa_mainloop_new();
-    if (loop_ != nullptr) {
-      context_ = pulse_.pa_context_new(pulse_.pa_mainloop_get_api(loop_), "Computer Profiler");
-    }
-  }
-  ~Session() {
-    if (context_ != nullptr) {
-      // Disconnecting reports a state change; nothing is left to hear it.
-      pulse_.pa_context_set_state_callback(context_, nullptr, nullptr);
-      pulse_.pa_context_disconnect(context_);
-      pulse_.pa_context_unref(context_);
-    }
-    if (loop_ != nullptr) pulse_.pa_mainloop_free(loop_);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  using PulseConnection::PulseConnection;
 
   PulseAnswer ask(std::chrono::milliseconds bound) {
     if (context_ == nullptr) return fail("the sound server's client could not be set up");
@@ -213,9 +199,6 @@ class Session {
     return card;
   }
 
-  const PulseLibrary& pulse_;
-  pa_mainloop* loop_ = nullptr;
-  pa_context* context_ = nullptr;
   PulseAnswer answer_;
   bool failed_ = false;
   int pending_ = 0;
