@@ -9,47 +9,12 @@
 
 #include <string>
 
+#include "platform/win32/com_ptr.h"
 #include "platform/win32/error.h"
 #include "platform/win32/text.h"
 
 namespace profiler::win32 {
 namespace {
-
-// Releases a COM interface when it goes out of scope.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (p_ != nullptr) p_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T** out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
-
-class ComApartment {
- public:
-  ComApartment() {
-    HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // RPC_E_CHANGED_MODE: the thread already has its apartment, which serves as well.
-    owns_ = SUCCEEDED(result);
-    usable_ = owns_ || result == RPC_E_CHANGED_MODE;
-  }
-  ~ComApartment() {
-    if (owns_) CoUninitialize();
-  }
-  bool usable() const { return usable_; }
-
- private:
-  bool owns_ = false;
-  bool usable_ = false;
-};
 
 std::string bstrText(BSTR text) {
   return text == nullptr ? std::string()
@@ -146,7 +111,7 @@ PlatformError comFailure(const char* what, HRESULT result) {
 }  // namespace
 
 Expected<std::vector<WmiInstance>> wmiInstancesOf(std::string_view className) {
-  ComApartment apartment;
+  ComApartment apartment(COINIT_APARTMENTTHREADED);
   if (!apartment.usable()) return failure(ErrorKind::Failed, "COM is not available");
   // RPC_E_TOO_LATE: the process set its security already.
   CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
