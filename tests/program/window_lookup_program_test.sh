@@ -50,22 +50,28 @@ unrunnable beside is not skipped|unrunnable installed|1|Permission denied
 EOF
 
 # An X display nothing answers on is said, with what to do instead, before the window program
-# (Qt would abort there); the exit status is that of no display at all.
+# (Qt would abort there); the exit status is that of no display at all. The window program
+# started by hand, without the launcher, says it too.
 stand_in "$beside" beside
+window_program=$(dirname "$program")/computer-profiler-window
 for number in $(seq 90 140); do
   [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
 done
-for platform in "" xcb; do
-  set +e
-  out=$(env -u WAYLAND_DISPLAY DISPLAY=":$number" QT_QPA_PLATFORM="$platform" \
-    "$dir/bin/computer-profiler" 2>"$dir/err")
-  got=$?
-  set -e
-  if [ "$got" -ne 2 ] || [ -n "$out" ] || ! grep -qF "the display :$number cannot be opened" "$dir/err" ||
-    ! grep -qF "computer-profiler --report" "$dir/err"; then
-    echo "unreachable display (platform '$platform'): exit $got, stdout '$out', stderr '$(cat "$dir/err")'"
-    failures=$((failures + 1))
-  fi
+for started in "$dir/bin/computer-profiler" "$window_program"; do
+  for platform in "" xcb; do
+    set +e
+    out=$(env -u WAYLAND_DISPLAY DISPLAY=":$number" QT_QPA_PLATFORM="$platform" \
+      timeout 20 "$started" 2>"$dir/err")
+    got=$?
+    set -e
+    if [ "$got" -ne 2 ] || [ -n "$out" ] ||
+      ! grep -qF "the display :$number cannot be opened" "$dir/err" ||
+      ! grep -qF "computer-profiler --report" "$dir/err"; then
+      echo "unreachable display ($(basename "$started"), platform '$platform'): exit $got," \
+        "stdout '$out', stderr '$(cat "$dir/err")'"
+      failures=$((failures + 1))
+    fi
+  done
 done
 [ "$failures" -eq 0 ] || exit 1
 echo "window lookup: ok"

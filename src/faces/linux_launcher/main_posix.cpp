@@ -17,33 +17,11 @@
 
 #include "app/headless_report.h"
 #include "faces/face_choice.h"
+#include "faces/linux_display/display_check.h"
 #include "platform/app_runtime/app_runtime.h"
-#include "platform/linux/x11_libraries.h"
 #include "platform/platform.h"
 
 namespace {
-
-bool hasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-std::string variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// The X display Qt would open: DISPLAY, unless a Wayland display or another platform is named.
-// Qt aborts when it cannot open it, so it is asked here first.
-bool x11DisplayUnreachable() {
-  const std::string platform = variable("QT_QPA_PLATFORM");
-  if (variable("DISPLAY").empty() || !variable("WAYLAND_DISPLAY").empty()) return false;
-  if (!platform.empty() && platform.rfind("xcb", 0) != 0) return false;
-  return profiler::x11DisplayOpens(nullptr) == false;
-}
 
 // A program started with a standard descriptor closed would hand that number to the next file it
 // opens (the report, say) and later write messages into it.
@@ -68,16 +46,8 @@ bool standardOutputReaderGone() {
 // Hands over to the window program: beside this program in the build folder, in libexec/ once
 // installed (bin/ is for commands). Returns only when it cannot be started.
 int startWindowProgram(char** argv) {
-  const char* kHeadless =
-      "Run 'computer-profiler --report' to create the problem report in this terminal.\n";
-  if (!hasDisplay()) {
-    std::cerr << "computer-profiler: no display is available for the window.\n" << kHeadless;
-    return profiler::kExitUsage;
-  }
-  if (x11DisplayUnreachable()) {
-    std::cerr << "computer-profiler: the display " << variable("DISPLAY")
-              << " cannot be opened: no X server answers there.\n"
-              << kHeadless;
+  if (auto problem = profiler::windowDisplayProblem("computer-profiler")) {
+    std::cerr << *problem;
     return profiler::kExitUsage;
   }
   auto host = profiler::makeHostPlatform();

@@ -12,8 +12,10 @@
 
 #include "app/control_names.h"
 #include "app/form_layout.h"
+#include "app/headless_report.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "faces/linux_display/display_check.h"
 #include "faces/qt/after_first_paint.h"
 #include "faces/qt/qt_toolkit.h"
 #include "platform/download/download.h"
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
   // At 144 DPI a scale of 1.5 draws one-pixel frames between device pixels, and the right and
   // bottom edges of the lists' frames fall away: whole scales only, the rest of the DPI in the
   // fonts and the layout's twips.
+  // Started by hand without a display that answers, Qt would abort: say what to do instead.
+  if (auto problem = profiler::windowDisplayProblem("computer-profiler-window")) {
+    std::fputs(problem->c_str(), stderr);
+    return profiler::kExitUsage;
+  }
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication application(argc, argv);
   auto host = profiler::makeHostPlatform();
