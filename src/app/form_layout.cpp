@@ -157,67 +157,67 @@ void addAboutTab(std::vector<ControlLayout>& c) {
                       "http://www.veldmark.example/"));
 }
 
-// Tab 9: Report Trouble.
+// Tab 9: Report Trouble. The form on the left, what acts on it beside the triggers, the findings
+// under both at the tab's whole width, so that each shows whole on its line.
 void addReportTroubleTab(std::vector<ControlLayout>& c) {
   c.push_back(labelFor(
-      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 750, 1335, 225, "Name"),
+      control(ControlKind::Label, "Label2", kTabReportTrouble, 1050, 600, 1335, 225, "Name"),
       control::kName, 'N'));
   c.push_back(
-      named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 750, 3015, 315),
+      named(control(ControlKind::TextBox, control::kName, kTabReportTrouble, 1620, 600, 3015, 315),
             "Name"));
-  c.push_back(labelFor(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 1170, 8025,
+  c.push_back(labelFor(control(ControlKind::Label, "Label17", kTabReportTrouble, 1050, 960, 8025,
                                255, "Describe the problem symptoms as fully as possible."),
                        control::kProblem, 'D'));
-  c.push_back(multiLineTextBox(control::kProblem, 1080, 1470, 8415, 1155, "Problem description"));
+  c.push_back(multiLineTextBox(control::kProblem, 1080, 1245, 8415, 930, "Problem description"));
   c.push_back(
-      labelFor(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2790, 7125, 225,
+      labelFor(control(ControlKind::Label, "Label18", kTabReportTrouble, 1080, 2235, 7125, 225,
                        "What actions seem to trigger the problem?  What mode is the program in? "),
                control::kTriggers, 'W'));
-  c.push_back(multiLineTextBox(control::kTriggers, 1080, 3090, 5175, 1155, "Triggers"));
-  // Beside the triggers: what the last run found, one finding a paragraph, to read and copy.
-  ControlLayout findingsList =
-      named(control(ControlKind::TextBox, control::kFindingsList, kTabReportTrouble, 6375, 3090,
-                    3810, 1155, "What looks wrong is listed here after a report is created."),
-            "Findings");
-  findingsList.multiLine = true;
-  findingsList.readOnly = true;
-  c.push_back(findingsList);
+  c.push_back(multiLineTextBox(control::kTriggers, 1080, 2490, 5175, 1050, "Triggers"));
   // Alt and a letter of the caption press a button or the check box, or move the focus to the
   // input a label names.
-  ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 1050,
-                                 4320, 3555, 435, "Create Problem File");
+  ControlLayout create = control(ControlKind::Button, control::kCreate, kTabReportTrouble, 6630,
+                                 2490, 3555, 405, "Create Problem File");
   create.font = FontChoice{"MS Sans Serif", 13.5, false};
   create.accessKey = 'C';
   c.push_back(create);
-  ControlLayout hide = control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 4800,
-                               4410, 2465, 255, "Hide personal details");
+  ControlLayout hide = control(ControlKind::CheckBox, control::kPrivate, kTabReportTrouble, 6630,
+                               2940, 2465, 255, "Hide personal details");
   hide.accessKey = 'H';
   c.push_back(hide);
-  // Under the findings, after the form so that typing and Tab never land on it: the test sound,
-  // whose answer goes into the next report, and "Fix", enabled by Form1 when a finding of the last
-  // run can be mended.
+  // After the form so that typing and Tab never land on them: the test sound, whose answer goes
+  // into the next report, and "Fix", enabled by Form1 when a finding of the last run can be
+  // mended.
   ControlLayout testSound = control(ControlKind::Button, control::kTestSound, kTabReportTrouble,
-                                    7365, 4320, 1830, 375, "Play Test Sound");
+                                    6630, 3225, 1830, 315, "Play Test Sound");
   testSound.accessKey = 'P';
   c.push_back(testSound);
   ControlLayout fix = control(ControlKind::Button, control::kFixSound, kTabReportTrouble, 9285,
-                              4320, 900, 375, "Fix");
+                              3225, 900, 315, "Fix");
   fix.accessKey = 'F';
   c.push_back(fix);
+  // What the last run found, one finding an item, wrapped at the list's width: its first
+  // sentence, the whole text as the item's tooltip and what copying it gives. Six lines tall.
+  ControlLayout findings = named(control(ControlKind::ListBox, control::kFindingsList,
+                                         kTabReportTrouble, 1080, 3600, 9105, 1290),
+                                 "Findings");
+  findings.wrapItems = true;
+  c.push_back(findings);
 }
 
-// Tab 9, under the form: what the run says, and what can be done with the report.
+// Tab 9, under the findings: what the run says, and what can be done with the report.
 void addReportTroubleResult(std::vector<ControlLayout>& c) {
   // The closing text names the report's path: the focus goes there after a run, and the path
   // can be selected and copied with the keyboard.
   ControlLayout problemFile =
-      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4815, 7545, 1215);
+      control(ControlKind::Label, control::kProblemFile, kTabReportTrouble, 1050, 4935, 7545, 1065);
   problemFile.multiLine = true;
   problemFile.selectable = true;
   c.push_back(problemFile);
   // Beside it, the folder that holds the report; enabled by Form1 once a report is written.
   ControlLayout openFolder = control(ControlKind::Button, control::kOpenFolder, kTabReportTrouble,
-                                     8700, 4815, 1485, 315, "Open Folder");
+                                     8700, 4935, 1485, 315, "Open Folder");
   openFolder.accessKey = 'O';
   c.push_back(openFolder);
   // Under the closing text, beside the button: what the run found, counted by level.

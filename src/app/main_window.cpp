@@ -87,6 +87,7 @@ std::string captionWithVersion(int major, int minor, int revision) {
 void Form1::Load() {
   const ProgramVersion& v = kProgramVersion;
   toolkit_.setWindowCaption(captionWithVersion(v.major, v.minor, v.revision));
+  toolkit_.listBox(control::kFindingsList).addItem(std::string(kFindingsBeforeARun));
 }
 
 void Form1::SSTab1_Click() {

@@ -67,6 +67,9 @@ inline constexpr std::chrono::milliseconds kStatusPatience{300};
 inline constexpr std::chrono::milliseconds kWorkAfterClose{250};
 /// The status text while the values after the public address are still being asked for.
 inline constexpr const char* kWaitingForSystem = "Waiting for the computer's answers\xE2\x80\xA6";
+/// The findings' list until a run has filled it.
+inline constexpr const char* kFindingsBeforeARun =
+    "What looks wrong is listed here after a report is created.";
 
 class Form1 {
  public:

@@ -32,13 +32,12 @@ void Form1::WriteFindings() {
   });
   writeFindingsSection(findings_, reportLineSink());
   toolkit_.label(control::kFindingsCount).setCaption(findingsSummary(countFindings(findings_)));
-  std::string list;
+  ListBox& list = toolkit_.listBox(control::kFindingsList);
+  list.clear();
   for (const Finding& found : findings_) {
-    if (!list.empty()) list += "\r\n\r\n";
-    list += findingListText(found);
+    list.addDetailedItem(findingListLine(found), findingListText(found));
   }
-  toolkit_.textBox(control::kFindingsList)
-      .setText(list.empty() ? std::string(finding::kNoProblemsFound) : list);
+  if (findings_.empty()) list.addItem(std::string(finding::kNoProblemsFound));
 }
 
 }  // namespace profiler

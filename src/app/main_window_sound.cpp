@@ -65,14 +65,13 @@ void Form1::cmdFix_Click() {
   SoundFixRun run = makeSoundFixes(platform_.sound, pendingFixes_);
   pendingFixes_.clear();
   toolkit_.button(control::kFixSound).setEnabled(false);
-  std::string said;    // for the message box, whose lines end in LF
-  std::string listed;  // for the findings box, whose lines end in CR LF
+  std::string said;
+  // After what was found, in the findings' list, one change a line.
+  ListBox& findings = toolkit_.listBox(control::kFindingsList);
   for (const SoundFixDone& fix : run.done) {
     said += (said.empty() ? "" : "\n") + fixMessage(fix);
-    listed += "\r\n\r\n" + fixMessage(fix);
+    findings.addItem(fixMessage(fix));
   }
-  TextBox& findings = toolkit_.textBox(control::kFindingsList);
-  findings.setText(findings.text() + listed);
   soundFixes_ = std::move(run.done);
   toolkit_.messageBox({said, settings_.applicationTitle, MessageIcon::None});
 }

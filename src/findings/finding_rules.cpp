@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <string>
 
 #include "common/number_format.h"
 #include "findings/sound_rules.h"
@@ -115,6 +117,13 @@ std::span<const FindingRule> findingRules() { return kRules; }
 
 namespace {
 
+// A finding of the rule: its whole text for the report, and the first sentence the window lists.
+Finding madeFinding(Level level, std::string_view rule, std::span<const std::string> values) {
+  const std::string_view pattern = finding::textOfRule(rule);
+  return {level, rule, finding::fillText(pattern, values),
+          finding::fillText(finding::firstSentence(pattern), values)};
+}
+
 // A change made to mend a finding, as its line: done as read back, or why not.
 Finding fixFinding(const SoundFixDone& fix, const ShowMachineValue& show) {
   const std::string device = show ? show(fix.device) : fix.device;
@@ -132,7 +141,7 @@ Finding fixFinding(const SoundFixDone& fix, const ShowMachineValue& show) {
     rule = finding::rule::kFixedBalanced;
     values.push_back(decimal(sound_rules::shownPercent(fix.toPercent)));
   }
-  return {Level::Note, rule, finding::fillText(finding::textOfRule(rule), values)};
+  return madeFinding(Level::Note, rule, values);
 }
 
 }  // namespace
@@ -146,8 +155,7 @@ std::vector<Finding> evaluateFindings(const RunFacts& facts, const ShowMachineVa
       for (const FindingValue& value : values) {
         shown.push_back(value.fromMachine && show ? show(value.text) : value.text);
       }
-      findings.push_back(
-          {rule.level, rule.id, finding::fillText(finding::textOfRule(rule.id), shown)});
+      findings.push_back(madeFinding(rule.level, rule.id, shown));
     }
     // What was changed to mend the rule's findings follows them: the report keeps what was found.
     for (const SoundFixDone& fix : facts.fixes) {

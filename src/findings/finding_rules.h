@@ -37,6 +37,7 @@ struct Finding {
   finding::Level level;
   std::string_view rule;
   std::string text;
+  std::string headline;  ///< the text's first sentence: what is wrong, without what to do
 };
 
 /// How a value from the machine is shown in a finding (guarded, masked when details are hidden).

@@ -49,4 +49,8 @@ std::string findingListText(const Finding& finding) {
   return std::string(finding::levelWord(finding.level)) + ": " + finding.text;
 }
 
+std::string findingListLine(const Finding& finding) {
+  return std::string(finding::levelWord(finding.level)) + ": " + finding.headline;
+}
+
 }  // namespace profiler

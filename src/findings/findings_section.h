@@ -24,7 +24,10 @@ std::string findingsSummary(const FindingCounts& counts);
 /// The banner, then one line a finding, or the one line that says nothing was found.
 void writeFindingsSection(const std::vector<Finding>& findings, const ReportLineSink& print);
 
-/// A finding as the window lists it: "Problem: " and its text.
+/// A finding whole, as copied from the window's list: "Problem: " and its text.
 std::string findingListText(const Finding& finding);
+
+/// A finding as the window's list shows it on one line: "Problem: " and its first sentence.
+std::string findingListLine(const Finding& finding);
 
 }  // namespace profiler

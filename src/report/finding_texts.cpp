@@ -225,6 +225,11 @@ std::string fillText(std::string_view pattern, std::span<const std::string> valu
   return text;
 }
 
+std::string_view firstSentence(std::string_view pattern) {
+  const std::size_t end = pattern.find(". ");
+  return end == std::string_view::npos ? pattern : pattern.substr(0, end + 1);
+}
+
 std::string_view ruleOfText(std::string_view text) {
   for (const RuleText& rule : kTexts) {
     if (fits(rule.text, text)) return rule.rule;

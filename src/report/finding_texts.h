@@ -80,6 +80,10 @@ std::string_view textOfRule(std::string_view rule);
 /// The rule's text with its "{}" replaced by `values` in order (a missing value leaves nothing).
 std::string fillText(std::string_view pattern, std::span<const std::string> values);
 
+/// A rule's text up to the end of its first sentence: what is wrong, before what to do about it.
+/// The whole text when it is one sentence.
+std::string_view firstSentence(std::string_view pattern);
+
 /// The id of the rule whose text, or a former text, this is, values and all; empty when no
 /// rule's text fits (a report of a later release, or a damaged line).
 std::string_view ruleOfText(std::string_view text);

@@ -36,6 +36,8 @@ struct ControlLayout {
   std::optional<Rgb> background;
   bool multiLine = false;
   bool scrollBars = false;  ///< text boxes: horizontal and vertical
+  /// List boxes: an item wider than the list goes on over more lines, never behind its edge.
+  bool wrapItems = false;
   /// Text boxes: shown, selectable, not editable; a multi-line one wraps its lines at its width
   /// and scrolls down.
   bool readOnly = false;

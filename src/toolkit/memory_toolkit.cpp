@@ -52,13 +52,24 @@ class MemoryCheckBox final : public CheckBox {
 
 class MemoryListBox final : public ListBox {
  public:
-  void addItem(const std::string& text) override { items_.push_back(text); }
-  void clear() override { items_.clear(); }
+  void addItem(const std::string& text) override { addDetailedItem(text, {}); }
+  void addDetailedItem(const std::string& text, const std::string& detail) override {
+    items_.push_back(text);
+    details_.push_back(detail);
+  }
+  void clear() override {
+    items_.clear();
+    details_.clear();
+  }
   int count() const override { return static_cast<int>(items_.size()); }
   std::string item(int index) const override { return items_.at(static_cast<size_t>(index)); }
+  std::string itemDetail(int index) const override {
+    return details_.at(static_cast<size_t>(index));
+  }
 
  private:
   std::vector<std::string> items_;
+  std::vector<std::string> details_;
 };
 
 class MemoryComboBox final : public ComboBox {

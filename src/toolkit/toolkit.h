@@ -53,9 +53,14 @@ class ListBox {
  public:
   virtual ~ListBox() = default;
   virtual void addItem(const std::string& text) = 0;
+  /// An item shown as `text` that stands for a longer `detail`: the item's tooltip, and what
+  /// copying it gives.
+  virtual void addDetailedItem(const std::string& text, const std::string& detail) = 0;
   virtual void clear() = 0;
   virtual int count() const = 0;
   virtual std::string item(int index) const = 0;
+  /// The detail an item was added with; empty for a plain item.
+  virtual std::string itemDetail(int index) const = 0;
 };
 
 class ComboBox {

@@ -38,7 +38,18 @@ struct ReportRun {
     return report.substr(at, details == std::string::npos ? std::string::npos : details - at);
   }
   std::string count() { return toolkit.label(control::kFindingsCount).caption(); }
-  std::string list() { return toolkit.textBox(control::kFindingsList).text(); }
+  /// The findings' list as shown, one line each, and as copied: a finding's whole text.
+  std::string list() { return lines(false); }
+  std::string copied() { return lines(true); }
+  std::string lines(bool whole) {
+    const ListBox& box = toolkit.listBox(control::kFindingsList);
+    std::string text;
+    for (int i = 0; i < box.count(); ++i) {
+      const std::string detail = whole ? box.itemDetail(i) : std::string();
+      text += (i > 0 ? "\n" : "") + (detail.empty() ? box.item(i) : detail);
+    }
+    return text;
+  }
 
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
@@ -82,8 +93,14 @@ TEST(FindingsRun, WhatTheMachineShowsBecomesFindingsInTheReportAndOnTheTab) {
                                        "\r\nProblem:\t" + muted + "\r\nWarning:\t" + full +
                                        "\r\nNote:\t" + offline + "\r\n");
   EXPECT_EQ(run.count(), "Findings: 2 problems, 1 warning, 1 note");
-  EXPECT_EQ(run.list(), "Problem: " + missing + "\r\n\r\nProblem: " + muted +
-                            "\r\n\r\nWarning: " + full + "\r\n\r\nNote: " + offline);
+  // On the tab, each finding on a line of its own: what is wrong; copied, the whole text.
+  EXPECT_EQ(run.list(),
+            "Problem: Quellar II is set to use the sound card 'SB Live', which this computer does "
+            "not seem to have.\nProblem: The output 'Speakers' of 'HD Audio Mixer' is muted, so "
+            "nothing plays through it.\nWarning: The drive 'C:' has only 512 MiB free (0 % of "
+            "it).\nNote: The public address could not be fetched, so this report lacks it.");
+  EXPECT_EQ(run.copied(), "Problem: " + missing + "\nProblem: " + muted + "\nWarning: " + full +
+                              "\nNote: " + offline);
   EXPECT_EQ(run.form->findings().size(), 4u);
 }
 
@@ -270,8 +287,10 @@ TEST(FindingsRun, NamesInFindingsAreGuardedAndHiddenAsTheReportHidesThem) {
       std::string::npos)
       << section;
   EXPECT_EQ(section.find("WORKSTATION"), std::string::npos);
-  EXPECT_EQ(run.list().find("WORKSTATION"), std::string::npos);
-  EXPECT_NE(run.list().find("(hidden)\\x09Speakers"), std::string::npos) << run.list();
+  for (const std::string& listed : {run.list(), run.copied()}) {
+    EXPECT_EQ(listed.find("WORKSTATION"), std::string::npos);
+    EXPECT_NE(listed.find("(hidden)\\x09Speakers"), std::string::npos) << listed;
+  }
 }
 
 TEST(FindingsRun, ASecondRunFindsAfresh) {

@@ -20,9 +20,9 @@ std::string sectionOf(const std::vector<Finding>& findings) {
 
 TEST(FindingsSection, ListsEachFindingUnderItsBannerOrSaysNothingWasFound) {
   EXPECT_EQ(sectionOf({}), "\r\n\r\n***** Findings ******\r\n\r\n\r\nNo problems found.\r\n");
-  EXPECT_EQ(sectionOf({{Level::Problem, "r1", "Muted."},
-                       {Level::Warning, "r2", "Full."},
-                       {Level::Note, "r3", "Offline."}}),
+  EXPECT_EQ(sectionOf({{Level::Problem, "r1", "Muted.", "Muted."},
+                       {Level::Warning, "r2", "Full.", "Full."},
+                       {Level::Note, "r3", "Offline.", "Offline."}}),
             "\r\n\r\n***** Findings ******\r\n\r\n\r\nProblem:\tMuted.\r\nWarning:\tFull.\r\n"
             "Note:\tOffline.\r\n");
 }
@@ -45,7 +45,7 @@ TEST(FindingsSection, CountsByLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Finding> findings;
-    for (Level level : c.levels) findings.push_back({level, "r", "t"});
+    for (Level level : c.levels) findings.push_back({level, "r", "t", "t"});
     EXPECT_EQ(findingsSummary(countFindings(findings)), c.expected);
   }
 }

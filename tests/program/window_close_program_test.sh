@@ -60,7 +60,7 @@ for try in 1 2 3; do
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   # A click into the name box (as the layout places it, at 96 DPI), the description after a
   # Tab, and Alt+C presses "Create Problem File".
-  xdotool mousemove --window "$window" 138 64 click 1
+  xdotool mousemove --window "$window" 138 56 click 1
   xdotool type --delay 5 "Jane Q Doe"
   xdotool key Tab
   xdotool type --delay 5 "Closed in the wait"

@@ -34,7 +34,7 @@ export PROFILER_PUBLIC_IP_HOST=$late_page
 # Places in the window at 96 DPI, from its top-left corner, the frame Wine draws included.
 name_box=(165 85)
 problem_box=(270 150)
-create_button=(150 328)
+create_button=(560 215)
 
 # The window tests' screen turn, held until the end: no other window takes the keys meanwhile.
 exec {turn}> >(exec "${emulator[@]}" "$holder" >"$dir/turn.out" 2>&1)

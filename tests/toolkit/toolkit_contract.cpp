@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -421,10 +422,8 @@ void theClosingTextIsReachedAndCopiedWithTheKeyboard(FaceProbe& probe) {
   probe.press(Key::CtrlC);
   EXPECT_TRUE(probe.settle([&] { return probe.clipboard().find(path) != std::string::npos; }))
       << probe.clipboard();
-  // Tab comes back to it from the button before it ("Fix" between them is enabled only when a
-  // run found something to mend).
-  probe.toolkit().button("cmdFix").setEnabled(false);
-  probe.focus("cmdTestSound");
+  // Tab comes back to it from the findings' list before it.
+  probe.focus("txtFindings");
   probe.press(Key::Tab);
   EXPECT_TRUE(probe.settle([&] { return probe.focused() == "LBLProblemFile"; })) << probe.focused();
 }
@@ -521,8 +520,12 @@ void theTestSoundsAnswerGoesIntoTheFindings(FaceProbe& probe) {
     EXPECT_EQ(asked.text, "Did you hear the test sound on 'Speakers'?");
     EXPECT_TRUE(asked.yesNo);
     createReport(probe, run);
-    EXPECT_NE(probe.shownText("txtFindings").find(c.finding), std::string::npos)
-        << probe.shownText("txtFindings");
+    const std::vector<std::string> rows = probe.shownRows("txtFindings");
+    const std::string finding = c.finding;
+    EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.ends_with(": " + finding); }),
+              rows.end())
+        << ::testing::PrintToString(rows);
     probe.toolkit().button("cmdCreate").setEnabled(true);
   }
   // A device that cannot play is said at once, with the reason.
@@ -569,14 +572,13 @@ void theFixButtonMendsWhatTheFindingsCanOnly(FaceProbe& probe) {
   EXPECT_EQ(probe.messages().back().text,
             "'Speakers' was muted; it is unmuted now.\n'Speakers' was at 0 %; it is at 50 % now.");
   EXPECT_FALSE(probe.messages().back().yesNo);
-  // After what was found, in the findings box.
-  const std::string listed =
-      "\r\n\r\n'Speakers' was muted; it is unmuted now.\r\n\r\n'Speakers' was at 0 %; it is at "
-      "50 % now.";
-  const std::string findings = probe.toolkit().textBox("txtFindings").text();
-  EXPECT_GT(findings.size(), listed.size());
-  EXPECT_EQ(findings.substr(findings.size() - std::min(findings.size(), listed.size())), listed)
-      << findings;
+  // After what was found, in the findings' list, a change a line.
+  const std::vector<std::string> rows = probe.shownRows("txtFindings");
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+            (std::vector<std::string>{"'Speakers' was muted; it is unmuted now.",
+                                      "'Speakers' was at 0 %; it is at 50 % now."}));
+  EXPECT_EQ(rows.front().rfind("Problem: ", 0), 0u) << rows.front();
   EXPECT_FALSE(probe.enabled("cmdFix")) << "done once";
 }
 

@@ -86,10 +86,14 @@ void makeCaptioned(ControlSet& set, LazyPage& page, const ControlLayout& control
 
 void makeListBox(ControlSet& set, LazyPage& page, const ControlLayout& control, double,
                  PlaceWidget place) {
-  auto& wrapper = set.add(control.name, std::make_unique<QtListBox>(page));
-  page.add([&wrapper, place](QWidget& parent) {
+  auto& wrapper = set.add(control.name, std::make_unique<QtListBox>(page, control.wrapItems));
+  page.add([&wrapper, place, wrap = control.wrapItems](QWidget& parent) {
     auto* list = new QListWidget(&parent);
     new CopyableLines(list);
+    if (wrap) {
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->setTextElideMode(Qt::ElideNone);
+    }
     wrapper.attach(list);
     place(list);
   });

@@ -19,6 +19,7 @@
 #include "faces/qt/name_value_delegate.h"
 #include "faces/qt/qt_text.h"
 #include "faces/qt/status_label.h"
+#include "faces/qt/wrapped_item_text.h"
 
 namespace profiler {
 
@@ -111,23 +112,34 @@ void QtListBox::attach(QListWidget* widget) {
   columns_ = new NameValueDelegate(widget);
   widget->setItemDelegate(columns_);
 }
-void QtListBox::addItem(const std::string& text) {
+void QtListBox::addItem(const std::string& text) { addDetailedItem(text, {}); }
+void QtListBox::addDetailedItem(const std::string& text, const std::string& detail) {
   QListWidget* list = widget_.get();
   items_.push_back(text);
-  const QString shown = forDisplay(text);
+  details_.push_back(detail);
+  const QString shown = wrap_ ? wrappedForList(forDisplay(text), *list) : forDisplay(text);
   columns_->measure(shown, list->fontMetrics());
   auto* item = new QListWidgetItem(shown, list);
-  item->setData(Qt::UserRole, toQt(text));  // copied as the report has it
+  // Copied as the report has it; a detailed item's whole text is its tooltip and its description.
+  item->setData(Qt::UserRole, toQt(detail.empty() ? text : detail));
+  if (!detail.empty()) {
+    item->setToolTip(forDisplay(detail));
+    item->setData(Qt::AccessibleDescriptionRole, forDisplay(detail));
+  }
   list->viewport()->update();
 }
 void QtListBox::clear() {
   QListWidget* list = widget_.get();
   items_.clear();
+  details_.clear();
   columns_->reset();
   list->clear();
 }
 int QtListBox::count() const { return static_cast<int>(items_.size()); }
 std::string QtListBox::item(int index) const { return items_.at(static_cast<size_t>(index)); }
+std::string QtListBox::itemDetail(int index) const {
+  return details_.at(static_cast<size_t>(index));
+}
 
 void QtComboBox::attach(QComboBox* widget) {
   widget_.set(widget);

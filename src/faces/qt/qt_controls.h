@@ -111,17 +111,22 @@ class QtCheckBox final : public CheckBox {
 
 class QtListBox final : public ListBox {
  public:
-  explicit QtListBox(LazyPage& page) : widget_(page) {}
+  /// `wrap`: an item wider than the list goes on over more lines (ControlLayout::wrapItems).
+  QtListBox(LazyPage& page, bool wrap) : widget_(page), wrap_(wrap) {}
   void attach(QListWidget* widget);
   void addItem(const std::string& text) override;
+  void addDetailedItem(const std::string& text, const std::string& detail) override;
   void clear() override;
   int count() const override;
   std::string item(int index) const override;
+  std::string itemDetail(int index) const override;
 
  private:
   PageWidget<QListWidget> widget_;
+  bool wrap_ = false;
   NameValueDelegate* columns_ = nullptr;  // owned by the widget
   std::vector<std::string> items_;        // the exact texts, as the report copies them
+  std::vector<std::string> details_;
 };
 
 class QtComboBox final : public ComboBox {

@@ -11,6 +11,7 @@
 #include "faces/win32/tabbing_edit.h"
 #include "faces/win32/win32_list_view.h"
 #include "faces/win32/window_text.h"
+#include "faces/win32/wrapped_list.h"
 #include "platform/win32/text.h"
 
 namespace profiler {
@@ -101,14 +102,15 @@ void wrapCheckBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT) 
 // A list box and a list view never show their window text; Wine's oleacc names them by it (see
 // nameLabel below), so it holds the accessible name.
 Native listBoxNative(const ControlLayout& control, const Impl&) {
+  const DWORD common =
+      WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_EXTENDEDSEL;
   return {WS_EX_CLIENTEDGE, L"LISTBOX",
-          WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
-              LBS_USETABSTOPS | LBS_EXTENDEDSEL,
+          control.wrapItems ? common | kWrappedListStyle : common | WS_HSCROLL | LBS_USETABSTOPS,
           win32::wideFromUtf8(control.accessibleName), 0};
 }
 void wrapListBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
   makeLinesCopyable(hwnd);
-  window.set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font));
+  window.set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font, control.wrapItems));
 }
 
 Native comboBoxNative(const ControlLayout&, const Impl& window) {

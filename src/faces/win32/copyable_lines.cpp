@@ -50,6 +50,13 @@ std::wstring listViewLine(HWND hwnd, int row) {
   return line;
 }
 
+// A list box line as copied: the whole text a detailed item keeps in its data, else its line.
+std::wstring listBoxCopy(HWND hwnd, int row) {
+  const LRESULT data = SendMessageW(hwnd, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+  if (data != LB_ERR && data != 0) return *reinterpret_cast<const std::wstring*>(data);
+  return listBoxText(hwnd, row);
+}
+
 std::wstring linesOf(HWND hwnd, bool selectedOnly) {
   const bool listView = isListView(hwnd);
   const int rows = listView ? ListView_GetItemCount(hwnd)
@@ -64,7 +71,7 @@ std::wstring linesOf(HWND hwnd, bool selectedOnly) {
     if (selectedOnly && !selected(row)) continue;
     if (!first) text += L"\r\n";
     first = false;
-    text += listView ? listViewLine(hwnd, row) : listBoxText(hwnd, row);
+    text += listView ? listViewLine(hwnd, row) : listBoxCopy(hwnd, row);
   }
   return text;
 }

@@ -114,12 +114,22 @@ void Win32CheckBox::setChecked(bool checked) {
   SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void Win32ListBox::addItem(const std::string& text) {
+void Win32ListBox::addItem(const std::string& text) { addDetailedItem(text, {}); }
+
+void Win32ListBox::addDetailedItem(const std::string& text, const std::string& detail) {
   items_.push_back(text);
+  details_.push_back(detail);
   std::wstring wide = wideFromUtf8(text);
   const size_t tab = wide.find(L'\t');
   if (tab != std::wstring::npos) moveTabStopFor(wide.substr(0, tab));
-  SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  const LRESULT index =
+      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (!detail.empty() && index >= 0) {
+    copied_.push_back(std::make_unique<std::wstring>(wideFromUtf8(detail)));
+    SendMessageW(hwnd_, LB_SETITEMDATA, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(copied_.back().get()));
+  }
+  if (wrapped_) return;
   // A horizontal scroll bar appears once an entry is wider than the box.
   const int width = tab == std::wstring::npos
                         ? textExtent(hwnd_, font_, wide).cx
@@ -142,9 +152,11 @@ void Win32ListBox::moveTabStopFor(const std::wstring& name) {
 
 void Win32ListBox::clear() {
   items_.clear();
+  details_.clear();
   extent_ = 0;
   tabStop_ = 0;
   SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+  copied_.clear();  // after the items that point at them are gone
   SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,19 +99,28 @@ class Win32CheckBox final : public CheckBox {
 /// name.
 class Win32ListBox final : public ListBox {
  public:
-  Win32ListBox(HWND hwnd, HFONT font) : hwnd_(hwnd), font_(font) {}
+  /// `wrapped`: an owner-drawn list whose items wrap (wrapped_list.h), never scrolled sideways.
+  Win32ListBox(HWND hwnd, HFONT font, bool wrapped) : hwnd_(hwnd), font_(font), wrapped_(wrapped) {}
   void addItem(const std::string& text) override;
+  void addDetailedItem(const std::string& text, const std::string& detail) override;
   void clear() override;
   int count() const override { return static_cast<int>(items_.size()); }
   std::string item(int index) const override { return items_.at(static_cast<size_t>(index)); }
+  std::string itemDetail(int index) const override {
+    return details_.at(static_cast<size_t>(index));
+  }
 
  private:
   void moveTabStopFor(const std::wstring& name);
   HWND hwnd_;
   HFONT font_;
+  bool wrapped_ = false;
   int extent_ = 0;
   int tabStop_ = 0;                 // pixels
   std::vector<std::string> items_;  // the exact texts, as the report copies them
+  std::vector<std::string> details_;
+  // What copying a detailed item gives; each item's data points at its own, which never moves.
+  std::vector<std::unique_ptr<std::wstring>> copied_;
 };
 
 class Win32ComboBox final : public ComboBox {

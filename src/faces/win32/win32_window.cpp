@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faces/win32/layout_font.h"
+#include "faces/win32/wrapped_list.h"
 #include "platform/win32/text.h"
 
 namespace profiler {
@@ -148,6 +149,12 @@ bool Win32Toolkit::Impl::controlMessage(UINT message, WPARAM wParam, LPARAM lPar
              colourOnPage(reinterpret_cast<HDC>(wParam), from, result);
     case WM_CTLCOLORLISTBOX:
       return colourList(reinterpret_cast<HDC>(wParam), from, result);
+    case WM_MEASUREITEM:
+      result = TRUE;
+      return measureWrappedItem(tab, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM:
+      result = TRUE;
+      return drawWrappedItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     default:
       return false;
   }
