@@ -18,9 +18,9 @@
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/computer_and_account/computer_and_account.h"
 #include "platform/download/download.h"
 #include "platform/environment/environment.h"
-#include "platform/machine_identity/machine_identity.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 #include "report/report_details.h"
@@ -216,9 +216,9 @@ void Form1::BeginRun() {
   if (chkPrivate_.checked()) {
     hidden_.emplace();
     runStep(options_.log, "personal details", [&] {
-      hidden_ =
-          collectPersonalIdentifiers({platform_.identity, platform_.sockets, platform_.firmware,
-                                      platform_.environment, platform_.runtime});
+      hidden_ = collectPersonalIdentifiers({platform_.computerAndAccount, platform_.sockets,
+                                            platform_.firmware, platform_.environment,
+                                            platform_.runtime});
     });
   }
 
@@ -386,7 +386,7 @@ std::string Form1::shownPath(const std::string& path) {
   const std::size_t name = path.find_last_of("/\\") + 1;
   std::string folder = path.substr(0, name);
   for (std::string_view prefix :
-       homeFolders(platform_.environment, platform_.identity, platform_.runtime)) {
+       homeFolders(platform_.environment, platform_.computerAndAccount, platform_.runtime)) {
     const bool inside = folder.size() > prefix.size() &&
                         std::string_view(folder).substr(0, prefix.size()) == prefix &&
                         (folder[prefix.size()] == '/' || folder[prefix.size()] == '\\');
@@ -444,14 +444,14 @@ void Form1::WriteCompanionSettings() {
 }
 
 void Form1::TAB1INFOS() {
-  profiler::TAB1INFOS(
-      List1_, provider_, computerName_,
-      {platform_.locale, platform_.environment, platform_.identity, platform_.files, toolkit_},
-      options_.log);
+  profiler::TAB1INFOS(List1_, provider_, computerName_,
+                      {platform_.locale, platform_.environment, platform_.computerAndAccount,
+                       platform_.systemFolder, platform_.uptime, platform_.files, toolkit_},
+                      options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  profiler::NameOfTheComputer(platform_.identity, MachineName);
+  profiler::NameOfTheComputer(platform_.computerAndAccount, MachineName);
 }
 
 std::string Form1::GetDirectXVersion() {
@@ -580,7 +580,7 @@ void Form1::WriteReportDetails(MemoryAndOsVersion& os) {
   }
   details.written = platform_.runtime.localTime();
   details.hidden = hidden_.has_value();
-  if (!details.hidden) details.machineIdentifier = platform_.identity.machineIdentifier();
+  if (!details.hidden) details.machineIdentifier = platform_.computerAndAccount.machineIdentifier();
   writeReportDetails(details, reportLineSink());
 }
 

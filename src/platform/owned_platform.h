@@ -9,10 +9,10 @@ namespace profiler {
 /// Owns one implementation per service, public so a test can set what a fake answers. Each type
 /// must derive from the interface of the Platform member in the same place.
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
-          class SetupImpl, class LocaleImpl, class IdentityImpl, class SettingsStoreImpl,
-          class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl, class DisplayImpl,
-          class MultimediaImpl, class SoundImpl, class DrivesImpl, class ProcessesImpl,
-          class FirmwareImpl, class MailImpl>
+          class SetupImpl, class LocaleImpl, class ComputerAndAccountImpl, class SystemFolderImpl,
+          class UptimeImpl, class SettingsStoreImpl, class DownloadImpl, class SocketsImpl,
+          class MemoryAndOsImpl, class DisplayImpl, class MultimediaImpl, class SoundImpl,
+          class DrivesImpl, class ProcessesImpl, class FirmwareImpl, class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
   OwnedPlatform() : platform_{makePlatform()} {}
@@ -28,7 +28,9 @@ class OwnedPlatform : public HostPlatform {
   EnvironmentImpl environment;
   SetupImpl setup;
   LocaleImpl locale;
-  IdentityImpl identity;
+  ComputerAndAccountImpl computerAndAccount;
+  SystemFolderImpl systemFolder;
+  UptimeImpl uptime;
   SettingsStoreImpl settingsStore;
   DownloadImpl download;
   SocketsImpl sockets;
@@ -43,9 +45,10 @@ class OwnedPlatform : public HostPlatform {
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,   environment, setup,       locale,
-                    identity,   settingsStore, download, sockets,     memoryAndOs, display,
-                    multimedia, sound,         drives,   processes,   firmware,    mail};
+    return Platform{
+        runtime,      files,  viewer,        environment, setup,    locale,      computerAndAccount,
+        systemFolder, uptime, settingsStore, download,    sockets,  memoryAndOs, display,
+        multimedia,   sound,  drives,        processes,   firmware, mail};
   }
 
   Platform platform_;  // last: made when every implementation is

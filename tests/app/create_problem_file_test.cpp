@@ -186,11 +186,26 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     StartedDownload download(fake.download);
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
-    Platform services{runtime,         fake.files,   fake.viewer,      fake.environment,
-                      fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                      download,        fake.sockets, fake.memoryAndOs, fake.display,
-                      fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                      fake.firmware,   fake.mail};
+    Platform services{runtime,
+                      fake.files,
+                      fake.viewer,
+                      fake.environment,
+                      fake.setup,
+                      fake.locale,
+                      fake.computerAndAccount,
+                      fake.systemFolder,
+                      fake.uptime,
+                      fake.settingsStore,
+                      download,
+                      fake.sockets,
+                      fake.memoryAndOs,
+                      fake.display,
+                      fake.multimedia,
+                      fake.sound,
+                      fake.drives,
+                      fake.processes,
+                      fake.firmware,
+                      fake.mail};
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {
@@ -298,10 +313,26 @@ class CountedTail final : public Sockets,
       programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
 
   Platform services(Download& download) {
-    return {fake_.runtime, fake_.files,    fake_.viewer,        fake_.environment, *this,
-            fake_.locale,  fake_.identity, fake_.settingsStore, download,          *this,
-            *this,         *this,          fake_.multimedia,    fake_.sound,       *this,
-            *this,         *this,          fake_.mail};
+    return {fake_.runtime,
+            fake_.files,
+            fake_.viewer,
+            fake_.environment,
+            *this,
+            fake_.locale,
+            fake_.computerAndAccount,
+            fake_.systemFolder,
+            fake_.uptime,
+            fake_.settingsStore,
+            download,
+            *this,
+            *this,
+            *this,
+            fake_.multimedia,
+            fake_.sound,
+            *this,
+            *this,
+            *this,
+            fake_.mail};
   }
 
  private:
@@ -459,11 +490,26 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
   bios.name = "Late BIOS";
   fake.firmware.listed = {bios};
   FirmwareAfterTheStatus firmware(fake.firmware);
-  Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    fake.download,   fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    firmware,        fake.mail};
+  Platform services{fake.runtime,
+                    fake.files,
+                    fake.viewer,
+                    fake.environment,
+                    fake.setup,
+                    fake.locale,
+                    fake.computerAndAccount,
+                    fake.systemFolder,
+                    fake.uptime,
+                    fake.settingsStore,
+                    fake.download,
+                    fake.sockets,
+                    fake.memoryAndOs,
+                    fake.display,
+                    fake.multimedia,
+                    fake.sound,
+                    fake.drives,
+                    fake.processes,
+                    firmware,
+                    fake.mail};
   LastingWaits toolkit(firmware);
   EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);
 

@@ -118,7 +118,7 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
          p.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
        },
        "Operating System:\tDebian\\x0A***** BIOS ******"},
-      {"computer name", [](auto& p) { p.identity.name = std::string("PC\r\nX"); },
+      {"computer name", [](auto& p) { p.computerAndAccount.name = std::string("PC\r\nX"); },
        "Computer Name             = PC\\x0D\\x0AX"},
   };
   for (const Case& c : cases) {

@@ -14,13 +14,13 @@
 #include "common/ascii_case.h"
 #include "common/number_format.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/computer_and_account/computer_and_account.h"
 #include "platform/display/display.h"
 #include "platform/download/download.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
 #include "platform/locale_info/locale_info.h"
-#include "platform/machine_identity/machine_identity.h"
 #include "platform/machine_setup/machine_setup.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
@@ -30,7 +30,9 @@
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
 #include "platform/sound_system/sound_system.h"
+#include "platform/system_folder/system_folder.h"
 #include "platform/text_file/text_file.h"
+#include "platform/uptime/uptime.h"
 #include "platform/viewer/viewer.h"
 
 namespace profiler::fakes {
@@ -188,35 +190,43 @@ class FakeLocaleInfo final : public LocaleInfo {
   std::vector<std::uint32_t> asked;
 };
 
-class FakeMachineIdentity final : public MachineIdentity {
+class FakeComputerAndAccount final : public ComputerAndAccount {
  public:
-  Expected<std::optional<std::string>> systemDirectory() override {
-    if (systemDirectoryFails) return failure(ErrorKind::Failed, "no system directory");
-    return systemFolder;
-  }
   Expected<std::string> computerName() override {
     if (!name) return failure(ErrorKind::Failed, "no computer name");
     return *name;
   }
+  std::optional<std::string> fullyQualifiedName() override { return dnsName; }
+  std::optional<std::string> machineIdentifier() override { return machineId; }
   std::optional<std::string> accountName() override { return account; }
   std::optional<std::string> accountHome() override { return home; }
   std::optional<std::string> accountFullName() override { return fullName; }
-  std::optional<std::string> fullyQualifiedName() override { return dnsName; }
-  std::optional<std::string> machineIdentifier() override { return machineId; }
-  Expected<std::uint64_t> millisecondsSinceBoot() override {
-    if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
-    return *upMilliseconds;
-  }
 
-  std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
-  bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
+  std::optional<std::string> dnsName;
+  std::optional<std::string> machineId = std::string("4c4c4544-0036-4b10-8048-b4c04f4e4e31");
   std::optional<std::string> account = std::string("jdoe");
   std::optional<std::string> home;
   std::optional<std::string> fullName;
-  std::optional<std::string> dnsName;
-  std::optional<std::uint64_t> upMilliseconds = 90000;
-  std::optional<std::string> machineId = std::string("4c4c4544-0036-4b10-8048-b4c04f4e4e31");
+};
+
+class FakeSystemFolder final : public SystemFolder {
+ public:
+  Expected<std::optional<std::string>> systemDirectory() override {
+    if (fails) return failure(ErrorKind::Failed, "no system directory");
+    return folder;
+  }
+  std::optional<std::string> folder = std::string("C:\\WINDOWS\\system32");
+  bool fails = false;
+};
+
+class FakeUptime final : public Uptime {
+ public:
+  Expected<std::uint64_t> millisecondsSinceBoot() override {
+    if (!milliseconds) return failure(ErrorKind::Failed, "no clock");
+    return *milliseconds;
+  }
+  std::optional<std::uint64_t> milliseconds = 90000;
 };
 
 /// Application -> section -> settings in order. Application and section names are compared without
@@ -592,8 +602,9 @@ class FakeMailClient final : public MailClient {
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
     OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
-                  FakeLocaleInfo, FakeMachineIdentity, FakeSettingsStore, FakeDownload, FakeSockets,
-                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeSoundSystem,
-                  FakeDriveInfo, FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
+                  FakeLocaleInfo, FakeComputerAndAccount, FakeSystemFolder, FakeUptime,
+                  FakeSettingsStore, FakeDownload, FakeSockets, FakeMemoryAndOsVersion, FakeDisplay,
+                  FakeMultimedia, FakeSoundSystem, FakeDriveInfo, FakeProcessSnapshot, FakeFirmware,
+                  FakeMailClient>;
 
 }  // namespace profiler::fakes

@@ -120,11 +120,26 @@ std::vector<std::string> findingsSection(const fs::path& root) {
   test::RootedLinuxServices services = test::rootedLinuxServices(root.string());
   fakes::FakePlatform fake;
   test::makeHealthy(fake);
-  Platform platform{fake.runtime,       fake.files,   fake.viewer,           fake.environment,
-                    *services.setup,    fake.locale,  fake.identity,         fake.settingsStore,
-                    fake.download,      fake.sockets, *services.memoryAndOs, fake.display,
-                    fake.multimedia,    fake.sound,   fake.drives,           fake.processes,
-                    *services.firmware, fake.mail};
+  Platform platform{fake.runtime,
+                    fake.files,
+                    fake.viewer,
+                    fake.environment,
+                    *services.setup,
+                    fake.locale,
+                    fake.computerAndAccount,
+                    fake.systemFolder,
+                    fake.uptime,
+                    fake.settingsStore,
+                    fake.download,
+                    fake.sockets,
+                    *services.memoryAndOs,
+                    fake.display,
+                    fake.multimedia,
+                    fake.sound,
+                    fake.drives,
+                    fake.processes,
+                    *services.firmware,
+                    fake.mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, platform, Settings{});

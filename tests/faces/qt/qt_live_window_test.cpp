@@ -43,11 +43,26 @@ struct LoopbackMachine {
   fakes::FakePlatform fake;
   PosixDownload download;
   PosixTextFiles files;
-  Platform platform{fake.runtime,    files,        fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    fake.firmware,   fake.mail};
+  Platform platform{fake.runtime,
+                    files,
+                    fake.viewer,
+                    fake.environment,
+                    fake.setup,
+                    fake.locale,
+                    fake.computerAndAccount,
+                    fake.systemFolder,
+                    fake.uptime,
+                    fake.settingsStore,
+                    download,
+                    fake.sockets,
+                    fake.memoryAndOs,
+                    fake.display,
+                    fake.multimedia,
+                    fake.sound,
+                    fake.drives,
+                    fake.processes,
+                    fake.firmware,
+                    fake.mail};
   LoopbackMachine() { fake.runtime.separator = '/'; }
 };
 

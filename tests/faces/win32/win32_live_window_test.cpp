@@ -34,11 +34,26 @@ struct LoopbackMachine {
   fakes::FakePlatform fake;
   Win32Download download;
   Win32TextFiles files;
-  Platform platform{fake.runtime,    files,        fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    fake.firmware,   fake.mail};
+  Platform platform{fake.runtime,
+                    files,
+                    fake.viewer,
+                    fake.environment,
+                    fake.setup,
+                    fake.locale,
+                    fake.computerAndAccount,
+                    fake.systemFolder,
+                    fake.uptime,
+                    fake.settingsStore,
+                    download,
+                    fake.sockets,
+                    fake.memoryAndOs,
+                    fake.display,
+                    fake.multimedia,
+                    fake.sound,
+                    fake.drives,
+                    fake.processes,
+                    fake.firmware,
+                    fake.mail};
 };
 
 // The functions due on the window's test timers, by timer id.

@@ -101,12 +101,26 @@ TEST(Win32MailClient, TheButtonGoesThroughSimpleMapiAndFallsBackByHand) {
   fakes::FakePlatform fake;
   Win32MailClient mail;
   Platform services = fake.services();
-  Platform withMapi{services.runtime,     services.files,         services.viewer,
-                    services.environment, services.setup,         services.locale,
-                    services.identity,    services.settingsStore, services.download,
-                    services.sockets,     services.memoryAndOs,   services.display,
-                    services.multimedia,  services.sound,         services.drives,
-                    services.processes,   services.firmware,      mail};
+  Platform withMapi{services.runtime,
+                    services.files,
+                    services.viewer,
+                    services.environment,
+                    services.setup,
+                    services.locale,
+                    services.computerAndAccount,
+                    services.systemFolder,
+                    services.uptime,
+                    services.settingsStore,
+                    services.download,
+                    services.sockets,
+                    services.memoryAndOs,
+                    services.display,
+                    services.multimedia,
+                    services.sound,
+                    services.drives,
+                    services.processes,
+                    services.firmware,
+                    mail};
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, withMapi, Settings{});

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/computer_and_account/computer_and_account.h"
 #include "platform/linux/file_root.h"
-#include "platform/machine_identity/machine_identity.h"
 
 namespace profiler {
 
@@ -23,18 +23,17 @@ std::optional<std::string> fullyQualifiedNameFrom(std::string_view hostName, std
 /// break), its blanks trimmed; nothing when that leaves nothing.
 std::optional<std::string> machineIdFrom(std::string_view content);
 
-/// Reads etc/hosts, etc/resolv.conf and etc/machine-id below its root.
-class PosixMachineIdentity final : public MachineIdentity {
+/// The host name and the effective user's passwd entry; etc/hosts, etc/resolv.conf and
+/// etc/machine-id below its root.
+class PosixComputerAndAccount final : public ComputerAndAccount {
  public:
-  explicit PosixMachineIdentity(FileRoot root = {}) : root_(std::move(root)) {}
-  Expected<std::optional<std::string>> systemDirectory() override;
+  explicit PosixComputerAndAccount(FileRoot root = {}) : root_(std::move(root)) {}
   Expected<std::string> computerName() override;
+  std::optional<std::string> fullyQualifiedName() override;
+  std::optional<std::string> machineIdentifier() override;
   std::optional<std::string> accountName() override;
   std::optional<std::string> accountHome() override;
   std::optional<std::string> accountFullName() override;
-  std::optional<std::string> fullyQualifiedName() override;
-  std::optional<std::string> machineIdentifier() override;
-  Expected<std::uint64_t> millisecondsSinceBoot() override;
 
  private:
   FileRoot root_;

@@ -1,4 +1,4 @@
-#include "platform/machine_identity/machine_identity_win32.h"
+#include "platform/computer_and_account/computer_and_account_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,15 +18,8 @@ std::string environmentValue(const char* name) {
   return value != nullptr ? value : "";
 }
 
-TEST(Win32MachineIdentity, AnswersAsTheSystemDoes) {
-  Win32MachineIdentity system;
-  Expected<std::optional<std::string>> directory = system.systemDirectory();
-  ASSERT_TRUE(directory);
-  ASSERT_TRUE(directory->has_value());
-  const std::string root = environmentValue("SystemRoot");
-  ASSERT_FALSE(root.empty());
-  EXPECT_TRUE(equalsIgnoringAsciiCase(**directory, root + "\\system32")) << **directory;
-
+TEST(Win32ComputerAndAccount, AnswersAsTheSystemDoes) {
+  Win32ComputerAndAccount system;
   Expected<std::string> name = system.computerName();
   ASSERT_TRUE(name);
   EXPECT_FALSE(name->empty());
@@ -36,14 +29,10 @@ TEST(Win32MachineIdentity, AnswersAsTheSystemDoes) {
   ASSERT_FALSE(user.empty());
   ASSERT_TRUE(system.accountName().has_value());
   EXPECT_TRUE(equalsIgnoringAsciiCase(*system.accountName(), user)) << *system.accountName();
-
-  Expected<std::uint64_t> upFor = system.millisecondsSinceBoot();
-  ASSERT_TRUE(upFor);
-  EXPECT_GT(*upFor, 0u);
 }
 
-TEST(Win32MachineIdentity, TheAccountsProfileFolderIsWhatLogOnSetsUserprofileTo) {
-  Win32MachineIdentity system;
+TEST(Win32ComputerAndAccount, TheAccountsProfileFolderIsWhatLogOnSetsUserprofileTo) {
+  Win32ComputerAndAccount system;
   const std::optional<std::string> home = system.accountHome();
   ASSERT_TRUE(home.has_value());
   EXPECT_TRUE(equalsIgnoringAsciiCase(*home, environmentValue("USERPROFILE"))) << *home;
@@ -61,13 +50,13 @@ TEST(Win32MachineIdentity, TheAccountsProfileFolderIsWhatLogOnSetsUserprofileTo)
 
 // The identifier is the MachineGuid of the 64-bit registry view, as RegGetValue reads it there;
 // Windows (and Wine's first start of a prefix) writes one GUID that never changes.
-TEST(Win32MachineIdentity, MachineIdentifierIsTheCryptographyKeysMachineGuid) {
+TEST(Win32ComputerAndAccount, MachineIdentifierIsTheCryptographyKeysMachineGuid) {
   char value[128] = {};
   DWORD size = sizeof value;
   const LONG read =
       RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", "MachineGuid",
                    RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, value, &size);
-  const std::optional<std::string> id = Win32MachineIdentity().machineIdentifier();
+  const std::optional<std::string> id = Win32ComputerAndAccount().machineIdentifier();
   if (read != ERROR_SUCCESS) {
     EXPECT_FALSE(id.has_value()) << *id;
     return;

@@ -1,20 +1,15 @@
-#include "platform/machine_identity/machine_identity_posix.h"
+#include "platform/computer_and_account/computer_and_account_posix.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/command_output.h"
-#include "support/slow_library_load.h"
 #include "support/temp_folder.h"
 
 namespace profiler {
@@ -42,38 +37,8 @@ TEST(ShortHostName, CutsAtTheFirstDotAndKeepsLongNamesWhole) {
   }
 }
 
-TEST(PosixMachineIdentity, SystemDirectoryIsTheCLibrarysFolder) {
-  PosixMachineIdentity facts;
-  auto folder = facts.systemDirectory();
-  ASSERT_TRUE(folder.ok()) << folder.error().message;
-  ASSERT_TRUE(folder->has_value());
-  const std::string& path = **folder;
-  EXPECT_EQ(path.front(), '/');
-  EXPECT_NE(path.back(), '/');
-  EXPECT_LT(path.size(), kSystemDirectoryBuffer);
-  EXPECT_TRUE(std::filesystem::exists(path + "/libc.so.6")) << path;
-}
-
-// libcurl loads on a thread of its own for a while at the start of a run; the Computer Profile's
-// system folder must not wait for it.
-TEST(PosixMachineIdentity, SystemDirectoryDoesNotWaitForALibraryAnotherThreadIsLoading) {
-  test::SlowLibraryLoad slow(PROFILER_SLOW_LIBRARY);
-  ASSERT_TRUE(slow.started()) << "the slow library never started loading";
-
-  // The library's constructor now holds the loader until released (at most 10 s).
-  auto asked =
-      std::async(std::launch::async, [] { return PosixMachineIdentity().systemDirectory(); });
-  const bool answered = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-  slow.release();
-  ASSERT_TRUE(answered) << "systemDirectory waited for the library being loaded";
-  auto directory = asked.get();
-  ASSERT_TRUE(directory.ok()) << directory.error().message;
-  ASSERT_TRUE(directory->has_value());
-  EXPECT_TRUE(std::filesystem::exists(**directory + "/libc.so.6")) << **directory;
-}
-
-TEST(PosixMachineIdentity, ComputerNameIsTheHostNameUpToItsFirstDot) {
-  PosixMachineIdentity facts;
+TEST(PosixComputerAndAccount, ComputerNameIsTheHostNameUpToItsFirstDot) {
+  PosixComputerAndAccount facts;
   auto name = facts.computerName();
   ASSERT_TRUE(name.ok()) << name.error().message;
   // hostname(1) -s: the name up to its first dot, as the system's own tool cuts it.
@@ -84,15 +49,15 @@ TEST(PosixMachineIdentity, ComputerNameIsTheHostNameUpToItsFirstDot) {
   EXPECT_EQ(name->find('.'), std::string::npos);
 }
 
-TEST(PosixMachineIdentity, AccountIsWhatTheSystemsToolsSay) {
-  PosixMachineIdentity facts;
+TEST(PosixComputerAndAccount, AccountIsWhatTheSystemsToolsSay) {
+  PosixComputerAndAccount facts;
   std::vector<std::string> account = commandLines("id -un 2>/dev/null");
   ASSERT_EQ(account.size(), 1u);
   EXPECT_EQ(facts.accountName(), account.front());
 }
 
-TEST(PosixMachineIdentity, HomeAndFullNameAreWhatTheAccountDatabaseSays) {
-  PosixMachineIdentity facts;
+TEST(PosixComputerAndAccount, HomeAndFullNameAreWhatTheAccountDatabaseSays) {
+  PosixComputerAndAccount facts;
   // getent's passwd line: name:password:uid:gid:gecos:home:shell
   std::vector<std::string> entry = commandLines("getent passwd \"$(id -u)\" 2>/dev/null");
   ASSERT_EQ(entry.size(), 1u);
@@ -141,38 +106,26 @@ TEST(FullyQualifiedNameFrom, TakesTheHostsFileThenTheResolversDomain) {
   }
 }
 
-TEST(PosixMachineIdentity, FullyQualifiedNameReadsItsRoot) {
+TEST(PosixComputerAndAccount, FullyQualifiedNameReadsItsRoot) {
   test::TempFolder root;
   std::filesystem::create_directories(root.path() / "etc");
   char host[256] = {};
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
   std::ofstream(root.path() / "etc" / "hosts")
       << "127.0.1.1 " << host << ".corpzq.example " << host << "\n";
-  PosixMachineIdentity facts(FileRoot::fixture(root.string()));
+  PosixComputerAndAccount facts(FileRoot::fixture(root.string()));
   EXPECT_EQ(facts.fullyQualifiedName(), std::string(host) + ".corpzq.example");
   // The running system: a name that continues the short host name, when there is one.
-  std::optional<std::string> live = PosixMachineIdentity().fullyQualifiedName();
+  std::optional<std::string> live = PosixComputerAndAccount().fullyQualifiedName();
   std::vector<std::string> shortName = commandLines("hostname -s 2>/dev/null");
   if (live && shortName.size() == 1) {
     EXPECT_EQ(live->rfind(shortName.front() + ".", 0), 0u) << *live;
   }
 }
 
-TEST(PosixMachineIdentity, MillisecondsSinceBootAgreeWithProcUptime) {
-  std::ifstream uptime("/proc/uptime");
-  double seconds = 0;
-  ASSERT_TRUE(uptime >> seconds);
-  PosixMachineIdentity facts;
-  auto milliseconds = facts.millisecondsSinceBoot();
-  ASSERT_TRUE(milliseconds.ok());
-  // /proc/uptime counts in hundredths and was read first.
-  EXPECT_GE(*milliseconds + 10, static_cast<std::uint64_t>(seconds * 1000));
-  EXPECT_LT(*milliseconds, static_cast<std::uint64_t>(seconds * 1000) + 60000);
-}
-
 // The machine-id file below the injected root, never the running system's: its line break and
 // blanks trimmed, and nothing from a missing, empty or uninitialized one.
-TEST(PosixMachineIdentity, MachineIdentifierComesFromTheRootsMachineIdFile) {
+TEST(PosixComputerAndAccount, MachineIdentifierComesFromTheRootsMachineIdFile) {
   struct Case {
     const char* name;
     std::optional<std::string> content;  ///< nothing: no file
@@ -193,17 +146,17 @@ TEST(PosixMachineIdentity, MachineIdentifierComesFromTheRootsMachineIdFile) {
     test::TempFolder root;
     std::filesystem::create_directories(root.path() / "etc");
     if (c.content) std::ofstream(root.path() / "etc/machine-id", std::ios::binary) << *c.content;
-    PosixMachineIdentity identity(FileRoot::fixture(root.path().string()));
-    EXPECT_EQ(identity.machineIdentifier(), c.expected);
+    PosixComputerAndAccount facts(FileRoot::fixture(root.path().string()));
+    EXPECT_EQ(facts.machineIdentifier(), c.expected);
   }
 }
 
 // The live system's identifier is the one systemd keeps, as it reads it.
-TEST(PosixMachineIdentity, MachineIdentifierOfThisMachine) {
+TEST(PosixComputerAndAccount, MachineIdentifierOfThisMachine) {
   std::ifstream file("/etc/machine-id");
   std::string expected;
   if (!std::getline(file, expected) || expected.empty()) GTEST_SKIP() << "no /etc/machine-id here";
-  EXPECT_EQ(PosixMachineIdentity().machineIdentifier(), expected);
+  EXPECT_EQ(PosixComputerAndAccount().machineIdentifier(), expected);
 }
 
 }  // namespace

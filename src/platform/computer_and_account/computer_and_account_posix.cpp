@@ -1,53 +1,16 @@
-#include "platform/machine_identity/machine_identity_posix.h"
+#include "platform/computer_and_account/computer_and_account_posix.h"
 
-#include <errno.h>
-#include <gnu/libc-version.h>
 #include <limits.h>
-#include <link.h>
 #include <pwd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace profiler {
 namespace {
-
-PlatformError fromErrno(int error, const std::string& what) {
-  ErrorKind kind = ErrorKind::Failed;
-  if (error == EACCES || error == EPERM) kind = ErrorKind::Denied;
-  if (error == ENOENT) kind = ErrorKind::NotFound;
-  return failure(kind, what + ": " + std::strerror(error));
-}
-
-/// The file of the loaded object that holds `address`. dl_iterate_phdr, unlike dladdr, does not
-/// wait for a library that another thread is loading (libcurl takes a while).
-std::string objectFileHolding(const void* address) {
-  struct Search {
-    std::uintptr_t address;
-    std::string file;
-  } search{reinterpret_cast<std::uintptr_t>(address), {}};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* wanted = static_cast<Search*>(data);
-        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-          if (segment.p_type != PT_LOAD) continue;
-          std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
-          if (wanted->address >= start && wanted->address - start < segment.p_memsz) {
-            wanted->file = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            return 1;
-          }
-        }
-        return 0;
-      },
-      &search);
-  return search.file;
-}
 
 // The effective user's passwd entry: its name, home and GECOS field.
 struct AccountEntry {
@@ -138,28 +101,14 @@ std::string shortHostName(std::string_view hostName) {
   return std::string(hostName.substr(0, hostName.find('.')));
 }
 
-Expected<std::optional<std::string>> PosixMachineIdentity::systemDirectory() {
-  // The folder of the C library this process runs on is what the system's programs link to.
-  std::string path = objectFileHolding(reinterpret_cast<const void*>(&gnu_get_libc_version));
-  if (path.empty()) return failure(ErrorKind::NotFound, "no file holds the C library");
-  if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
-    path = resolved;
-    std::free(resolved);
-  }
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (folder.size() >= kSystemDirectoryBuffer) return std::optional<std::string>();
-  return std::optional<std::string>(folder);
-}
-
-Expected<std::string> PosixMachineIdentity::computerName() {
+Expected<std::string> PosixComputerAndAccount::computerName() {
   std::vector<char> buffer(HOST_NAME_MAX + 1, '\0');
-  if (gethostname(buffer.data(), buffer.size() - 1) != 0) return fromErrno(errno, "gethostname");
+  if (gethostname(buffer.data(), buffer.size() - 1) != 0) return errnoError(errno, "gethostname");
   // Linux host names may be longer than Windows' 15 characters: kept whole.
   return shortHostName(buffer.data());
 }
 
-std::optional<std::string> PosixMachineIdentity::accountName() {
+std::optional<std::string> PosixComputerAndAccount::accountName() {
   if (std::optional<std::string> name = accountEntry().name) return name;
   // An account without a passwd entry (a container's numeric user): the login's own name.
   for (const char* variable : {"USER", "LOGNAME"}) {
@@ -170,9 +119,9 @@ std::optional<std::string> PosixMachineIdentity::accountName() {
   return std::nullopt;
 }
 
-std::optional<std::string> PosixMachineIdentity::accountHome() { return accountEntry().home; }
+std::optional<std::string> PosixComputerAndAccount::accountHome() { return accountEntry().home; }
 
-std::optional<std::string> PosixMachineIdentity::accountFullName() {
+std::optional<std::string> PosixComputerAndAccount::accountFullName() {
   // GECOS: "full name,office,office phone,home phone,other" (passwd(5)).
   std::optional<std::string> gecos = accountEntry().gecos;
   if (!gecos) return std::nullopt;
@@ -181,7 +130,7 @@ std::optional<std::string> PosixMachineIdentity::accountFullName() {
   return gecos;
 }
 
-std::optional<std::string> PosixMachineIdentity::fullyQualifiedName() {
+std::optional<std::string> PosixComputerAndAccount::fullyQualifiedName() {
   // A name server may not answer for seconds, and the window's thread asks: the files only.
   std::vector<char> host(HOST_NAME_MAX + 1, '\0');
   if (gethostname(host.data(), host.size() - 1) != 0) return std::nullopt;
@@ -196,21 +145,13 @@ std::optional<std::string> machineIdFrom(std::string_view content) {
   return std::string(content.substr(first, last + 1 - first));
 }
 
-std::optional<std::string> PosixMachineIdentity::machineIdentifier() {
+std::optional<std::string> PosixComputerAndAccount::machineIdentifier() {
   // An "uninitialized" machine-id (machine-id(5), early boot) is no identifier of this machine.
   Expected<std::string> content = root_.read("etc/machine-id", 4096);
   if (!content) return std::nullopt;
   std::optional<std::string> id = machineIdFrom(*content);
   if (id && *id == "uninitialized") return std::nullopt;
   return id;
-}
-
-Expected<std::uint64_t> PosixMachineIdentity::millisecondsSinceBoot() {
-  // CLOCK_BOOTTIME counts suspended time as Windows' tick count does; CLOCK_MONOTONIC does not.
-  timespec now{};
-  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return fromErrno(errno, "clock_gettime");
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
 
 }  // namespace profiler

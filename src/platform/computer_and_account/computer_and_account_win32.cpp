@@ -1,4 +1,4 @@
-#include "platform/machine_identity/machine_identity_win32.h"
+#include "platform/computer_and_account/computer_and_account_win32.h"
 
 #include <windows.h>
 // Need the types of windows.h above.
@@ -17,13 +17,6 @@
 
 namespace profiler {
 namespace {
-
-/// The last error's failure, its text led by the call that failed.
-PlatformError lastError(const std::string& what) {
-  PlatformError error = win32::lastError();
-  error.message = what + ": " + error.message;
-  return error;
-}
 
 // A wide answer of a call that takes a buffer and its size in characters, grown once to the size
 // the call asks for; nothing when it fails or answers an empty text.
@@ -46,7 +39,7 @@ std::optional<std::string> wideAnswer(Call call) {
 
 }  // namespace
 
-std::optional<std::string> Win32MachineIdentity::accountHome() {
+std::optional<std::string> Win32ComputerAndAccount::accountHome() {
   // The profile folder Windows keeps for the token's account (USERPROFILE may say otherwise).
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::nullopt;
@@ -57,7 +50,7 @@ std::optional<std::string> Win32MachineIdentity::accountHome() {
   return home;
 }
 
-std::optional<std::string> Win32MachineIdentity::accountFullName() {
+std::optional<std::string> Win32ComputerAndAccount::accountFullName() {
   // A domain account's display name; a local account's full name from its account record.
   if (std::optional<std::string> display = wideAnswer([](wchar_t* buffer, DWORD* size) {
         return GetUserNameExW(NameDisplay, buffer, reinterpret_cast<PULONG>(size)) != 0;
@@ -79,7 +72,7 @@ std::optional<std::string> Win32MachineIdentity::accountFullName() {
   return full;
 }
 
-std::optional<std::string> Win32MachineIdentity::fullyQualifiedName() {
+std::optional<std::string> Win32ComputerAndAccount::fullyQualifiedName() {
   std::optional<std::string> name = wideAnswer([](wchar_t* buffer, DWORD* size) {
     return GetComputerNameExW(ComputerNameDnsFullyQualified, buffer, size) != 0;
   });
@@ -88,32 +81,23 @@ std::optional<std::string> Win32MachineIdentity::fullyQualifiedName() {
   return name;
 }
 
-std::optional<std::string> Win32MachineIdentity::accountName() {
+std::optional<std::string> Win32ComputerAndAccount::accountName() {
   char buffer[257] = {};  // UNLEN + 1
   DWORD size = sizeof buffer;
   if (!GetUserNameA(buffer, &size)) return std::nullopt;
   return win32::utf8FromAnsiField(buffer, sizeof buffer);
 }
 
-Expected<std::optional<std::string>> Win32MachineIdentity::systemDirectory() {
-  std::string buffer(kSystemDirectoryBuffer, ' ');
-  UINT result = GetSystemDirectoryA(buffer.data(), static_cast<UINT>(kSystemDirectoryBuffer));
-  if (result == 0) return lastError("GetSystemDirectoryA");
-  // Too small a buffer: the call answers the size it needs and writes nothing.
-  if (result >= kSystemDirectoryBuffer) return std::optional<std::string>();
-  return std::optional<std::string>(win32::utf8FromAnsiField(buffer.data(), buffer.size()));
-}
-
-Expected<std::string> Win32MachineIdentity::computerName() {
+Expected<std::string> Win32ComputerAndAccount::computerName() {
   std::string buffer(16, ' ');
   DWORD size = 16;
-  if (!GetComputerNameA(buffer.data(), &size)) return lastError("GetComputerNameA");
+  if (!GetComputerNameA(buffer.data(), &size)) return win32::lastError("GetComputerNameA");
   size_t end = buffer.find('\0');
   if (end == std::string::npos) return failure(ErrorKind::Failed, "GetComputerNameA: no name");
   return win32::utf8FromAnsi(std::string_view(buffer.data(), end));
 }
 
-std::optional<std::string> Win32MachineIdentity::machineIdentifier() {
+std::optional<std::string> Win32ComputerAndAccount::machineIdentifier() {
   // The key exists in the 64-bit view only: a 32-bit program on 64-bit Windows must ask for that
   // view, or it reads the redirected key, which has no such value.
   HKEY key = nullptr;
@@ -131,11 +115,6 @@ std::optional<std::string> Win32MachineIdentity::machineIdentifier() {
   while (!id.empty() && (id.back() == ' ' || id.back() == '\t')) id.pop_back();
   if (id.empty()) return std::nullopt;
   return id;
-}
-
-Expected<std::uint64_t> Win32MachineIdentity::millisecondsSinceBoot() {
-  // GetTickCount wraps to 0 after 49.7 days; its 64-bit form does not.
-  return static_cast<std::uint64_t>(GetTickCount64());
 }
 
 }  // namespace profiler
