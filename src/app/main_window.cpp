@@ -55,8 +55,9 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDevMode_(toolkit.comboBox(control::kDeviceKinds)),
       cboDev_(toolkit.comboBox(control::kDevices)),
       ListView1_(toolkit.listView(control::kBiosView)),
-      tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.setup,
-             platform.drives, platform.processes, platform.firmware, platform.sound}),
+      tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.taskbar,
+             platform.printer, platform.drives, platform.processes, platform.firmware,
+             platform.sound}),
       status_(toolkit.label(control::kRunStatus)) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);
@@ -455,7 +456,7 @@ void Form1::NameOfTheComputer(std::string& MachineName) {
 }
 
 std::string Form1::GetDirectXVersion() {
-  return profiler::GetDirectXVersion(platform_.setup, options_.log);
+  return profiler::GetDirectXVersion(platform_.directX, options_.log);
 }
 
 void Form1::WriteComputerProfile() {
@@ -483,8 +484,12 @@ void Form1::WriteSystemInfo() {
     gathered_.lanAddressFound = !address.empty();
     return *hiddenToo(std::move(address));
   };
+  // The processor's name is written before the public address, so it is never asked ahead: this
+  // thread asks it while the tail is being gathered, which the services allow.
   SystemInfoSources sources{platform_.environment,
-                            tail_.setup(),
+                            platform_.processor,
+                            tail_.printer(),
+                            tail_.taskbar(),
                             memory,
                             display,
                             wanAddress,

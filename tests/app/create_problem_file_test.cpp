@@ -190,7 +190,10 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
                       fake.files,
                       fake.viewer,
                       fake.environment,
-                      fake.setup,
+                      fake.processor,
+                      fake.printer,
+                      fake.taskbar,
+                      fake.directX,
                       fake.locale,
                       fake.computerAndAccount,
                       fake.systemFolder,
@@ -245,7 +248,8 @@ ReportOutcome runReportForJane(MemoryToolkit& toolkit, Platform& services) {
 class CountedTail final : public Sockets,
                           public Display,
                           public MemoryAndOsVersion,
-                          public MachineSetup,
+                          public Taskbar,
+                          public DefaultPrinter,
                           public DriveInfo,
                           public ProcessSnapshot,
                           public Firmware {
@@ -274,16 +278,14 @@ class CountedTail final : public Sockets,
     ++osAsked;
     return fake_.memoryAndOs.osVersion();
   }
-  Expected<std::string> processorName() override { return fake_.setup.processorName(); }
-  Expected<std::string> defaultPrinter() override {
-    ++printerAsked;
-    return fake_.setup.defaultPrinter();
-  }
   Expected<std::uint64_t> runningProgramCount() override {
     ++programsAsked;
-    return fake_.setup.runningProgramCount();
+    return fake_.taskbar.runningProgramCount();
   }
-  Expected<std::string> directXVersion() override { return fake_.setup.directXVersion(); }
+  Expected<std::string> defaultPrinter() override {
+    ++printerAsked;
+    return fake_.printer.defaultPrinter();
+  }
   Expected<std::vector<FixedDrive>> fixedDrives() override {
     ++drivesAsked;
     return fake_.drives.fixedDrives();
@@ -317,7 +319,10 @@ class CountedTail final : public Sockets,
             fake_.files,
             fake_.viewer,
             fake_.environment,
+            fake_.processor,
             *this,
+            *this,
+            fake_.directX,
             fake_.locale,
             fake_.computerAndAccount,
             fake_.systemFolder,
@@ -376,7 +381,7 @@ TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
   fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
   fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
   fake.drives.drives = {{"/", "", 1000000, 500000}};
-  fake.setup.printer = "Tail Printer";
+  fake.printer.value = "Tail Printer";
   fake.sockets.address = std::vector<std::uint8_t>{192, 0, 2, 44};
   BiosFacts bios;
   bios.name = "Tail BIOS";
@@ -490,25 +495,17 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
   bios.name = "Late BIOS";
   fake.firmware.listed = {bios};
   FirmwareAfterTheStatus firmware(fake.firmware);
-  Platform services{fake.runtime,
-                    fake.files,
-                    fake.viewer,
-                    fake.environment,
-                    fake.setup,
-                    fake.locale,
-                    fake.computerAndAccount,
-                    fake.systemFolder,
-                    fake.uptime,
-                    fake.settingsStore,
-                    fake.download,
-                    fake.sockets,
-                    fake.memoryAndOs,
-                    fake.display,
-                    fake.multimedia,
-                    fake.sound,
-                    fake.drives,
-                    fake.processes,
-                    firmware,
+  Platform services{fake.runtime,       fake.files,
+                    fake.viewer,        fake.environment,
+                    fake.processor,     fake.printer,
+                    fake.taskbar,       fake.directX,
+                    fake.locale,        fake.computerAndAccount,
+                    fake.systemFolder,  fake.uptime,
+                    fake.settingsStore, fake.download,
+                    fake.sockets,       fake.memoryAndOs,
+                    fake.display,       fake.multimedia,
+                    fake.sound,         fake.drives,
+                    fake.processes,     firmware,
                     fake.mail};
   LastingWaits toolkit(firmware);
   EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);

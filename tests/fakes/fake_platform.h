@@ -15,22 +15,25 @@
 #include "common/number_format.h"
 #include "platform/app_runtime/app_runtime.h"
 #include "platform/computer_and_account/computer_and_account.h"
+#include "platform/default_printer/default_printer.h"
+#include "platform/directx/directx.h"
 #include "platform/display/display.h"
 #include "platform/download/download.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
 #include "platform/locale_info/locale_info.h"
-#include "platform/machine_setup/machine_setup.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
+#include "platform/processor/processor.h"
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
 #include "platform/sound_system/sound_system.h"
 #include "platform/system_folder/system_folder.h"
+#include "platform/taskbar/taskbar.h"
 #include "platform/text_file/text_file.h"
 #include "platform/uptime/uptime.h"
 #include "platform/viewer/viewer.h"
@@ -157,25 +160,35 @@ class FakeEnvironment final : public Environment {
 };
 
 /// A fact left unset fails with `missingReason`.
-class FakeMachineSetup final : public MachineSetup {
- public:
-  Expected<std::string> processorName() override { return answer(processor); }
-  Expected<std::string> defaultPrinter() override { return answer(printer); }
-  Expected<std::uint64_t> runningProgramCount() override { return answer(programCount); }
-  Expected<std::string> directXVersion() override { return answer(directX); }
-
-  std::optional<std::string> processor;
-  std::optional<std::string> printer;
-  std::optional<std::uint64_t> programCount;
-  std::optional<std::string> directX;
+template <class T>
+struct FakeFact {
+  std::optional<T> value;
   std::string missingReason = "no such value";
 
- private:
-  template <class T>
-  Expected<T> answer(const std::optional<T>& fact) const {
-    if (!fact) return failure(ErrorKind::NotFound, missingReason);
-    return *fact;
+  Expected<T> answer() const {
+    if (!value) return failure(ErrorKind::NotFound, missingReason);
+    return *value;
   }
+};
+
+class FakeProcessor final : public Processor, public FakeFact<std::string> {
+ public:
+  Expected<std::string> processorName() override { return answer(); }
+};
+
+class FakeDefaultPrinter final : public DefaultPrinter, public FakeFact<std::string> {
+ public:
+  Expected<std::string> defaultPrinter() override { return answer(); }
+};
+
+class FakeTaskbar final : public Taskbar, public FakeFact<std::uint64_t> {
+ public:
+  Expected<std::uint64_t> runningProgramCount() override { return answer(); }
+};
+
+class FakeDirectX final : public DirectX, public FakeFact<std::string> {
+ public:
+  Expected<std::string> directXVersion() override { return answer(); }
 };
 
 class FakeLocaleInfo final : public LocaleInfo {
@@ -601,10 +614,11 @@ class FakeMailClient final : public MailClient {
 
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
-    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
-                  FakeLocaleInfo, FakeComputerAndAccount, FakeSystemFolder, FakeUptime,
-                  FakeSettingsStore, FakeDownload, FakeSockets, FakeMemoryAndOsVersion, FakeDisplay,
-                  FakeMultimedia, FakeSoundSystem, FakeDriveInfo, FakeProcessSnapshot, FakeFirmware,
+    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeProcessor,
+                  FakeDefaultPrinter, FakeTaskbar, FakeDirectX, FakeLocaleInfo,
+                  FakeComputerAndAccount, FakeSystemFolder, FakeUptime, FakeSettingsStore,
+                  FakeDownload, FakeSockets, FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia,
+                  FakeSoundSystem, FakeDriveInfo, FakeProcessSnapshot, FakeFirmware,
                   FakeMailClient>;
 
 }  // namespace profiler::fakes

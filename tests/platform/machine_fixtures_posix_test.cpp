@@ -81,7 +81,9 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
   fakes::FakeEnvironment environment;
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
-                            *services.setup,
+                            *services.processor,
+                            *services.printer,
+                            *services.taskbar,
                             *services.memoryAndOs,
                             display,
                             [] { return std::optional<std::string>(); },
@@ -124,7 +126,10 @@ std::vector<std::string> findingsSection(const fs::path& root) {
                     fake.files,
                     fake.viewer,
                     fake.environment,
-                    *services.setup,
+                    *services.processor,
+                    *services.printer,
+                    *services.taskbar,
+                    fake.directX,
                     fake.locale,
                     fake.computerAndAccount,
                     fake.systemFolder,

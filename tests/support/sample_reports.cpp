@@ -166,7 +166,7 @@ std::string varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
     programs.insert("svchost.exe");
   }
   programs.insert("System");
-  fake.setup.programCount = fake.processes.processes.size();
+  fake.taskbar.value = fake.processes.processes.size();
   return system.text;
 }
 
@@ -248,7 +248,7 @@ bool varyField(fakes::FakePlatform& fake, Draw& draw, Counts& counts) {
   const int processors = 1 << draw.below(5);
   fake.environment.variables["Number_Of_Processors"] = std::to_string(processors);
   fake.environment.variables["SystemDrive"] = "C:";
-  fake.setup.processor = processors > 4 ? "AMD Ryzen 7 5800X" : "Intel(R) Core(TM) i5-4590";
+  fake.processor.value = processors > 4 ? "AMD Ryzen 7 5800X" : "Intel(R) Core(TM) i5-4590";
   const bool hidden = draw.chance(15);
   counts.hiddenDetails += hidden ? 1 : 0;
   return hidden;

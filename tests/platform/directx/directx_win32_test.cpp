@@ -1,4 +1,4 @@
-#include "platform/machine_setup/machine_setup_win32.h"
+#include "platform/directx/directx_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -62,13 +62,13 @@ class DirectXVersionValue : public ::testing::Test {
 };
 
 TEST_F(DirectXVersionValue, NamesTheInstalledRelease) {
-  Win32MachineSetup setup;
+  Win32DirectX directX;
   // Wine keeps "4.09.00.0904" here, a Windows of our time the same.
   EXPECT_EQ(machine_, std::optional<std::string>("4.09.00.0904"));
-  EXPECT_EQ(GetDirectXVersion(setup), "9.0c");
+  EXPECT_EQ(GetDirectXVersion(directX), "9.0c");
 
   overrideMachineKey();
-  EXPECT_EQ(GetDirectXVersion(setup), "");  // the stand-in has no value yet
+  EXPECT_EQ(GetDirectXVersion(directX), "");  // the stand-in has no value yet
   struct Case {
     const char* version;
     const char* expected;
@@ -81,29 +81,16 @@ TEST_F(DirectXVersionValue, NamesTheInstalledRelease) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     write(c.version);
-    EXPECT_EQ(GetDirectXVersion(setup), c.expected);
+    EXPECT_EQ(GetDirectXVersion(directX), c.expected);
   }
   RegDeleteValueA(key_, "Version");
-  EXPECT_EQ(GetDirectXVersion(setup), "");
+  EXPECT_EQ(GetDirectXVersion(directX), "");
 
   // Back on the machine's key: its own value was never touched.
   ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr), ERROR_SUCCESS);
   overridden_ = false;
   EXPECT_EQ(readMachineValue(), machine_);
-  EXPECT_EQ(GetDirectXVersion(setup), "9.0c");
-}
-
-TEST(Win32MachineSetup, ReadsTheFactsWindowsKeeps) {
-  Win32MachineSetup setup;
-  // Wine names its processor as Windows does, from the CPU's own brand string.
-  Expected<std::string> processor = setup.processorName();
-  ASSERT_TRUE(processor) << processor.error().message;
-  EXPECT_FALSE(processor->empty());
-  // A missing value's reason names the value Windows keeps it in.
-  Expected<std::string> printer = setup.defaultPrinter();
-  if (!printer) {
-    EXPECT_NE(printer.error().message.find("Printers"), std::string::npos);
-  }
+  EXPECT_EQ(GetDirectXVersion(directX), "9.0c");
 }
 
 }  // namespace
