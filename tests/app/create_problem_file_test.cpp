@@ -186,29 +186,7 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     StartedDownload download(fake.download);
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
-    Platform services{runtime,
-                      fake.files,
-                      fake.viewer,
-                      fake.environment,
-                      fake.processor,
-                      fake.printer,
-                      fake.taskbar,
-                      fake.directX,
-                      fake.locale,
-                      fake.computerAndAccount,
-                      fake.systemFolder,
-                      fake.uptime,
-                      fake.settingsStore,
-                      download,
-                      fake.sockets,
-                      fake.memoryAndOs,
-                      fake.display,
-                      fake.multimedia,
-                      fake.sound,
-                      fake.drives,
-                      fake.processes,
-                      fake.firmware,
-                      fake.mail};
+    Platform services = fakes::servicesWith(fake, {.runtime = &runtime, .download = &download});
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {
@@ -315,29 +293,15 @@ class CountedTail final : public Sockets,
       programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
 
   Platform services(Download& download) {
-    return {fake_.runtime,
-            fake_.files,
-            fake_.viewer,
-            fake_.environment,
-            fake_.processor,
-            *this,
-            *this,
-            fake_.directX,
-            fake_.locale,
-            fake_.computerAndAccount,
-            fake_.systemFolder,
-            fake_.uptime,
-            fake_.settingsStore,
-            download,
-            *this,
-            *this,
-            *this,
-            fake_.multimedia,
-            fake_.sound,
-            *this,
-            *this,
-            *this,
-            fake_.mail};
+    return fakes::servicesWith(fake_, {.printer = this,
+                                       .taskbar = this,
+                                       .download = &download,
+                                       .sockets = this,
+                                       .memoryAndOs = this,
+                                       .display = this,
+                                       .drives = this,
+                                       .processes = this,
+                                       .firmware = this});
   }
 
  private:
@@ -495,18 +459,7 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
   bios.name = "Late BIOS";
   fake.firmware.listed = {bios};
   FirmwareAfterTheStatus firmware(fake.firmware);
-  Platform services{fake.runtime,       fake.files,
-                    fake.viewer,        fake.environment,
-                    fake.processor,     fake.printer,
-                    fake.taskbar,       fake.directX,
-                    fake.locale,        fake.computerAndAccount,
-                    fake.systemFolder,  fake.uptime,
-                    fake.settingsStore, fake.download,
-                    fake.sockets,       fake.memoryAndOs,
-                    fake.display,       fake.multimedia,
-                    fake.sound,         fake.drives,
-                    fake.processes,     firmware,
-                    fake.mail};
+  Platform services = fakes::servicesWith(fake, {.firmware = &firmware});
   LastingWaits toolkit(firmware);
   EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);
 

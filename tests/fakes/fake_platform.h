@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -620,5 +621,63 @@ using FakePlatform =
                   FakeDownload, FakeSockets, FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia,
                   FakeSoundSystem, FakeDriveInfo, FakeProcessSnapshot, FakeFirmware,
                   FakeMailClient>;
+
+/// The services a test puts in place of the fake's own; each one left null stays the fake's.
+struct ServiceSwaps {
+  AppRuntime* runtime = nullptr;
+  TextFiles* files = nullptr;
+  Viewer* viewer = nullptr;
+  Environment* environment = nullptr;
+  Processor* processor = nullptr;
+  DefaultPrinter* printer = nullptr;
+  Taskbar* taskbar = nullptr;
+  DirectX* directX = nullptr;
+  LocaleInfo* locale = nullptr;
+  ComputerAndAccount* computerAndAccount = nullptr;
+  SystemFolder* systemFolder = nullptr;
+  Uptime* uptime = nullptr;
+  SettingsStore* settingsStore = nullptr;
+  Download* download = nullptr;
+  Sockets* sockets = nullptr;
+  MemoryAndOsVersion* memoryAndOs = nullptr;
+  Display* display = nullptr;
+  Multimedia* multimedia = nullptr;
+  SoundSystem* sound = nullptr;
+  DriveInfo* drives = nullptr;
+  ProcessSnapshot* processes = nullptr;
+  Firmware* firmware = nullptr;
+  MailClient* mail = nullptr;
+};
+
+/// The fake's services with `swaps` in place of those it names: the one place a test's own
+/// mixture of services is built, so a new service is wired here only.
+inline Platform servicesWith(FakePlatform& fake, const ServiceSwaps& swaps) {
+  auto pick = []<class Service>(Service* swap, std::type_identity_t<Service>& own) -> Service& {
+    return swap != nullptr ? *swap : own;
+  };
+  return Platform{pick(swaps.runtime, fake.runtime),
+                  pick(swaps.files, fake.files),
+                  pick(swaps.viewer, fake.viewer),
+                  pick(swaps.environment, fake.environment),
+                  pick(swaps.processor, fake.processor),
+                  pick(swaps.printer, fake.printer),
+                  pick(swaps.taskbar, fake.taskbar),
+                  pick(swaps.directX, fake.directX),
+                  pick(swaps.locale, fake.locale),
+                  pick(swaps.computerAndAccount, fake.computerAndAccount),
+                  pick(swaps.systemFolder, fake.systemFolder),
+                  pick(swaps.uptime, fake.uptime),
+                  pick(swaps.settingsStore, fake.settingsStore),
+                  pick(swaps.download, fake.download),
+                  pick(swaps.sockets, fake.sockets),
+                  pick(swaps.memoryAndOs, fake.memoryAndOs),
+                  pick(swaps.display, fake.display),
+                  pick(swaps.multimedia, fake.multimedia),
+                  pick(swaps.sound, fake.sound),
+                  pick(swaps.drives, fake.drives),
+                  pick(swaps.processes, fake.processes),
+                  pick(swaps.firmware, fake.firmware),
+                  pick(swaps.mail, fake.mail)};
+}
 
 }  // namespace profiler::fakes

@@ -122,29 +122,11 @@ std::vector<std::string> findingsSection(const fs::path& root) {
   test::RootedLinuxServices services = test::rootedLinuxServices(root.string());
   fakes::FakePlatform fake;
   test::makeHealthy(fake);
-  Platform platform{fake.runtime,
-                    fake.files,
-                    fake.viewer,
-                    fake.environment,
-                    *services.processor,
-                    *services.printer,
-                    *services.taskbar,
-                    fake.directX,
-                    fake.locale,
-                    fake.computerAndAccount,
-                    fake.systemFolder,
-                    fake.uptime,
-                    fake.settingsStore,
-                    fake.download,
-                    fake.sockets,
-                    *services.memoryAndOs,
-                    fake.display,
-                    fake.multimedia,
-                    fake.sound,
-                    fake.drives,
-                    fake.processes,
-                    *services.firmware,
-                    fake.mail};
+  Platform platform = fakes::servicesWith(fake, {.processor = services.processor.get(),
+                                                 .printer = services.printer.get(),
+                                                 .taskbar = services.taskbar.get(),
+                                                 .memoryAndOs = services.memoryAndOs.get(),
+                                                 .firmware = services.firmware.get()});
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, platform, Settings{});

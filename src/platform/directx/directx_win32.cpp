@@ -13,8 +13,8 @@ constexpr std::string_view kDirectXPath =
 }  // namespace
 
 Expected<std::string> Win32DirectX::directXVersion() {
-  Expected<win32::RegistryData> data = win32::ReadRegValue(kDirectXPath);
-  if (!data) return win32::withValuePath(data.error(), kDirectXPath);
+  Expected<win32::RegistryData> data = win32::ReadRegValueWithPath(kDirectXPath);
+  if (!data) return data.error();
   // Numeric data is no version text: its bytes would never spell one.
   const auto* text = std::get_if<std::string>(&*data);
   if (text == nullptr) {

@@ -15,8 +15,8 @@ constexpr std::string_view kProgramCountPath =
 }  // namespace
 
 Expected<std::uint64_t> Win32Taskbar::runningProgramCount() {
-  Expected<win32::RegistryData> data = win32::ReadRegValue(kProgramCountPath);
-  if (!data) return win32::withValuePath(data.error(), kProgramCountPath);
+  Expected<win32::RegistryData> data = win32::ReadRegValueWithPath(kProgramCountPath);
+  if (!data) return data.error();
   if (const auto* number = std::get_if<std::uint64_t>(&*data)) return *number;
   // A count written as text: its digits, nothing else.
   const std::string& text = std::get<std::string>(*data);

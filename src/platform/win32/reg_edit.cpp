@@ -119,9 +119,15 @@ PlatformError withValuePath(PlatformError error, std::string_view fullPath) {
   return error;
 }
 
-Expected<std::string> ReadRegText(std::string_view fullPath) {
+Expected<RegistryData> ReadRegValueWithPath(std::string_view fullPath) {
   Expected<RegistryData> data = ReadRegValue(fullPath);
   if (!data) return withValuePath(data.error(), fullPath);
+  return data;
+}
+
+Expected<std::string> ReadRegText(std::string_view fullPath) {
+  Expected<RegistryData> data = ReadRegValueWithPath(fullPath);
+  if (!data) return data.error();
   if (const auto* text = std::get_if<std::string>(&*data)) return *text;
   return decimal(std::get<std::uint64_t>(*data));
 }

@@ -34,18 +34,7 @@ struct LoopbackMachine {
   fakes::FakePlatform fake;
   Win32Download download;
   Win32TextFiles files;
-  Platform platform{fake.runtime,       files,
-                    fake.viewer,        fake.environment,
-                    fake.processor,     fake.printer,
-                    fake.taskbar,       fake.directX,
-                    fake.locale,        fake.computerAndAccount,
-                    fake.systemFolder,  fake.uptime,
-                    fake.settingsStore, download,
-                    fake.sockets,       fake.memoryAndOs,
-                    fake.display,       fake.multimedia,
-                    fake.sound,         fake.drives,
-                    fake.processes,     fake.firmware,
-                    fake.mail};
+  Platform platform = fakes::servicesWith(fake, {.files = &files, .download = &download});
 };
 
 // The functions due on the window's test timers, by timer id.
