@@ -18,9 +18,9 @@
 #include "inventory/drive_space.h"
 #include "inventory/process_list.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/computer_and_account/computer_and_account.h"
 #include "platform/download/download.h"
 #include "platform/environment/environment.h"
-#include "platform/machine_identity/machine_identity.h"
 #include "platform/text_file/text_file.h"
 #include "platform/viewer/viewer.h"
 #include "report/report_details.h"
@@ -55,8 +55,9 @@ Form1::Form1(Toolkit& toolkit, Platform& platform, Settings settings, Form1Optio
       cboDevMode_(toolkit.comboBox(control::kDeviceKinds)),
       cboDev_(toolkit.comboBox(control::kDevices)),
       ListView1_(toolkit.listView(control::kBiosView)),
-      tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.setup,
-             platform.drives, platform.processes, platform.firmware, platform.sound}),
+      tail_({platform.sockets, platform.display, platform.memoryAndOs, platform.taskbar,
+             platform.printer, platform.drives, platform.processes, platform.firmware,
+             platform.sound}),
       status_(toolkit.label(control::kRunStatus)) {
   // Every step logs through the run, which masks what it must not show.
   userLog_ = std::move(options_.log);
@@ -217,9 +218,9 @@ void Form1::BeginRun() {
   if (chkPrivate_.checked()) {
     hidden_.emplace();
     runStep(options_.log, "personal details", [&] {
-      hidden_ =
-          collectPersonalIdentifiers({platform_.identity, platform_.sockets, platform_.firmware,
-                                      platform_.environment, platform_.runtime});
+      hidden_ = collectPersonalIdentifiers({platform_.computerAndAccount, platform_.sockets,
+                                            platform_.firmware, platform_.environment,
+                                            platform_.runtime});
     });
   }
 
@@ -387,7 +388,7 @@ std::string Form1::shownPath(const std::string& path) {
   const std::size_t name = path.find_last_of("/\\") + 1;
   std::string folder = path.substr(0, name);
   for (std::string_view prefix :
-       homeFolders(platform_.environment, platform_.identity, platform_.runtime)) {
+       homeFolders(platform_.environment, platform_.computerAndAccount, platform_.runtime)) {
     const bool inside = folder.size() > prefix.size() &&
                         std::string_view(folder).substr(0, prefix.size()) == prefix &&
                         (folder[prefix.size()] == '/' || folder[prefix.size()] == '\\');
@@ -445,18 +446,18 @@ void Form1::WriteCompanionSettings() {
 }
 
 void Form1::TAB1INFOS() {
-  profiler::TAB1INFOS(
-      List1_, provider_, computerName_,
-      {platform_.locale, platform_.environment, platform_.identity, platform_.files, toolkit_},
-      options_.log);
+  profiler::TAB1INFOS(List1_, provider_, computerName_,
+                      {platform_.locale, platform_.environment, platform_.computerAndAccount,
+                       platform_.systemFolder, platform_.uptime, platform_.files, toolkit_},
+                      options_.log);
 }
 
 void Form1::NameOfTheComputer(std::string& MachineName) {
-  profiler::NameOfTheComputer(platform_.identity, MachineName);
+  profiler::NameOfTheComputer(platform_.computerAndAccount, MachineName);
 }
 
 std::string Form1::GetDirectXVersion() {
-  return profiler::GetDirectXVersion(platform_.setup, options_.log);
+  return profiler::GetDirectXVersion(platform_.directX, options_.log);
 }
 
 void Form1::WriteComputerProfile() {
@@ -484,8 +485,12 @@ void Form1::WriteSystemInfo() {
     gathered_.lanAddressFound = !address.empty();
     return *hiddenToo(std::move(address));
   };
+  // The processor's name is written before the public address, so it is never asked ahead: this
+  // thread asks it while the tail is being gathered, which the services allow.
   SystemInfoSources sources{platform_.environment,
-                            tail_.setup(),
+                            platform_.processor,
+                            tail_.printer(),
+                            tail_.taskbar(),
                             memory,
                             display,
                             wanAddress,
@@ -581,7 +586,7 @@ void Form1::WriteReportDetails(MemoryAndOsVersion& os) {
   }
   details.written = platform_.runtime.localTime();
   details.hidden = hidden_.has_value();
-  if (!details.hidden) details.machineIdentifier = platform_.identity.machineIdentifier();
+  if (!details.hidden) details.machineIdentifier = platform_.computerAndAccount.machineIdentifier();
   writeReportDetails(details, reportLineSink());
 }
 

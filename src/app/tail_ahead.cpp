@@ -27,7 +27,7 @@ void TailAhead::dropAll() {
   osVersion_.drop();
   memory_.drop();
   runningPrograms_.drop();
-  printer_.drop();
+  defaultPrinter_.drop();
   driveList_.drop();
   processList_.drop();
   biosList_.drop();
@@ -54,8 +54,8 @@ bool TailAhead::gatherAside() {
       mode_.ask([this] { return system_.display.currentMode(); });
       osVersion_.ask([this] { return system_.memoryAndOs.osVersion(); });
       memory_.ask([this] { return system_.memoryAndOs.memory(); });
-      runningPrograms_.ask([this] { return system_.setup.runningProgramCount(); });
-      printer_.ask([this] { return system_.setup.defaultPrinter(); });
+      runningPrograms_.ask([this] { return system_.taskbar.runningProgramCount(); });
+      defaultPrinter_.ask([this] { return system_.printer.defaultPrinter(); });
       driveList_.ask([this] { return system_.drives.fixedDrives(); });
       processList_.ask([this] { return system_.processes.take(); });
       biosList_.ask([this] { return system_.firmware.bioses(); });
@@ -99,24 +99,15 @@ Expected<OsVersion> TailAhead::AheadMemoryAndOs::osVersion() {
   return tail_.osVersion_.take([this] { return tail_.system_.memoryAndOs.osVersion(); });
 }
 
-// The processor's name is written before the public address, so it is never asked ahead: the
-// window's thread asks it while the tail is being gathered, which the services allow.
-Expected<std::string> TailAhead::AheadSetup::processorName() {
-  return tail_.system_.setup.processorName();
-}
-
-Expected<std::string> TailAhead::AheadSetup::defaultPrinter() {
+Expected<std::uint64_t> TailAhead::AheadTaskbar::runningProgramCount() {
   tail_.settle();
-  return tail_.printer_.take([this] { return tail_.system_.setup.defaultPrinter(); });
+  return tail_.runningPrograms_.take(
+      [this] { return tail_.system_.taskbar.runningProgramCount(); });
 }
 
-Expected<std::uint64_t> TailAhead::AheadSetup::runningProgramCount() {
+Expected<std::string> TailAhead::AheadPrinter::defaultPrinter() {
   tail_.settle();
-  return tail_.runningPrograms_.take([this] { return tail_.system_.setup.runningProgramCount(); });
-}
-
-Expected<std::string> TailAhead::AheadSetup::directXVersion() {
-  return tail_.system_.setup.directXVersion();
+  return tail_.defaultPrinter_.take([this] { return tail_.system_.printer.defaultPrinter(); });
 }
 
 Expected<std::vector<FixedDrive>> TailAhead::AheadDrives::fixedDrives() {

@@ -17,14 +17,15 @@
 
 #include "common/completion.h"
 #include "common/show_message.h"
+#include "platform/default_printer/default_printer.h"
 #include "platform/display/display.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/firmware/firmware.h"
-#include "platform/machine_setup/machine_setup.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/process_snapshot/process_snapshot.h"
 #include "platform/sockets/sockets.h"
 #include "platform/sound_system/sound_system.h"
+#include "platform/taskbar/taskbar.h"
 
 namespace profiler {
 
@@ -33,7 +34,8 @@ struct TailServices {
   Sockets& sockets;
   Display& display;
   MemoryAndOsVersion& memoryAndOs;
-  MachineSetup& setup;
+  Taskbar& taskbar;
+  DefaultPrinter& printer;
   DriveInfo& drives;
   ProcessSnapshot& processes;
   Firmware& firmware;
@@ -56,10 +58,10 @@ class TailAhead {
   Completion& done() { return *done_; }
 
   /// The services the steps ask: the answer gathered ahead, once, or else the system's own.
-  /// The processor's name and the DirectX release are asked of the system when asked for.
   Display& display() { return display_; }
   MemoryAndOsVersion& memoryAndOs() { return memoryAndOs_; }
-  MachineSetup& setup() { return setup_; }
+  Taskbar& taskbar() { return taskbar_; }
+  DefaultPrinter& printer() { return printer_; }
   DriveInfo& drives() { return drives_; }
   ProcessSnapshot& processes() { return processes_; }
   Firmware& firmware() { return firmware_; }
@@ -123,13 +125,18 @@ class TailAhead {
    private:
     TailAhead& tail_;
   };
-  class AheadSetup final : public MachineSetup {
+  class AheadTaskbar final : public Taskbar {
    public:
-    explicit AheadSetup(TailAhead& tail) : tail_(tail) {}
-    Expected<std::string> processorName() override;
-    Expected<std::string> defaultPrinter() override;
+    explicit AheadTaskbar(TailAhead& tail) : tail_(tail) {}
     Expected<std::uint64_t> runningProgramCount() override;
-    Expected<std::string> directXVersion() override;
+
+   private:
+    TailAhead& tail_;
+  };
+  class AheadPrinter final : public DefaultPrinter {
+   public:
+    explicit AheadPrinter(TailAhead& tail) : tail_(tail) {}
+    Expected<std::string> defaultPrinter() override;
 
    private:
     TailAhead& tail_;
@@ -169,7 +176,8 @@ class TailAhead {
   TailServices system_;
   AheadDisplay display_{*this};
   AheadMemoryAndOs memoryAndOs_{*this};
-  AheadSetup setup_{*this};
+  AheadTaskbar taskbar_{*this};
+  AheadPrinter printer_{*this};
   AheadDrives drives_{*this};
   AheadProcesses processes_{*this};
   AheadFirmware firmware_{*this};
@@ -178,7 +186,7 @@ class TailAhead {
   Ahead<Expected<OsVersion>> osVersion_;
   Ahead<Expected<MemoryStatus>> memory_;
   Ahead<Expected<std::uint64_t>> runningPrograms_;
-  Ahead<Expected<std::string>> printer_;
+  Ahead<Expected<std::string>> defaultPrinter_;
   Ahead<Expected<std::vector<FixedDrive>>> driveList_;
   Ahead<Expected<std::vector<ProcessEntry>>> processList_;
   Ahead<Expected<std::vector<BiosFacts>>> biosList_;

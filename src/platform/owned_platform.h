@@ -9,10 +9,11 @@ namespace profiler {
 /// Owns one implementation per service, public so a test can set what a fake answers. Each type
 /// must derive from the interface of the Platform member in the same place.
 template <class RuntimeImpl, class FilesImpl, class ViewerImpl, class EnvironmentImpl,
-          class SetupImpl, class LocaleImpl, class IdentityImpl, class SettingsStoreImpl,
-          class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl, class DisplayImpl,
-          class MultimediaImpl, class SoundImpl, class DrivesImpl, class ProcessesImpl,
-          class FirmwareImpl, class MailImpl>
+          class ProcessorImpl, class PrinterImpl, class TaskbarImpl, class DirectXImpl,
+          class LocaleImpl, class ComputerAndAccountImpl, class SystemFolderImpl, class UptimeImpl,
+          class SettingsStoreImpl, class DownloadImpl, class SocketsImpl, class MemoryAndOsImpl,
+          class DisplayImpl, class MultimediaImpl, class SoundImpl, class DrivesImpl,
+          class ProcessesImpl, class FirmwareImpl, class MailImpl>
 class OwnedPlatform : public HostPlatform {
  public:
   OwnedPlatform() : platform_{makePlatform()} {}
@@ -26,9 +27,14 @@ class OwnedPlatform : public HostPlatform {
   FilesImpl files;
   ViewerImpl viewer;
   EnvironmentImpl environment;
-  SetupImpl setup;
+  ProcessorImpl processor;
+  PrinterImpl printer;
+  TaskbarImpl taskbar;
+  DirectXImpl directX;
   LocaleImpl locale;
-  IdentityImpl identity;
+  ComputerAndAccountImpl computerAndAccount;
+  SystemFolderImpl systemFolder;
+  UptimeImpl uptime;
   SettingsStoreImpl settingsStore;
   DownloadImpl download;
   SocketsImpl sockets;
@@ -43,9 +49,11 @@ class OwnedPlatform : public HostPlatform {
 
  private:
   Platform makePlatform() {
-    return Platform{runtime,    files,         viewer,   environment, setup,       locale,
-                    identity,   settingsStore, download, sockets,     memoryAndOs, display,
-                    multimedia, sound,         drives,   processes,   firmware,    mail};
+    return Platform{runtime,      files,    viewer,        environment, processor,
+                    printer,      taskbar,  directX,       locale,      computerAndAccount,
+                    systemFolder, uptime,   settingsStore, download,    sockets,
+                    memoryAndOs,  display,  multimedia,    sound,       drives,
+                    processes,    firmware, mail};
   }
 
   Platform platform_;  // last: made when every implementation is

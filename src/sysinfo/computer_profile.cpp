@@ -5,7 +5,8 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
-#include "platform/machine_identity/machine_identity.h"
+#include "platform/computer_and_account/computer_and_account.h"
+#include "platform/uptime/uptime.h"
 #include "report/computer_profile_labels.h"
 #include "toolkit/toolkit.h"
 
@@ -129,9 +130,9 @@ std::string upTimeText(std::uint64_t millisecondsSinceBoot) {
   return decimal(static_cast<std::uint64_t>(roundHalfToEven(minutes))) + " Minutes";
 }
 
-void NameOfTheComputer(MachineIdentity& identity, std::string& MachineName) {
+void NameOfTheComputer(ComputerAndAccount& computer, std::string& MachineName) {
   MachineName.assign(kComputerNameBuffer, ' ');
-  auto name = identity.computerName();
+  auto name = computer.computerName();
   if (!name) return;
   // The name and its terminator overwrite the blanks; a longer Linux name is kept whole.
   std::string shown = visibleText(std::move(*name));
@@ -141,20 +142,20 @@ void NameOfTheComputer(MachineIdentity& identity, std::string& MachineName) {
 void TAB1INFOS(ListBox& List1, std::unique_ptr<GetInfomation>& provider, std::string& computerName,
                const ComputerProfileServices& services, const DebugLog& log) {
   runStep(log, "computer profile provider", [&] {
-    provider =
-        std::make_unique<GetInfomation>(services.locale, services.environment, services.identity,
-                                        services.files, services.toolkit, log);
+    provider = std::make_unique<GetInfomation>(services.locale, services.environment,
+                                               services.systemFolder, services.files,
+                                               services.toolkit, log);
   });
 
   runStep(log, "computer up-time", [&] {
     // Milliseconds in 64 bits: the 32-bit tick count would start again at 0 after 49.7 days.
-    auto milliseconds = services.identity.millisecondsSinceBoot();
+    auto milliseconds = services.uptime.millisecondsSinceBoot();
     if (!milliseconds) throw std::runtime_error(milliseconds.error().message);
     List1.addItem(profileLabel(kUpTimeName) + upTimeText(*milliseconds));
   });
 
   runStep(log, "computer name", [&] {
-    NameOfTheComputer(services.identity, computerName);
+    NameOfTheComputer(services.computerAndAccount, computerName);
     std::string_view name(computerName);
     List1.addItem(profileLabel(kComputerName) + std::string(name.substr(0, name.find('\0'))));
   });

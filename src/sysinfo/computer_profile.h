@@ -15,7 +15,9 @@ namespace profiler {
 class ListBox;
 class LocaleInfo;
 class Environment;
-class MachineIdentity;
+class ComputerAndAccount;
+class SystemFolder;
+class Uptime;
 class TextFiles;
 class Toolkit;
 
@@ -24,7 +26,9 @@ class Toolkit;
 struct ComputerProfileServices {
   LocaleInfo& locale;
   Environment& environment;
-  MachineIdentity& identity;
+  ComputerAndAccount& computerAndAccount;
+  SystemFolder& systemFolder;
+  Uptime& uptime;
   TextFiles& files;
   Toolkit& toolkit;
 };
@@ -41,7 +45,7 @@ std::string upTimeText(std::uint64_t millisecondsSinceBoot);
 
 /// Sets MachineName to 16 blanks and lets the platform write the computer's name and a NUL
 /// terminator over them; the blanks stay when it writes nothing.
-void NameOfTheComputer(MachineIdentity& identity, std::string& MachineName);
+void NameOfTheComputer(ComputerAndAccount& computer, std::string& MachineName);
 
 /// Appends the 63 lines to List1 (never clearing it). A new provider replaces `provider`;
 /// `computerName` receives NameOfTheComputer's buffer. A line whose value fails is left out and

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/machine_setup/machine_setup.h"
+#include "platform/directx/directx.h"
 
 namespace profiler {
 namespace {
@@ -43,9 +43,9 @@ std::string directXReleaseName(std::string_view versionText) {
   return {};
 }
 
-std::string GetDirectXVersion(MachineSetup& setup, const DebugLog& log) {
+std::string GetDirectXVersion(DirectX& directX, const DebugLog& log) {
   try {
-    Expected<std::string> text = setup.directXVersion();
+    Expected<std::string> text = directX.directXVersion();
     if (!text) {
       if (log) log("DirectX version: " + text.error().message);
       return {};

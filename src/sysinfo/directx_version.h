@@ -8,13 +8,13 @@
 
 namespace profiler {
 
-class MachineSetup;
+class DirectX;
 
 /// The release name for a registry version text ("4.09.00.0904" -> "9.0c"); "" when the text is
 /// not exactly one of the known versions.
 std::string directXReleaseName(std::string_view versionText);
 
 /// The installed release's name; "" when the version is missing or unknown. Never fails.
-std::string GetDirectXVersion(MachineSetup& setup, const DebugLog& log = {});
+std::string GetDirectXVersion(DirectX& directX, const DebugLog& log = {});
 
 }  // namespace profiler

@@ -6,7 +6,7 @@
 #include "common/visible_text.h"
 #include "platform/environment/environment.h"
 #include "platform/locale_info/locale_info.h"
-#include "platform/machine_identity/machine_identity.h"
+#include "platform/system_folder/system_folder.h"
 #include "platform/text_file/text_file.h"
 #include "report/report_banner.h"
 #include "toolkit/toolkit.h"
@@ -22,11 +22,11 @@ constexpr std::size_t kLocaleBufferChars = 100;
 using namespace lctype;
 
 GetInfomation::GetInfomation(LocaleInfo& locale, Environment& environment,
-                             MachineIdentity& identity, TextFiles& files, Toolkit& toolkit,
+                             SystemFolder& systemFolder, TextFiles& files, Toolkit& toolkit,
                              DebugLog log)
     : locale_(locale),
       environment_(environment),
-      identity_(identity),
+      systemFolder_(systemFolder),
       files_(files),
       toolkit_(toolkit),
       log_(std::move(log)) {}
@@ -133,7 +133,7 @@ std::string GetInfomation::GetSystemDrive() const { return variable("systemdrive
 std::string GetInfomation::GetWinDir() const { return variable("windir"); }
 
 std::string GetInfomation::SystemDir() const {
-  auto folder = identity_.systemDirectory();
+  auto folder = systemFolder_.systemDirectory();
   if (!folder) {
     toolkit_.messageBox(
         {"Cannot Get the Windows System Directory", "Warning", MessageIcon::Critical});

@@ -13,14 +13,14 @@ namespace profiler {
 
 class LocaleInfo;
 class Environment;
-class MachineIdentity;
+class SystemFolder;
 class TextFiles;
 class Toolkit;
 
 class GetInfomation {
  public:
   /// `log` hears why a variable could not be had.
-  GetInfomation(LocaleInfo& locale, Environment& environment, MachineIdentity& identity,
+  GetInfomation(LocaleInfo& locale, Environment& environment, SystemFolder& systemFolder,
                 TextFiles& files, Toolkit& toolkit, DebugLog log = {});
 
   // The user locale's items. Day 1 is Monday, day 7 Sunday; month 1 is January.
@@ -102,7 +102,7 @@ class GetInfomation {
 
   LocaleInfo& locale_;
   Environment& environment_;
-  MachineIdentity& identity_;
+  SystemFolder& systemFolder_;
   TextFiles& files_;
   Toolkit& toolkit_;
   DebugLog log_;

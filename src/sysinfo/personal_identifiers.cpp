@@ -8,9 +8,9 @@
 #include "common/ascii_case.h"
 #include "common/text_trim.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/computer_and_account/computer_and_account.h"
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
-#include "platform/machine_identity/machine_identity.h"
 #include "platform/sockets/sockets.h"
 
 namespace profiler {
@@ -89,14 +89,14 @@ void addHomeFolder(IdentifierMask& mask, const std::string& folder) {
 
 }  // namespace
 
-std::vector<std::string> homeFolders(Environment& environment, MachineIdentity& identity,
+std::vector<std::string> homeFolders(Environment& environment, ComputerAndAccount& account,
                                      AppRuntime& runtime) {
   std::vector<std::optional<std::string>> named;
   for (std::string_view name : kHomeVariables) {
     if (Expected<std::string> value = environment.get(name)) named.push_back(usableHome(*value));
   }
   // Where HOME is not set (a service, `env -i`) the program's folders come from here.
-  if (std::optional<std::string> home = identity.accountHome()) named.push_back(usableHome(*home));
+  if (std::optional<std::string> home = account.accountHome()) named.push_back(usableHome(*home));
   std::vector<std::string> folders;
   auto keep = [&folders](const std::optional<std::string>& folder) {
     if (folder && std::find(folders.begin(), folders.end(), *folder) == folders.end()) {
@@ -136,18 +136,18 @@ bool namesNoMachine(std::string_view serial) {
 
 IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sources) {
   IdentifierMask mask;
-  if (auto account = sources.identity.accountName()) addName(mask, *account);
+  if (auto account = sources.computerAndAccount.accountName()) addName(mask, *account);
   for (std::string_view name : kUserVariables) {
     if (auto value = sources.environment.get(name)) addName(mask, *value);
   }
-  if (auto fullName = sources.identity.accountFullName()) addFullName(mask, *fullName);
+  if (auto fullName = sources.computerAndAccount.accountFullName()) addFullName(mask, *fullName);
   for (const std::string& folder :
-       homeFolders(sources.environment, sources.identity, sources.runtime)) {
+       homeFolders(sources.environment, sources.computerAndAccount, sources.runtime)) {
     addHomeFolder(mask, folder);
   }
-  if (auto name = sources.identity.computerName()) mask.add(*name, IdentifierShape::Name);
+  if (auto name = sources.computerAndAccount.computerName()) mask.add(*name, IdentifierShape::Name);
   if (auto host = sources.sockets.hostName()) addHostName(mask, *host);
-  if (auto fqdn = sources.identity.fullyQualifiedName()) addHostName(mask, *fqdn);
+  if (auto fqdn = sources.computerAndAccount.fullyQualifiedName()) addHostName(mask, *fqdn);
   for (const std::string& address : sources.sockets.networkAddresses()) {
     mask.add(address, IdentifierShape::Address);
   }

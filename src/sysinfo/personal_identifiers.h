@@ -11,12 +11,12 @@ namespace profiler {
 
 class AppRuntime;
 class Environment;
-class MachineIdentity;
+class ComputerAndAccount;
 class Sockets;
 class Firmware;
 
 struct PersonalIdentifierSources {
-  MachineIdentity& identity;
+  ComputerAndAccount& computerAndAccount;
   Sockets& sockets;
   Firmware& firmware;
   Environment& environment;
@@ -35,7 +35,7 @@ IdentifierMask collectPersonalIdentifiers(const PersonalIdentifierSources& sourc
 /// database names (used where HOME is not set), and the real path of each where a link leads
 /// elsewhere; trimmed, without separators at their end, each once. A root ("/", "C:\\") names no
 /// one and is left out.
-std::vector<std::string> homeFolders(Environment& environment, MachineIdentity& identity,
+std::vector<std::string> homeFolders(Environment& environment, ComputerAndAccount& account,
                                      AppRuntime& runtime);
 
 /// A BIOS serial number that firmware writes where the maker left it out ("0", "To be filled by

@@ -4,10 +4,12 @@
 
 #include "common/number_format.h"
 #include "common/visible_text.h"
+#include "platform/default_printer/default_printer.h"
 #include "platform/display/display.h"
 #include "platform/environment/environment.h"
-#include "platform/machine_setup/machine_setup.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
+#include "platform/processor/processor.h"
+#include "platform/taskbar/taskbar.h"
 #include "report/report_labels.h"
 #include "sysinfo/network_addresses.h"
 #include "sysinfo/system_info_values.h"
@@ -36,7 +38,7 @@ std::optional<std::string> environmentText(Environment& environment, std::string
 }
 
 std::optional<std::string> processor(const Sources& s, const DebugLog& log) {
-  return machineText(s.setup.processorName(), "processor", log);
+  return machineText(s.processor.processorName(), "processor", log);
 }
 
 std::optional<std::string> processorCount(const Sources& s, const DebugLog& log) {
@@ -94,13 +96,13 @@ std::optional<std::string> pagingFile(const Sources& s, const DebugLog& log) {
 }
 
 std::optional<std::string> runningPrograms(const Sources& s, const DebugLog& log) {
-  return machineCount(s.setup.runningProgramCount(), "running programs", log);
+  return machineCount(s.taskbar.runningProgramCount(), "running programs", log);
 }
 
 std::optional<std::string> directX(const Sources& s, const DebugLog&) { return s.directXVersion(); }
 
 std::optional<std::string> printer(const Sources& s, const DebugLog& log) {
-  return machineText(s.setup.defaultPrinter(), "printer", log);
+  return machineText(s.printer.defaultPrinter(), "printer", log);
 }
 
 constexpr LineKind kFixed = LineKind::Fixed, kFreeText = LineKind::FreeText,

@@ -16,14 +16,18 @@
 namespace profiler {
 
 class Environment;
-class MachineSetup;
+class Processor;
+class DefaultPrinter;
+class Taskbar;
 class MemoryAndOsVersion;
 class Display;
 
 /// What the System Info values are worked out from.
 struct SystemInfoSources {
   Environment& environment;
-  MachineSetup& setup;
+  Processor& processor;
+  DefaultPrinter& printer;
+  Taskbar& taskbar;
   MemoryAndOsVersion& memoryAndOs;
   Display& display;
   std::function<std::optional<std::string>()> fetchWanAddress;

@@ -66,10 +66,16 @@ void WriteSystemInfoValues(Toolkit& toolkit, const SystemInfoSources& sources,
                            const ReportLineSink& printReportLine, const DebugLog& log) {
   // The four memory rows each ask for the memory status.
   MemoryReadOnce memory(sources.memoryAndOs);
-  const SystemInfoSources once{
-      sources.environment,    sources.setup,           memory,
-      sources.display,        sources.fetchWanAddress, sources.fetchLanAddress,
-      sources.directXVersion, sources.separators};
+  const SystemInfoSources once{sources.environment,
+                               sources.processor,
+                               sources.printer,
+                               sources.taskbar,
+                               memory,
+                               sources.display,
+                               sources.fetchWanAddress,
+                               sources.fetchLanAddress,
+                               sources.directXVersion,
+                               sources.separators};
   for (const SystemInfoRow& row : systemInfoRows()) {
     Label& label = toolkit.label(row.control);
     // The value is worked out in one step and written in another, so that a value that fails

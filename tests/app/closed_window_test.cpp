@@ -71,11 +71,7 @@ struct Machine {
   explicit Machine(bool heedsCancel) : download(heedsCancel) {}
   fakes::FakePlatform fake;
   PageThatNeverComes download;
-  Platform platform{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    fake.firmware,   fake.mail};
+  Platform platform = fakes::servicesWith(fake, {.download = &download});
 };
 
 TEST(ClosedWindow, CancelsTheFetchWritesNothingAndItsThreadsEnd) {

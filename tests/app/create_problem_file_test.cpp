@@ -186,11 +186,7 @@ TEST(CreateProblemFile, FetchesThePageWhileTheRestIsGatheredAndWritesItInItsPlac
     StartedDownload download(fake.download);
     RuntimeAfterTheFetch runtime(fake.runtime, download.started);
     // The fake's services, with the download and the clock that watch each other.
-    Platform services{runtime,         fake.files,   fake.viewer,      fake.environment,
-                      fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                      download,        fake.sockets, fake.memoryAndOs, fake.display,
-                      fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                      fake.firmware,   fake.mail};
+    Platform services = fakes::servicesWith(fake, {.runtime = &runtime, .download = &download});
     std::vector<std::string> log;
     Form1Options options;
     options.log = [&](std::string_view line) {
@@ -230,7 +226,8 @@ ReportOutcome runReportForJane(MemoryToolkit& toolkit, Platform& services) {
 class CountedTail final : public Sockets,
                           public Display,
                           public MemoryAndOsVersion,
-                          public MachineSetup,
+                          public Taskbar,
+                          public DefaultPrinter,
                           public DriveInfo,
                           public ProcessSnapshot,
                           public Firmware {
@@ -259,16 +256,14 @@ class CountedTail final : public Sockets,
     ++osAsked;
     return fake_.memoryAndOs.osVersion();
   }
-  Expected<std::string> processorName() override { return fake_.setup.processorName(); }
-  Expected<std::string> defaultPrinter() override {
-    ++printerAsked;
-    return fake_.setup.defaultPrinter();
-  }
   Expected<std::uint64_t> runningProgramCount() override {
     ++programsAsked;
-    return fake_.setup.runningProgramCount();
+    return fake_.taskbar.runningProgramCount();
   }
-  Expected<std::string> directXVersion() override { return fake_.setup.directXVersion(); }
+  Expected<std::string> defaultPrinter() override {
+    ++printerAsked;
+    return fake_.printer.defaultPrinter();
+  }
   Expected<std::vector<FixedDrive>> fixedDrives() override {
     ++drivesAsked;
     return fake_.drives.fixedDrives();
@@ -298,10 +293,15 @@ class CountedTail final : public Sockets,
       programsAsked{0}, drivesAsked{0}, processesAsked{0}, biosAsked{0};
 
   Platform services(Download& download) {
-    return {fake_.runtime, fake_.files,    fake_.viewer,        fake_.environment, *this,
-            fake_.locale,  fake_.identity, fake_.settingsStore, download,          *this,
-            *this,         *this,          fake_.multimedia,    fake_.sound,       *this,
-            *this,         *this,          fake_.mail};
+    return fakes::servicesWith(fake_, {.printer = this,
+                                       .taskbar = this,
+                                       .download = &download,
+                                       .sockets = this,
+                                       .memoryAndOs = this,
+                                       .display = this,
+                                       .drives = this,
+                                       .processes = this,
+                                       .firmware = this});
   }
 
  private:
@@ -345,7 +345,7 @@ TEST(CreateProblemFile, GathersTheTailWhileThePageIsAwaited) {
   fake.download.pages[publicIpPageUrl(Settings{}.publicIpHost)] = "var ip = '203.0.113.9';";
   fake.processes.processes = {{"init", 1}, {"profiler", 4242}};
   fake.drives.drives = {{"/", "", 1000000, 500000}};
-  fake.setup.printer = "Tail Printer";
+  fake.printer.value = "Tail Printer";
   fake.sockets.address = std::vector<std::uint8_t>{192, 0, 2, 44};
   BiosFacts bios;
   bios.name = "Tail BIOS";
@@ -459,11 +459,7 @@ TEST(CreateProblemFile, SaysWhenItStillWaitsForTheComputersAnswers) {
   bios.name = "Late BIOS";
   fake.firmware.listed = {bios};
   FirmwareAfterTheStatus firmware(fake.firmware);
-  Platform services{fake.runtime,    fake.files,   fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    fake.download,   fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    firmware,        fake.mail};
+  Platform services = fakes::servicesWith(fake, {.firmware = &firmware});
   LastingWaits toolkit(firmware);
   EXPECT_EQ(runReportForJane(toolkit, services), ReportOutcome::Written);
 

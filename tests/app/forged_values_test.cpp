@@ -110,15 +110,15 @@ TEST(ForgedValues, ShowInTheReportWithoutMakingLines) {
          p.memoryAndOs.memoryStatus = MemoryStatus{0, 0, 2'000'000'000, 0};
        },
        "Total Paging File Size:\t1\\x0D\\x0A953\\x0D\\x0A125 Kbyte"},
-      {"processor name", [](auto& p) { p.setup.processor = "CPU\r\nX"; },
+      {"processor name", [](auto& p) { p.processor.value = "CPU\r\nX"; },
        "Processor:\tCPU\\x0D\\x0AX"},
-      {"default printer", [](auto& p) { p.setup.printer = "lp\x1B,ok"; }, "Printer:\tlp\\x1B,ok"},
+      {"default printer", [](auto& p) { p.printer.value = "lp\x1B,ok"; }, "Printer:\tlp\\x1B,ok"},
       {"operating system name",
        [](auto& p) {
          p.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian\n***** BIOS ******"};
        },
        "Operating System:\tDebian\\x0A***** BIOS ******"},
-      {"computer name", [](auto& p) { p.identity.name = std::string("PC\r\nX"); },
+      {"computer name", [](auto& p) { p.computerAndAccount.name = std::string("PC\r\nX"); },
        "Computer Name             = PC\\x0D\\x0AX"},
   };
   for (const Case& c : cases) {

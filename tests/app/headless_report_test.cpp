@@ -194,7 +194,7 @@ TEST(HeadlessReport, PrivateTicksTheCheckBoxAndReadsBackTheSameJson) {
   const std::string text = "D:\\out\\090305_Jane_Trouble.txt";
   const std::string json = "D:\\out\\090305_Jane_Trouble.json";
   fakes::FakePlatform fake;
-  fake.identity.name = "STUDIO";
+  fake.computerAndAccount.name = "STUDIO";
   HeadlessRun run = runHeadless(fake, {"--report", "--private", "--name", "Jane", "--problem", "x",
                                        "--output-dir", "D:\\out", "--format", "json"});
   EXPECT_EQ(run.exitCode, kExitWritten) << run.err;

@@ -44,8 +44,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 struct PrivateRun {
   PrivateRun(bool hide, const Arrange& arrange, std::string folder = "/home/jdoe/reports")
       : outputFolder(std::move(folder)) {
-    fake.identity.account = "jdoe";
-    fake.identity.name = "STUDIO";
+    fake.computerAndAccount.account = "jdoe";
+    fake.computerAndAccount.name = "STUDIO";
     fake.sockets.host = "studio";
     fake.sockets.addresses = {"192.168.1.20"};
     fake.sockets.address = std::vector<std::uint8_t>{192, 168, 1, 20};
@@ -133,7 +133,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
        {"Current Username          = (hidden)", "LastUser\t(hidden)"}},
       {"a mail-like account and its home folder",
        [](fakes::FakePlatform& f) {
-         f.identity.account = "zqxw2@corp.example";
+         f.computerAndAccount.account = "zqxw2@corp.example";
          f.environment.variables["HOME"] = "/home/zqxw2";
          f.environment.variables["temp"] = "/home/zqxw2/tmp";
        },
@@ -146,7 +146,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a host name holding a TAB, in its escaped form",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "zork\tqhost";
-         f.identity.name = "zork\tqhost";
+         f.computerAndAccount.name = "zork\tqhost";
          setting(f, "LastHost", "zork\tqhost");
        },
        {"zork\\x09qhost", "zork\tqhost"},
@@ -168,13 +168,13 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a one-letter host name hides no banner",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "o";
-         f.identity.name = "o";
+         f.computerAndAccount.name = "o";
        },
        {},
        {"***** Computer Profile ******", "Computer Name             = (hidden)"}},
       {"a two-letter account hides no label",
        [](fakes::FakePlatform& f) {
-         f.identity.account = "al";
+         f.computerAndAccount.account = "al";
          f.environment.variables["username"] = "al";
          f.processes.processes = {{"al", 3}};
        },
@@ -183,7 +183,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
       {"a common host name leaves the system's name",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "debian";
-         f.identity.name = "debian";
+         f.computerAndAccount.name = "debian";
          f.memoryAndOs.version = OsVersion{OsPlatform::Linux, 6, 1, "Debian GNU/Linux 12"};
          setting(f, "Box", "debian");
        },
@@ -251,7 +251,7 @@ TEST(HidePersonalDetails, NoArtefactShowsAnIdentifierAndNoFixedTextIsTouched) {
 TEST(HidePersonalDetails, TheJsonHasEveryLabelOfAReportWithoutHiding) {
   const Arrange shortHost = [](fakes::FakePlatform& f) {
     f.sockets.host = "al";
-    f.identity.name = "al";
+    f.computerAndAccount.name = "al";
   };
   PrivateRun open(false, shortHost);
   PrivateRun hidden(true, shortHost);
@@ -293,7 +293,7 @@ TEST(HidePersonalDetails, TheClosingTextKnowsEveryHomeTheRunUses) {
       {"the account database's home, without HOME", "/srv/people/u4711/reports",
        [](fakes::FakePlatform& f) {
          f.environment.variables.erase("HOME");
-         f.identity.home = "/srv/people/u4711";
+         f.computerAndAccount.home = "/srv/people/u4711";
        }},
       {"the real folder a linked home leads to", "/data/u4712/reports",
        [](fakes::FakePlatform& f) {
@@ -380,10 +380,10 @@ TEST(HidePersonalDetails, EachComputerProfileItemIsItsReportLine) {
 // Read as free text, the list would keep a short account name and lose a label's word.
 TEST(HidePersonalDetails, TheComputerProfileListShowsEachLineAsTheReportWritesIt) {
   PrivateRun run(true, [](fakes::FakePlatform& f) {
-    f.identity.account = "al";
+    f.computerAndAccount.account = "al";
     f.environment.variables["username"] = "al";
     f.sockets.host = "temp";
-    f.identity.name = "temp";
+    f.computerAndAccount.name = "temp";
     f.environment.variables["temp"] = "/var/temp/x";
   });
   ASSERT_EQ(run.form->outcome(), ReportOutcome::Written);

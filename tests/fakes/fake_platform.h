@@ -9,28 +9,34 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/ascii_case.h"
 #include "common/number_format.h"
 #include "platform/app_runtime/app_runtime.h"
+#include "platform/computer_and_account/computer_and_account.h"
+#include "platform/default_printer/default_printer.h"
+#include "platform/directx/directx.h"
 #include "platform/display/display.h"
 #include "platform/download/download.h"
 #include "platform/drive_info/drive_info.h"
 #include "platform/environment/environment.h"
 #include "platform/firmware/firmware.h"
 #include "platform/locale_info/locale_info.h"
-#include "platform/machine_identity/machine_identity.h"
-#include "platform/machine_setup/machine_setup.h"
 #include "platform/mail_client/mail_client.h"
 #include "platform/memory_and_os_version/memory_and_os_version.h"
 #include "platform/multimedia/multimedia.h"
 #include "platform/owned_platform.h"
 #include "platform/process_snapshot/process_snapshot.h"
+#include "platform/processor/processor.h"
 #include "platform/settings_store/settings_store.h"
 #include "platform/sockets/sockets.h"
 #include "platform/sound_system/sound_system.h"
+#include "platform/system_folder/system_folder.h"
+#include "platform/taskbar/taskbar.h"
 #include "platform/text_file/text_file.h"
+#include "platform/uptime/uptime.h"
 #include "platform/viewer/viewer.h"
 
 namespace profiler::fakes {
@@ -155,25 +161,35 @@ class FakeEnvironment final : public Environment {
 };
 
 /// A fact left unset fails with `missingReason`.
-class FakeMachineSetup final : public MachineSetup {
- public:
-  Expected<std::string> processorName() override { return answer(processor); }
-  Expected<std::string> defaultPrinter() override { return answer(printer); }
-  Expected<std::uint64_t> runningProgramCount() override { return answer(programCount); }
-  Expected<std::string> directXVersion() override { return answer(directX); }
-
-  std::optional<std::string> processor;
-  std::optional<std::string> printer;
-  std::optional<std::uint64_t> programCount;
-  std::optional<std::string> directX;
+template <class T>
+struct FakeFact {
+  std::optional<T> value;
   std::string missingReason = "no such value";
 
- private:
-  template <class T>
-  Expected<T> answer(const std::optional<T>& fact) const {
-    if (!fact) return failure(ErrorKind::NotFound, missingReason);
-    return *fact;
+  Expected<T> answer() const {
+    if (!value) return failure(ErrorKind::NotFound, missingReason);
+    return *value;
   }
+};
+
+class FakeProcessor final : public Processor, public FakeFact<std::string> {
+ public:
+  Expected<std::string> processorName() override { return answer(); }
+};
+
+class FakeDefaultPrinter final : public DefaultPrinter, public FakeFact<std::string> {
+ public:
+  Expected<std::string> defaultPrinter() override { return answer(); }
+};
+
+class FakeTaskbar final : public Taskbar, public FakeFact<std::uint64_t> {
+ public:
+  Expected<std::uint64_t> runningProgramCount() override { return answer(); }
+};
+
+class FakeDirectX final : public DirectX, public FakeFact<std::string> {
+ public:
+  Expected<std::string> directXVersion() override { return answer(); }
 };
 
 class FakeLocaleInfo final : public LocaleInfo {
@@ -188,35 +204,43 @@ class FakeLocaleInfo final : public LocaleInfo {
   std::vector<std::uint32_t> asked;
 };
 
-class FakeMachineIdentity final : public MachineIdentity {
+class FakeComputerAndAccount final : public ComputerAndAccount {
  public:
-  Expected<std::optional<std::string>> systemDirectory() override {
-    if (systemDirectoryFails) return failure(ErrorKind::Failed, "no system directory");
-    return systemFolder;
-  }
   Expected<std::string> computerName() override {
     if (!name) return failure(ErrorKind::Failed, "no computer name");
     return *name;
   }
+  std::optional<std::string> fullyQualifiedName() override { return dnsName; }
+  std::optional<std::string> machineIdentifier() override { return machineId; }
   std::optional<std::string> accountName() override { return account; }
   std::optional<std::string> accountHome() override { return home; }
   std::optional<std::string> accountFullName() override { return fullName; }
-  std::optional<std::string> fullyQualifiedName() override { return dnsName; }
-  std::optional<std::string> machineIdentifier() override { return machineId; }
-  Expected<std::uint64_t> millisecondsSinceBoot() override {
-    if (!upMilliseconds) return failure(ErrorKind::Failed, "no clock");
-    return *upMilliseconds;
-  }
 
-  std::optional<std::string> systemFolder = std::string("C:\\WINDOWS\\system32");
-  bool systemDirectoryFails = false;
   std::optional<std::string> name = std::string("WORKSTATION");
+  std::optional<std::string> dnsName;
+  std::optional<std::string> machineId = std::string("4c4c4544-0036-4b10-8048-b4c04f4e4e31");
   std::optional<std::string> account = std::string("jdoe");
   std::optional<std::string> home;
   std::optional<std::string> fullName;
-  std::optional<std::string> dnsName;
-  std::optional<std::uint64_t> upMilliseconds = 90000;
-  std::optional<std::string> machineId = std::string("4c4c4544-0036-4b10-8048-b4c04f4e4e31");
+};
+
+class FakeSystemFolder final : public SystemFolder {
+ public:
+  Expected<std::optional<std::string>> systemDirectory() override {
+    if (fails) return failure(ErrorKind::Failed, "no system directory");
+    return folder;
+  }
+  std::optional<std::string> folder = std::string("C:\\WINDOWS\\system32");
+  bool fails = false;
+};
+
+class FakeUptime final : public Uptime {
+ public:
+  Expected<std::uint64_t> millisecondsSinceBoot() override {
+    if (!milliseconds) return failure(ErrorKind::Failed, "no clock");
+    return *milliseconds;
+  }
+  std::optional<std::uint64_t> milliseconds = 90000;
 };
 
 /// Application -> section -> settings in order. Application and section names are compared without
@@ -591,9 +615,69 @@ class FakeMailClient final : public MailClient {
 
 /// Every service faked; tests change the members they care about.
 using FakePlatform =
-    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeMachineSetup,
-                  FakeLocaleInfo, FakeMachineIdentity, FakeSettingsStore, FakeDownload, FakeSockets,
-                  FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia, FakeSoundSystem,
-                  FakeDriveInfo, FakeProcessSnapshot, FakeFirmware, FakeMailClient>;
+    OwnedPlatform<FakeAppRuntime, FakeTextFiles, FakeViewer, FakeEnvironment, FakeProcessor,
+                  FakeDefaultPrinter, FakeTaskbar, FakeDirectX, FakeLocaleInfo,
+                  FakeComputerAndAccount, FakeSystemFolder, FakeUptime, FakeSettingsStore,
+                  FakeDownload, FakeSockets, FakeMemoryAndOsVersion, FakeDisplay, FakeMultimedia,
+                  FakeSoundSystem, FakeDriveInfo, FakeProcessSnapshot, FakeFirmware,
+                  FakeMailClient>;
+
+/// The services a test puts in place of the fake's own; each one left null stays the fake's.
+struct ServiceSwaps {
+  AppRuntime* runtime = nullptr;
+  TextFiles* files = nullptr;
+  Viewer* viewer = nullptr;
+  Environment* environment = nullptr;
+  Processor* processor = nullptr;
+  DefaultPrinter* printer = nullptr;
+  Taskbar* taskbar = nullptr;
+  DirectX* directX = nullptr;
+  LocaleInfo* locale = nullptr;
+  ComputerAndAccount* computerAndAccount = nullptr;
+  SystemFolder* systemFolder = nullptr;
+  Uptime* uptime = nullptr;
+  SettingsStore* settingsStore = nullptr;
+  Download* download = nullptr;
+  Sockets* sockets = nullptr;
+  MemoryAndOsVersion* memoryAndOs = nullptr;
+  Display* display = nullptr;
+  Multimedia* multimedia = nullptr;
+  SoundSystem* sound = nullptr;
+  DriveInfo* drives = nullptr;
+  ProcessSnapshot* processes = nullptr;
+  Firmware* firmware = nullptr;
+  MailClient* mail = nullptr;
+};
+
+/// The fake's services with `swaps` in place of those it names: the one place a test's own
+/// mixture of services is built, so a new service is wired here only.
+inline Platform servicesWith(FakePlatform& fake, const ServiceSwaps& swaps) {
+  auto pick = []<class Service>(Service* swap, std::type_identity_t<Service>& own) -> Service& {
+    return swap != nullptr ? *swap : own;
+  };
+  return Platform{pick(swaps.runtime, fake.runtime),
+                  pick(swaps.files, fake.files),
+                  pick(swaps.viewer, fake.viewer),
+                  pick(swaps.environment, fake.environment),
+                  pick(swaps.processor, fake.processor),
+                  pick(swaps.printer, fake.printer),
+                  pick(swaps.taskbar, fake.taskbar),
+                  pick(swaps.directX, fake.directX),
+                  pick(swaps.locale, fake.locale),
+                  pick(swaps.computerAndAccount, fake.computerAndAccount),
+                  pick(swaps.systemFolder, fake.systemFolder),
+                  pick(swaps.uptime, fake.uptime),
+                  pick(swaps.settingsStore, fake.settingsStore),
+                  pick(swaps.download, fake.download),
+                  pick(swaps.sockets, fake.sockets),
+                  pick(swaps.memoryAndOs, fake.memoryAndOs),
+                  pick(swaps.display, fake.display),
+                  pick(swaps.multimedia, fake.multimedia),
+                  pick(swaps.sound, fake.sound),
+                  pick(swaps.drives, fake.drives),
+                  pick(swaps.processes, fake.processes),
+                  pick(swaps.firmware, fake.firmware),
+                  pick(swaps.mail, fake.mail)};
+}
 
 }  // namespace profiler::fakes

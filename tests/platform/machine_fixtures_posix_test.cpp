@@ -81,7 +81,9 @@ std::vector<std::string> systemInfoSection(const fs::path& root) {
   fakes::FakeEnvironment environment;
   fakes::FakeDisplay display;
   SystemInfoSources sources{environment,
-                            *services.setup,
+                            *services.processor,
+                            *services.printer,
+                            *services.taskbar,
                             *services.memoryAndOs,
                             display,
                             [] { return std::optional<std::string>(); },
@@ -120,11 +122,11 @@ std::vector<std::string> findingsSection(const fs::path& root) {
   test::RootedLinuxServices services = test::rootedLinuxServices(root.string());
   fakes::FakePlatform fake;
   test::makeHealthy(fake);
-  Platform platform{fake.runtime,       fake.files,   fake.viewer,           fake.environment,
-                    *services.setup,    fake.locale,  fake.identity,         fake.settingsStore,
-                    fake.download,      fake.sockets, *services.memoryAndOs, fake.display,
-                    fake.multimedia,    fake.sound,   fake.drives,           fake.processes,
-                    *services.firmware, fake.mail};
+  Platform platform = fakes::servicesWith(fake, {.processor = services.processor.get(),
+                                                 .printer = services.printer.get(),
+                                                 .taskbar = services.taskbar.get(),
+                                                 .memoryAndOs = services.memoryAndOs.get(),
+                                                 .firmware = services.firmware.get()});
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, platform, Settings{});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace profiler::test {
@@ -43,6 +44,49 @@ class PrivateRegistryKey {
  private:
   std::string path_;
   HKEY key_ = nullptr;
+};
+
+/// From its making to its end, the predefined key `root` (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE)
+/// is a private key of the current user's, in this process only: a test writes there the values a
+/// service reads, and nothing of the machine or of the user changes.
+class StandInRoot {
+ public:
+  explicit StandInRoot(HKEY root) : root_(root) {
+    if (standIn_.handle() == nullptr) return;
+    overridden_ = RegOverridePredefKey(root_, standIn_.handle()) == ERROR_SUCCESS;
+  }
+  ~StandInRoot() {
+    if (overridden_) RegOverridePredefKey(root_, nullptr);
+  }
+  StandInRoot(const StandInRoot&) = delete;
+  StandInRoot& operator=(const StandInRoot&) = delete;
+
+  bool ok() const { return overridden_; }
+  /// Sets the value `name` of `subkey` below the stand-in, creating the key; false on failure.
+  bool setText(const std::string& subkey, const std::string& name, const std::string& text) {
+    return set(subkey, name, REG_SZ, text.c_str(), text.size() + 1);
+  }
+  bool setNumber(const std::string& subkey, const std::string& name, std::uint32_t number) {
+    return set(subkey, name, REG_DWORD, &number, sizeof number);
+  }
+
+ private:
+  bool set(const std::string& subkey, const std::string& name, DWORD type, const void* data,
+           std::size_t size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root_, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const LONG written = RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                                        static_cast<DWORD>(size));
+    RegCloseKey(key);
+    return written == ERROR_SUCCESS;
+  }
+
+  HKEY root_;
+  PrivateRegistryKey standIn_;
+  bool overridden_ = false;
 };
 
 }  // namespace profiler::test

@@ -4,16 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/default_printer/default_printer_posix.h"
 #include "platform/firmware/firmware_posix.h"
-#include "platform/machine_setup/machine_setup_posix.h"
 #include "platform/memory_and_os_version/memory_and_os_version_posix.h"
+#include "platform/processor/processor_posix.h"
+#include "platform/taskbar/taskbar_posix.h"
 
 namespace profiler::test {
 
 /// Each service reads below the same root; none asks the running system for more than it must
-/// (the machine setup leaves out libcups and the X11 session).
+/// (the printer leaves out libcups, the taskbar the X11 session).
 struct RootedLinuxServices {
-  std::unique_ptr<MachineSetup> setup;
+  std::unique_ptr<Processor> processor;
+  std::unique_ptr<DefaultPrinter> printer;
+  std::unique_ptr<Taskbar> taskbar;
   std::unique_ptr<MemoryAndOsVersion> memoryAndOs;
   std::unique_ptr<Firmware> firmware;
 };
@@ -21,8 +25,9 @@ struct RootedLinuxServices {
 /// The one place that builds them: a change of the services' constructors is made here.
 inline RootedLinuxServices rootedLinuxServices(const std::string& root) {
   const FileRoot tree = FileRoot::fixture(root);
-  return {std::make_unique<PosixMachineSetup>(tree),
-          std::make_unique<PosixMemoryAndOsVersion>(tree), std::make_unique<PosixFirmware>(tree)};
+  return {std::make_unique<PosixProcessor>(tree), std::make_unique<PosixDefaultPrinter>(tree),
+          std::make_unique<PosixTaskbar>(tree), std::make_unique<PosixMemoryAndOsVersion>(tree),
+          std::make_unique<PosixFirmware>(tree)};
 }
 
 }  // namespace profiler::test

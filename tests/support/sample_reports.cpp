@@ -166,7 +166,7 @@ std::string varyMachine(fakes::FakePlatform& fake, Draw& draw, Counts& counts,
     programs.insert("svchost.exe");
   }
   programs.insert("System");
-  fake.setup.programCount = fake.processes.processes.size();
+  fake.taskbar.value = fake.processes.processes.size();
   return system.text;
 }
 
@@ -237,9 +237,9 @@ bool varyField(fakes::FakePlatform& fake, Draw& draw, Counts& counts) {
     const std::uint64_t bits = draw.next();
     for (int i = 0; i < 16; ++i) id[16 * half + i] = "0123456789abcdef"[(bits >> (4 * i)) & 15];
   }
-  fake.identity.machineId = std::string(id, 32);
+  fake.computerAndAccount.machineId = std::string(id, 32);
   fake.runtime.utcOffsetMinutes = static_cast<int>(draw.below(27)) * 60 - 12 * 60;
-  fake.identity.upMilliseconds = draw.next() % (30ULL * 24 * 3600 * 1000);
+  fake.uptime.milliseconds = draw.next() % (30ULL * 24 * 3600 * 1000);
   // Memory as large machines have it (figures past 4 GiB, grouped by the region's separator), and
   // the processor.
   const std::uint64_t memory = (1ULL + draw.below(64)) << 30;
@@ -248,7 +248,7 @@ bool varyField(fakes::FakePlatform& fake, Draw& draw, Counts& counts) {
   const int processors = 1 << draw.below(5);
   fake.environment.variables["Number_Of_Processors"] = std::to_string(processors);
   fake.environment.variables["SystemDrive"] = "C:";
-  fake.setup.processor = processors > 4 ? "AMD Ryzen 7 5800X" : "Intel(R) Core(TM) i5-4590";
+  fake.processor.value = processors > 4 ? "AMD Ryzen 7 5800X" : "Intel(R) Core(TM) i5-4590";
   const bool hidden = draw.chance(15);
   counts.hiddenDetails += hidden ? 1 : 0;
   return hidden;

@@ -36,7 +36,9 @@ struct ProfileFixture {
   }
   void run() {
     TAB1INFOS(list(), provider, computerName,
-              {fake.locale, fake.environment, fake.identity, fake.files, toolkit}, nullptr);
+              {fake.locale, fake.environment, fake.computerAndAccount, fake.systemFolder,
+               fake.uptime, fake.files, toolkit},
+              nullptr);
   }
   ListBox& list() { return toolkit.listBox("List1"); }
   std::vector<std::string> items() {
@@ -172,7 +174,7 @@ TEST(TAB1INFOS, UnavailableValuesLeaveTheLabelAlone) {
   ProfileFixture f;
   f.fake.environment.variables.erase("username");
   f.fake.locale.items.erase(0x14);
-  f.fake.identity.name.reset();
+  f.fake.computerAndAccount.name.reset();
   f.run();
   const std::vector<std::string> lines = f.items();
   ASSERT_EQ(lines.size(), 63u);
@@ -184,7 +186,7 @@ TEST(TAB1INFOS, UnavailableValuesLeaveTheLabelAlone) {
 
 TEST(TAB1INFOS, AFailingLineIsLeftOutAndTheRestFollow) {
   ProfileFixture f;
-  f.fake.identity.upMilliseconds.reset();
+  f.fake.uptime.milliseconds.reset();
   f.run();
   const std::vector<std::string> lines = f.items();
   ASSERT_EQ(lines.size(), 62u);
@@ -194,7 +196,7 @@ TEST(TAB1INFOS, AFailingLineIsLeftOutAndTheRestFollow) {
 
 TEST(TAB1INFOS, SystemDirectoryFailureShowsItsWarningAndTheLineFollows) {
   ProfileFixture f;
-  f.fake.identity.systemDirectoryFails = true;
+  f.fake.systemFolder.fails = true;
   f.run();
   ASSERT_EQ(f.toolkit.messages().size(), 1u);
   const MessageBoxRequest& box = f.toolkit.messages()[0];
@@ -243,7 +245,7 @@ TEST(NameOfTheComputer, LeavesThePlatformBufferUntrimmed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fakes::FakeMachineIdentity system;
+    fakes::FakeComputerAndAccount system;
     system.name = c.computer;
     std::string machineName = "previous";
     NameOfTheComputer(system, machineName);
@@ -253,7 +255,7 @@ TEST(NameOfTheComputer, LeavesThePlatformBufferUntrimmed) {
 
 TEST(TAB1INFOS, ALongComputerNameIsShownWhole) {
   ProfileFixture f;
-  f.fake.identity.name = "build-server-number-42";
+  f.fake.computerAndAccount.name = "build-server-number-42";
   f.run();
   EXPECT_EQ(f.items().at(1), "Computer Name             = build-server-number-42");
 }

@@ -49,11 +49,8 @@ TEST(DirectXVersion, NamesExactlyTheKnownVersions) {
   }
 }
 
-class ThrowingSetup final : public MachineSetup {
+class ThrowingDirectX final : public DirectX {
  public:
-  Expected<std::string> processorName() override { throw std::runtime_error("down"); }
-  Expected<std::string> defaultPrinter() override { throw std::runtime_error("down"); }
-  Expected<std::uint64_t> runningProgramCount() override { throw std::runtime_error("down"); }
   Expected<std::string> directXVersion() override { throw std::runtime_error("down"); }
 };
 
@@ -72,17 +69,17 @@ TEST(DirectXVersion, NamesTheReleaseOfTheVersionText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fakes::FakeMachineSetup setup;
-    setup.directX = c.stored;
-    EXPECT_EQ(GetDirectXVersion(setup), c.expected);
+    fakes::FakeDirectX directX;
+    directX.value = c.stored;
+    EXPECT_EQ(GetDirectXVersion(directX), c.expected);
   }
-  ThrowingSetup broken;
+  ThrowingDirectX broken;
   EXPECT_EQ(GetDirectXVersion(broken), "");
 }
 
 TEST(DirectXVersion, FormOneAsksItsPlatform) {
   fakes::FakePlatform fake;
-  fake.setup.directX = "4.09.00.0904";
+  fake.directX.value = "4.09.00.0904";
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, fake.services(), Settings{});

@@ -17,7 +17,7 @@ namespace {
 struct ProviderFixture {
   ProviderFixture() { toolkit.build(form1Layout()); }
   GetInfomation provider() {
-    return GetInfomation(fake.locale, fake.environment, fake.identity, fake.files, toolkit);
+    return GetInfomation(fake.locale, fake.environment, fake.systemFolder, fake.files, toolkit);
   }
   fakes::FakePlatform fake;
   MemoryToolkit toolkit;
@@ -102,8 +102,8 @@ TEST(GetInfomation, SystemDirAnswersTheTrimmedPathOrNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProviderFixture f;
-    f.fake.identity.systemDirectoryFails = c.fails;
-    f.fake.identity.systemFolder = c.folder;
+    f.fake.systemFolder.fails = c.fails;
+    f.fake.systemFolder.folder = c.folder;
     EXPECT_EQ(f.provider().SystemDir(), c.expected);
     EXPECT_EQ(f.toolkit.messages().size(), c.warns ? 1u : 0u);
   }

@@ -11,7 +11,8 @@ namespace {
 
 IdentifierMask collected(fakes::FakePlatform& fake) {
   Platform& p = fake.services();
-  return collectPersonalIdentifiers({p.identity, p.sockets, p.firmware, p.environment, p.runtime});
+  return collectPersonalIdentifiers(
+      {p.computerAndAccount, p.sockets, p.firmware, p.environment, p.runtime});
 }
 
 TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
@@ -22,8 +23,8 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
     std::string expected;
   };
   const Case cases[] = {
-      {"the account's name", [](fakes::FakePlatform& f) { f.identity.account = "jdoe"; }, "jdoe",
-       "(hidden)"},
+      {"the account's name", [](fakes::FakePlatform& f) { f.computerAndAccount.account = "jdoe"; },
+       "jdoe", "(hidden)"},
       {"USER and LOGNAME, which su keeps from the first user",
        [](fakes::FakePlatform& f) {
          f.environment.variables["USER"] = "zqxwuser";
@@ -38,7 +39,7 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        "winuser lowuser", "(hidden) (hidden)"},
       {"the parts of a domain and a mail-like account",
        [](fakes::FakePlatform& f) {
-         f.identity.account = "zqxw2@corp.example";
+         f.computerAndAccount.account = "zqxw2@corp.example";
          f.environment.variables["USERNAME"] = "CORP\\carol";
        },
        "zqxw2 carol zqxw2@corp.example", "(hidden) (hidden) (hidden)"},
@@ -55,7 +56,7 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        [](fakes::FakePlatform& f) { f.sockets.host = "zorkhost.corp.example"; },
        "zorkhost.corp.example ZORKHOST", "(hidden) (hidden)"},
       {"the account database's home, where HOME is not set",
-       [](fakes::FakePlatform& f) { f.identity.home = "/srv/people/u4711"; },
+       [](fakes::FakePlatform& f) { f.computerAndAccount.home = "/srv/people/u4711"; },
        "Projects=/srv/people/u4711/projects u4711", "Projects=(hidden)/projects (hidden)"},
       {"the real path of a home that is a link",
        [](fakes::FakePlatform& f) {
@@ -65,27 +66,27 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        "/data/u4712/bin/x /home/zq u4712", "(hidden)/bin/x (hidden) (hidden)"},
       {"a home that cannot be resolved is kept as named",
        [](fakes::FakePlatform& f) {
-         f.identity.home = "/home/zqgone";
+         f.computerAndAccount.home = "/home/zqgone";
          f.runtime.realPaths["/home/zqgone"] = std::nullopt;
        },
        "/home/zqgone/x", "(hidden)/x"},
       {"the real path of a root names no one",
        [](fakes::FakePlatform& f) {
-         f.identity.home = "/home/zqroot";
+         f.computerAndAccount.home = "/home/zqroot";
          f.runtime.realPaths["/home/zqroot"] = "/";
        },
        "/usr/bin /home/zqroot", "/usr/bin (hidden)"},
       {"the full name, and each of its words of three characters or more",
-       [](fakes::FakePlatform& f) { f.identity.fullName = "Zelda Quorbington  Al"; },
+       [](fakes::FakePlatform& f) { f.computerAndAccount.fullName = "Zelda Quorbington  Al"; },
        "Owner=Zelda Quorbington  Al, C:\\Users\\QUORBINGTON, zelda.q, Al Alps",
        "Owner=(hidden), C:\\Users\\(hidden), (hidden).q, Al Alps"},
       {"a display name with the family name first",
-       [](fakes::FakePlatform& f) { f.identity.fullName = "Quorbington, Zelda"; },
+       [](fakes::FakePlatform& f) { f.computerAndAccount.fullName = "Quorbington, Zelda"; },
        "C:\\Users\\zelda Quorbington, Zelda", "C:\\Users\\(hidden) (hidden)"},
       {"the fully qualified name and its domain, where they stand",
        [](fakes::FakePlatform& f) {
          f.sockets.host = "zqbox";
-         f.identity.dnsName = "zqbox.corpzq.example";
+         f.computerAndAccount.dnsName = "zqbox.corpzq.example";
        },
        "http://zqbox.corpzq.example/ jane@CORPZQ.example zqbox",
        "http://(hidden)/ jane@(hidden) (hidden)"},
@@ -93,7 +94,7 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
        [](fakes::FakePlatform& f) { f.sockets.host = "zqbox.corpzq.example"; },
        "wiki.corpzq.example", "wiki.(hidden)"},
       {"a domain every such machine has stays",
-       [](fakes::FakePlatform& f) { f.identity.dnsName = "zqbox.localdomain"; },
+       [](fakes::FakePlatform& f) { f.computerAndAccount.dnsName = "zqbox.localdomain"; },
        "zqbox.localdomain localdomain local", "(hidden) localdomain local"},
       {"the interfaces' addresses",
        [](fakes::FakePlatform& f) {
@@ -117,8 +118,8 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fakes::FakePlatform fake;
-    fake.identity.account.reset();
-    fake.identity.name.reset();
+    fake.computerAndAccount.account.reset();
+    fake.computerAndAccount.name.reset();
     fake.sockets.host.reset();
     fake.sockets.addresses.clear();
     c.arrange(fake);
@@ -128,8 +129,8 @@ TEST(PersonalIdentifiers, ComeFromEverySourceTheReportReads) {
 
 TEST(PersonalIdentifiers, ServicesThatKnowNothingLeaveNothingToHide) {
   fakes::FakePlatform silent;
-  silent.identity.account.reset();
-  silent.identity.name.reset();
+  silent.computerAndAccount.account.reset();
+  silent.computerAndAccount.name.reset();
   silent.sockets.host.reset();
   silent.sockets.addresses.clear();
   silent.firmware.failWith = "no WMI";

@@ -25,11 +25,23 @@ std::string sectionAfter(const std::string& report, const std::string& banner,
   return report.substr(start, report.find(next, start) - start);
 }
 
+// The facts Windows keeps in the registry, none set, each failing with `reason`.
+void unsetRegistryFacts(fakes::FakePlatform& fake, const std::string& reason) {
+  fake.processor = {};
+  fake.printer = {};
+  fake.taskbar = {};
+  fake.directX = {};
+  for (std::string* missing : {&fake.processor.missingReason, &fake.printer.missingReason,
+                               &fake.taskbar.missingReason, &fake.directX.missingReason}) {
+    *missing = reason;
+  }
+}
+
 struct Machine {
   Machine() {
-    fake.setup.processor = "Intel(R) Xeon(R) Processor";
-    fake.setup.printer = "HP LaserJet,winspool,LPT1:";
-    fake.setup.programCount = 7;
+    fake.processor.value = "Intel(R) Xeon(R) Processor";
+    fake.printer.value = "HP LaserJet,winspool,LPT1:";
+    fake.taskbar.value = 7;
     fake.environment.variables["Number_Of_Processors"] = "4";
     fake.environment.variables["SystemDrive"] = "C:";
     fake.download.pages["http://www.veldmark.example/resources/tools/getpublicip.shtml"] =
@@ -80,7 +92,7 @@ TEST(SystemInfoValues, WritesTheFourteenLinesInOrderAndShowsThem) {
 
 TEST(SystemInfoValues, UnavailableValuesGiveTheirFailureTextsOrEmptyLines) {
   Machine m;
-  m.fake.setup = {};
+  unsetRegistryFacts(m.fake, "no such value");
   m.fake.environment.variables.clear();
   m.fake.download.pages.clear();
   m.fake.display.mode.reset();
@@ -108,8 +120,7 @@ TEST(SystemInfoValues, TheVerboseLogSaysWhyARegistryOrEnvironmentValueIsEmpty) {
   Machine quiet;
   Machine verbose;
   for (Machine* m : {&quiet, &verbose}) {
-    m->fake.setup = {};
-    m->fake.setup.missingReason = "Access is denied.";
+    unsetRegistryFacts(m->fake, "Access is denied.");
     m->fake.environment.variables.erase("SystemDrive");
   }
   std::vector<std::string> log;
@@ -146,7 +157,9 @@ TEST(SystemInfoValues, AWanFailureWithoutTextKeepsTheLabelAndFailingValuesDoNotS
   fake.memoryAndOs.version = OsVersion{OsPlatform::Other, 0, 0, ""};
   fake.display.mode.reset();
   SystemInfoSources sources{fake.environment,
-                            fake.setup,
+                            fake.processor,
+                            fake.printer,
+                            fake.taskbar,
                             fake.memoryAndOs,
                             fake.display,
                             [] { return std::optional<std::string>(); },

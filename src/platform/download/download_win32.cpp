@@ -14,20 +14,13 @@
 namespace profiler {
 namespace {
 
-/// The last error's failure, its text led by the call that failed.
-PlatformError lastError(const char* what) {
-  PlatformError error = win32::lastError();
-  error.message = std::string(what) + ": " + error.message;
-  return error;
-}
-
 Status writeAll(HANDLE file, const std::string& bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 20));
     DWORD done = 0;
     if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr)) {
-      return lastError("WriteFile");
+      return win32::lastError("WriteFile");
     }
     written += done;
   }
@@ -61,18 +54,18 @@ Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) 
   // there (never the fixed shared path "c:\ip.txt", which needs administrator rights today).
   wchar_t folder[MAX_PATH + 1] = {};
   DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH) return lastError("GetTempPathW");
+  if (length == 0 || length > MAX_PATH) return win32::lastError("GetTempPathW");
   wchar_t name[MAX_PATH + 1] = {};
-  if (GetTempFileNameW(folder, L"pip", 0, name) == 0) return lastError("GetTempFileNameW");
+  if (GetTempFileNameW(folder, L"pip", 0, name) == 0) return win32::lastError("GetTempFileNameW");
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    PlatformError error = lastError("CreateFileW");
+    PlatformError error = win32::lastError("CreateFileW");
     DeleteFileW(name);
     return error;
   }
   Status written = writeAll(file, *page);
-  if (!CloseHandle(file) && written) written = lastError("CloseHandle");
+  if (!CloseHandle(file) && written) written = win32::lastError("CloseHandle");
   if (!written) {
     DeleteFileW(name);
     return written.error();
@@ -83,13 +76,13 @@ Expected<std::string> Win32Download::downloadToTempFile(const std::string& url) 
 Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
   HANDLE file = CreateFileW(win32::wideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lastError("CreateFileW");
+  if (file == INVALID_HANDLE_VALUE) return win32::lastError("CreateFileW");
   std::string content;
   char buffer[16384];
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) {
-      PlatformError error = lastError("ReadFile");
+      PlatformError error = win32::lastError("ReadFile");
       CloseHandle(file);
       return error;
     }
@@ -105,7 +98,7 @@ Expected<std::string> Win32Download::readWholeFile(const std::string& path) {
 }
 
 Status Win32Download::removeFile(const std::string& path) {
-  if (!DeleteFileW(win32::wideFromUtf8(path).c_str())) return lastError("DeleteFileW");
+  if (!DeleteFileW(win32::wideFromUtf8(path).c_str())) return win32::lastError("DeleteFileW");
   return Done{};
 }
 

@@ -13,11 +13,7 @@
 namespace profiler {
 namespace {
 
-PlatformError pathError(int error, const std::string& path) {
-  PlatformError e = errnoError(error);
-  e.message = path + ": " + e.message;
-  return e;
-}
+PlatformError pathError(int error, const std::string& path) { return errnoError(error, path); }
 
 PlatformError tooLarge(const std::string& path, std::size_t limit) {
   return failure(ErrorKind::Failed,
@@ -60,6 +56,12 @@ PlatformError errnoError(int error) {
   if (error == EACCES || error == EPERM || error == EROFS) kind = ErrorKind::Denied;
   if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
   return failure(kind, std::strerror(error));
+}
+
+PlatformError errnoError(int error, std::string_view call) {
+  PlatformError e = errnoError(error);
+  e.message = std::string(call) + ": " + e.message;
+  return e;
 }
 
 Expected<std::string> readWholeFile(const std::string& path, std::size_t limit) {

@@ -16,6 +16,8 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{4} << 20;
 
 /// The errno value as a platform error with its kind.
 PlatformError errnoError(int error);
+/// The same, its text led by the call that failed ("gethostname: ...").
+PlatformError errnoError(int error, std::string_view call);
 
 /// The bytes of the regular file at `path`. An error saying why, never a part: when it is
 /// missing or unreadable, when it is a folder, a pipe or a device (opening never waits), or when

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/linux/file_root.h"
+
 namespace profiler {
 namespace {
 
@@ -59,18 +61,11 @@ void installHandlersOnce() {
   });
 }
 
-PlatformError fromErrno(int error) {
-  ErrorKind kind = ErrorKind::Failed;
-  if (error == EACCES || error == EPERM || error == EROFS) kind = ErrorKind::Denied;
-  if (error == ENOENT || error == ENOTDIR) kind = ErrorKind::NotFound;
-  return failure(kind, std::strerror(error));
-}
-
 }  // namespace
 
 Expected<TemporaryFile> createTemporaryFile(const std::string& prefix) {
   std::string pattern = prefix + "XXXXXX";
-  if (pattern.size() >= PATH_MAX) return fromErrno(ENAMETOOLONG);
+  if (pattern.size() >= PATH_MAX) return errnoError(ENAMETOOLONG);
   installHandlersOnce();
 
   // No signal between creating the file and registering it, or it would be left behind.
@@ -103,7 +98,7 @@ Expected<TemporaryFile> createTemporaryFile(const std::string& prefix) {
   }
   gCreating.fetch_sub(1);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (error != 0) return fromErrno(error);
+  if (error != 0) return errnoError(error);
   return file;
 }
 

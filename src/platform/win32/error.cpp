@@ -60,4 +60,10 @@ PlatformError errorFromCode(std::uint32_t code) {
 
 PlatformError lastError() { return errorFromCode(GetLastError()); }
 
+PlatformError lastError(std::string_view call) {
+  PlatformError error = lastError();
+  error.message = std::string(call) + ": " + error.message;
+  return error;
+}
+
 }  // namespace profiler::win32

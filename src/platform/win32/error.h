@@ -17,5 +17,7 @@ std::string failedWithCode(std::string_view what, std::uint32_t code);
 PlatformError errorFromCode(std::uint32_t code);
 /// errorFromCode(GetLastError()).
 PlatformError lastError();
+/// The same, its text led by the call that failed ("GetComputerNameA: ...").
+PlatformError lastError(std::string_view call);
 
 }  // namespace profiler::win32

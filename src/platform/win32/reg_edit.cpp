@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/ascii_case.h"
+#include "common/number_format.h"
 #include "platform/win32/error.h"
 #include "platform/win32/registry_key.h"
 #include "platform/win32/text.h"
@@ -111,6 +112,24 @@ Expected<RegistryData> ReadRegValue(std::string_view fullPath) {
       // Binary and multi-string data have no text form here.
       return noTextForm();
   }
+}
+
+PlatformError withValuePath(PlatformError error, std::string_view fullPath) {
+  error.message = std::string(fullPath) + ": " + error.message;
+  return error;
+}
+
+Expected<RegistryData> ReadRegValueWithPath(std::string_view fullPath) {
+  Expected<RegistryData> data = ReadRegValue(fullPath);
+  if (!data) return withValuePath(data.error(), fullPath);
+  return data;
+}
+
+Expected<std::string> ReadRegText(std::string_view fullPath) {
+  Expected<RegistryData> data = ReadRegValueWithPath(fullPath);
+  if (!data) return data.error();
+  if (const auto* text = std::get_if<std::string>(&*data)) return *text;
+  return decimal(std::get<std::uint64_t>(*data));
 }
 
 }  // namespace profiler::win32

@@ -19,4 +19,14 @@ using RegistryData = std::variant<std::string, std::uint64_t>;
 /// "\" reads the key's default value.
 Expected<RegistryData> ReadRegValue(std::string_view fullPath);
 
+/// The failure with its text led by the value's path, which is what an administrator looks up.
+PlatformError withValuePath(PlatformError error, std::string_view fullPath);
+
+/// ReadRegValue, a failure's text led by the path.
+Expected<RegistryData> ReadRegValueWithPath(std::string_view fullPath);
+
+/// The value's data as one text: string data as it is, numeric data (a name kept as a number) as
+/// its decimal digits; a failure's text led by the path.
+Expected<std::string> ReadRegText(std::string_view fullPath);
+
 }  // namespace profiler::win32

@@ -43,11 +43,7 @@ struct LoopbackMachine {
   fakes::FakePlatform fake;
   PosixDownload download;
   PosixTextFiles files;
-  Platform platform{fake.runtime,    files,        fake.viewer,      fake.environment,
-                    fake.setup,      fake.locale,  fake.identity,    fake.settingsStore,
-                    download,        fake.sockets, fake.memoryAndOs, fake.display,
-                    fake.multimedia, fake.sound,   fake.drives,      fake.processes,
-                    fake.firmware,   fake.mail};
+  Platform platform = fakes::servicesWith(fake, {.files = &files, .download = &download});
   LoopbackMachine() { fake.runtime.separator = '/'; }
 };
 

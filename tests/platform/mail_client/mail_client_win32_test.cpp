@@ -100,13 +100,7 @@ TEST(Win32MailClient, TheButtonGoesThroughSimpleMapiAndFallsBackByHand) {
   MapiFixture f;
   fakes::FakePlatform fake;
   Win32MailClient mail;
-  Platform services = fake.services();
-  Platform withMapi{services.runtime,     services.files,         services.viewer,
-                    services.environment, services.setup,         services.locale,
-                    services.identity,    services.settingsStore, services.download,
-                    services.sockets,     services.memoryAndOs,   services.display,
-                    services.multimedia,  services.sound,         services.drives,
-                    services.processes,   services.firmware,      mail};
+  Platform withMapi = fakes::servicesWith(fake, {.mail = &mail});
   MemoryToolkit toolkit;
   toolkit.build(form1Layout());
   Form1 form(toolkit, withMapi, Settings{});
