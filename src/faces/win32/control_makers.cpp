@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faces/win32/copyable_lines.h"
+#include "faces/win32/status_role.h"
 #include "faces/win32/tabbing_edit.h"
 #include "faces/win32/win32_list_view.h"
 #include "faces/win32/window_text.h"
@@ -55,8 +56,10 @@ Native labelNative(const ControlLayout& control, const Impl&) {
 void wrapLabel(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
   if (control.selectable) letTabLeave(hwnd);
   // A status bar paints its own background: the page's, not the face colour.
-  if (control.status)
+  if (control.status) {
     SendMessageW(hwnd, SB_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(Impl::pageColour())));
+    announceStatusRole(hwnd);
+  }
   auto wrapper = std::make_unique<Win32Label>(
       hwnd, font, control, [&window](const FontChoice& choice) { return window.font(choice); },
       window.dpi);

@@ -128,11 +128,6 @@ TEST(Win32Accessibility, TheFocusIsOnTheNameAtStartAndOnTheClosingTextAfterARun)
   EXPECT_EQ(after.value.rfind(f.form->reportPath() + " has been created.", 0), 0u) << after.value;
 }
 
-bool underWine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 std::vector<HWND>* renamed = nullptr;
 void CALLBACK nameChanged(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                           DWORD) {
@@ -144,14 +139,12 @@ void CALLBACK nameChanged(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LO
 TEST(Win32Accessibility, TheStatusIsAStatusBarThatAnnouncesItsNewName) {
   ShownForm f;
   HWND status = f.toolkit.control(control::kRunStatus);
-  // Windows' oleacc knows a status bar by its class; Wine's (8.0) has no proxy for the class and
-  // calls every such control a client area.
+  // A status bar, whose role the control gives itself: Wine's oleacc (8.0) has no proxy for the
+  // class and would call it a client area.
   wchar_t kind[64] = {};
   GetClassNameW(status, kind, 64);
   EXPECT_EQ(std::wstring(kind), STATUSCLASSNAMEW);
-  if (!underWine()) {
-    EXPECT_EQ(msaaOf(status).role, ROLE_SYSTEM_STATUSBAR);
-  }
+  EXPECT_EQ(msaaOf(status).role, ROLE_SYSTEM_STATUSBAR);
   std::vector<HWND> seen;
   renamed = &seen;
   HWINEVENTHOOK hook =
