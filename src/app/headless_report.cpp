@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <istream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -49,7 +50,6 @@ struct HeadlessArguments {
   std::vector<std::string> morePaths;
 };
 
-// Accepts "--option value" and "--option=value".
 // The options given together make sense: --read takes no report's options, --heard needs
 // --test-sound, each format goes with its mode.
 bool argumentsAgree(const HeadlessArguments& parsed, std::string& error) {
@@ -86,6 +86,73 @@ bool argumentsAgree(const HeadlessArguments& parsed, std::string& error) {
   return true;
 }
 
+// The options that stand alone, each setting its flag.
+struct Flag {
+  std::string_view option;
+  bool HeadlessArguments::*member;
+};
+constexpr Flag kFlags[] = {
+    {"--report", &HeadlessArguments::report},
+    {"--email", &HeadlessArguments::email},
+    {"--private", &HeadlessArguments::hidePersonalDetails},
+    {"--test-sound", &HeadlessArguments::testSound},
+    {"--fix", &HeadlessArguments::fixSound},
+    {"--verbose", &HeadlessArguments::verbose},
+};
+
+// The options that take a value; `take` keeps it, or says why it is none the option takes.
+struct ValueOption {
+  std::string_view option;
+  bool (*take)(HeadlessArguments& parsed, std::string value, std::string& error);
+};
+
+// A value any text may be, kept as it is.
+template <auto member>
+bool keep(HeadlessArguments& parsed, std::string value, std::string& /*error*/) {
+  parsed.*member = std::move(value);
+  return true;
+}
+
+const ValueOption kValueOptions[] = {
+    {"--format",
+     [](HeadlessArguments& parsed, std::string value, std::string& error) {
+       if (value != "text" && value != "json" && value != "jsonl") {
+         error = "--format takes text or json, or jsonl with --read, not " + value;
+         return false;
+       }
+       parsed.format = std::move(value);
+       return true;
+     }},
+    {"--read", keep<&HeadlessArguments::readPath>},
+    {"--heard",
+     [](HeadlessArguments& parsed, std::string value, std::string& error) {
+       if (value != "yes" && value != "no") {
+         error = "--heard takes yes or no, not " + value;
+         return false;
+       }
+       parsed.heard = value == "yes";
+       return true;
+     }},
+    {"--name", keep<&HeadlessArguments::name>},
+    {"--problem", keep<&HeadlessArguments::problem>},
+    {"--triggers",
+     [](HeadlessArguments& parsed, std::string value, std::string&) {
+       parsed.triggers = std::move(value);
+       parsed.triggersGiven = true;
+       return true;
+     }},
+    {"--output-dir",
+     [](HeadlessArguments& parsed, std::string value, std::string& error) {
+       if (value.empty()) {
+         error = "--output-dir needs a folder, not an empty text";
+         return false;
+       }
+       parsed.outputFolder = std::move(value);
+       return true;
+     }},
+};
+
+// Accepts "--option value" and "--option=value".
 bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
                     std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -96,55 +163,20 @@ bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& par
       inlineValue = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    auto value = [&]() -> std::optional<std::string> {
-      if (inlineValue) return inlineValue;
-      if (i + 1 < args.size()) return args[++i];
-      error = option + " needs a value";
-      return std::nullopt;
-    };
-    if (option == "--report") {
-      parsed.report = true;
-    } else if (option == "--format") {
-      if (!(parsed.format = value())) return false;
-      if (*parsed.format != "text" && *parsed.format != "json" && *parsed.format != "jsonl") {
-        error = "--format takes text or json, or jsonl with --read, not " + *parsed.format;
+    const auto named = [&option](const auto& entry) { return entry.option == option; };
+    if (const Flag* flag = std::find_if(std::begin(kFlags), std::end(kFlags), named);
+        flag != std::end(kFlags)) {
+      parsed.*flag->member = true;
+    } else if (const ValueOption* takes =
+                   std::find_if(std::begin(kValueOptions), std::end(kValueOptions), named);
+               takes != std::end(kValueOptions)) {
+      std::optional<std::string> value = inlineValue;
+      if (!value && i + 1 < args.size()) value = args[++i];
+      if (!value) {
+        error = option + " needs a value";
         return false;
       }
-    } else if (option == "--read") {
-      if (!(parsed.readPath = value())) return false;
-    } else if (option == "--email") {
-      parsed.email = true;
-    } else if (option == "--private") {
-      parsed.hidePersonalDetails = true;
-    } else if (option == "--test-sound") {
-      parsed.testSound = true;
-    } else if (option == "--heard") {
-      auto answer = value();
-      if (!answer) return false;
-      if (*answer != "yes" && *answer != "no") {
-        error = "--heard takes yes or no, not " + *answer;
-        return false;
-      }
-      parsed.heard = *answer == "yes";
-    } else if (option == "--fix") {
-      parsed.fixSound = true;
-    } else if (option == "--verbose") {
-      parsed.verbose = true;
-    } else if (option == "--name") {
-      if (!(parsed.name = value())) return false;
-    } else if (option == "--problem") {
-      if (!(parsed.problem = value())) return false;
-    } else if (option == "--triggers") {
-      auto v = value();
-      if (!v) return false;
-      parsed.triggers = *v;
-      parsed.triggersGiven = true;
-    } else if (option == "--output-dir") {
-      if (!(parsed.outputFolder = value())) return false;
-      if (parsed.outputFolder->empty()) {
-        error = "--output-dir needs a folder, not an empty text";
-        return false;
-      }
+      if (!takes->take(parsed, std::move(*value), error)) return false;
     } else if (option == "--" && !inlineValue) {
       // What follows is paths, even those that begin with "--".
       parsed.morePaths.insert(parsed.morePaths.end(), args.begin() + i + 1, args.end());
