@@ -1,6 +1,5 @@
 #include "app/headless_report.h"
 
-#include <algorithm>
 #include <chrono>
 #include <istream>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "app/console_messages.h"
 #include "app/control_names.h"
 #include "app/form_layout.h"
+#include "app/headless_arguments.h"
 #include "app/main_window.h"
 #include "app/report_reading.h"
 #include "app/settings.h"
@@ -29,135 +29,6 @@
 
 namespace profiler {
 namespace {
-
-struct HeadlessArguments {
-  std::optional<std::string> name;
-  std::optional<std::string> problem;
-  std::string triggers;
-  bool triggersGiven = false;  ///< --triggers was on the command line, empty or not
-  std::optional<std::string> outputFolder;
-  bool verbose = false;
-  bool report = false;
-  bool email = false;  ///< --email: hand the written report to the user's mail program
-  bool hidePersonalDetails = false;     ///< --private
-  bool testSound = false;               ///< --test-sound: play it before the run
-  std::optional<bool> heard;            ///< --heard yes|no: the answer, for scripts
-  bool fixSound = false;                ///< --fix: mend what the sound findings can
-  std::optional<std::string> format;    ///< "text", "json" or "jsonl"
-  std::optional<std::string> readPath;  ///< --read: convert this text report instead
-  /// The arguments that are no option: with --read, more reports or folders to read.
-  std::vector<std::string> morePaths;
-};
-
-// Accepts "--option value" and "--option=value".
-// The options given together make sense: --read takes no report's options, --heard needs
-// --test-sound, each format goes with its mode.
-bool argumentsAgree(const HeadlessArguments& parsed, std::string& error) {
-  if (!parsed.readPath && !parsed.morePaths.empty()) {
-    error = "unknown argument: " + visibleText(parsed.morePaths.front());
-    return false;
-  }
-  if (parsed.heard && !parsed.testSound) {
-    error = "--heard answers the question of --test-sound, which is not given";
-    return false;
-  }
-  if (!parsed.readPath && parsed.format == "jsonl") {
-    error = "--format jsonl is for --read; a new report is written as text or json";
-    return false;
-  }
-  if (parsed.readPath) {
-    if (parsed.report || parsed.name || parsed.problem || !parsed.triggers.empty() ||
-        parsed.outputFolder || parsed.email || parsed.hidePersonalDetails || parsed.testSound ||
-        parsed.heard || parsed.fixSound) {
-      error =
-          "--read converts a report; it takes no --report, --name, --problem, --triggers, "
-          "--output-dir, --email, --private, --test-sound, --heard or --fix";
-      return false;
-    }
-    if (parsed.format == "text") {
-      error = "--read writes --format json only, or jsonl: one line a report";
-      return false;
-    }
-    if (parsed.format == "json" && !parsed.morePaths.empty()) {
-      error = "--format json prints one report; --format jsonl prints many, one a line";
-      return false;
-    }
-  }
-  return true;
-}
-
-bool parseArguments(const std::vector<std::string>& args, HeadlessArguments& parsed,
-                    std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> inlineValue;
-    if (size_t equals = option.find('=');
-        option.rfind("--", 0) == 0 && equals != std::string::npos) {
-      inlineValue = option.substr(equals + 1);
-      option = option.substr(0, equals);
-    }
-    auto value = [&]() -> std::optional<std::string> {
-      if (inlineValue) return inlineValue;
-      if (i + 1 < args.size()) return args[++i];
-      error = option + " needs a value";
-      return std::nullopt;
-    };
-    if (option == "--report") {
-      parsed.report = true;
-    } else if (option == "--format") {
-      if (!(parsed.format = value())) return false;
-      if (*parsed.format != "text" && *parsed.format != "json" && *parsed.format != "jsonl") {
-        error = "--format takes text or json, or jsonl with --read, not " + *parsed.format;
-        return false;
-      }
-    } else if (option == "--read") {
-      if (!(parsed.readPath = value())) return false;
-    } else if (option == "--email") {
-      parsed.email = true;
-    } else if (option == "--private") {
-      parsed.hidePersonalDetails = true;
-    } else if (option == "--test-sound") {
-      parsed.testSound = true;
-    } else if (option == "--heard") {
-      auto answer = value();
-      if (!answer) return false;
-      if (*answer != "yes" && *answer != "no") {
-        error = "--heard takes yes or no, not " + *answer;
-        return false;
-      }
-      parsed.heard = *answer == "yes";
-    } else if (option == "--fix") {
-      parsed.fixSound = true;
-    } else if (option == "--verbose") {
-      parsed.verbose = true;
-    } else if (option == "--name") {
-      if (!(parsed.name = value())) return false;
-    } else if (option == "--problem") {
-      if (!(parsed.problem = value())) return false;
-    } else if (option == "--triggers") {
-      auto v = value();
-      if (!v) return false;
-      parsed.triggers = *v;
-      parsed.triggersGiven = true;
-    } else if (option == "--output-dir") {
-      if (!(parsed.outputFolder = value())) return false;
-      if (parsed.outputFolder->empty()) {
-        error = "--output-dir needs a folder, not an empty text";
-        return false;
-      }
-    } else if (option == "--" && !inlineValue) {
-      // What follows is paths, even those that begin with "--".
-      parsed.morePaths.insert(parsed.morePaths.end(), args.begin() + i + 1, args.end());
-      break;
-    } else if (!option.starts_with("--")) {
-      parsed.morePaths.push_back(args[i]);
-    } else {
-      error = "unknown argument: " + visibleText(args[i]);
-      return false;
-    }
-  }
-  return argumentsAgree(parsed, error);
-}
 
 bool ask(ConsoleStreams& console, const char* prompt, std::optional<std::string>& answer) {
   if (answer) return true;

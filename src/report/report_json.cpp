@@ -174,6 +174,135 @@ std::optional<Range> detailsSection(std::string_view text) {
   return framed(text, body, body.end < text.size());
 }
 
+// Why a text cannot be read as a report at all, and on which line.
+struct Refusal {
+  std::size_t line;
+  std::string why;
+};
+
+std::optional<Refusal> refusalOf(std::string_view text) {
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    return Refusal{1, "the text is far larger than any report"};
+  }
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    return Refusal{1 + lineBreaks(text, 0, at), "holds a NUL byte: this is no text report"};
+  }
+  if (text.empty()) {
+    return Refusal{1, "the file is empty: a report begins with \"" +
+                          std::string(banner::kProblemReport) + "\""};
+  }
+  if (titleOf(lineAt(text, 0)).empty()) {
+    return Refusal{
+        1, "a report begins with a banner such as \"" + std::string(banner::kProblemReport) + "\""};
+  }
+  return std::nullopt;
+}
+
+// The report's sections, banner by banner, each a member of the JSON object; the details are
+// written before it.
+class SectionWalk {
+ public:
+  SectionWalk(std::string_view text, JsonWriter& json)
+      : text_(text), json_(json), unknownTitles_(text) {}
+
+  /// Every section from the first banner on, then a null for each known one the text lacks.
+  void writeAll();
+  /// What was skipped on the way.
+  Notes takeNotes() && { return std::move(notes_); }
+
+ private:
+  /// Where the section whose lines begin at `rest` ends (`rest` reaching to the text's end).
+  std::size_t sectionEnd(const Range& rest, Reader reader) const;
+  void writeSection(Reader reader, const Range& lines);
+  void nullsUpTo(std::size_t end);
+
+  std::string_view text_;
+  JsonWriter& json_;
+  Notes notes_;
+  TitleSet unknownTitles_;
+  ReportSeparators separators_;
+  // The place in kOrder of the last known section: a known banner counts only after it.
+  std::size_t place_ = 0;
+  // The first place in kOrder whose section is not written yet.
+  std::size_t unwritten_ = 0;
+};
+
+void SectionWalk::writeAll() {
+  std::size_t at = 0, number = 1;  // the banner's line
+  for (;;) {
+    const std::string_view title = titleOf(lineAt(text_, at));
+    const std::optional<std::size_t> known = placeOf(title);
+    const Reader reader = known ? kOrder[*known].reader : Reader::Unknown;
+    if (known) {
+      place_ = *known;
+    } else {
+      unknownTitles_.insert(at);
+    }
+    Range body{nextLineAt(text_, at), text_.size(), number + 1};
+    body.end = sectionEnd(body, reader);
+    const bool bannerFollows = body.end < text_.size();
+    if (known) {
+      // Every known section is a member of every document: null where the report has none.
+      nullsUpTo(*known);
+      unwritten_ = *known + 1;
+    }
+    if (reader != Reader::Details) {  // the details were written first
+      json_.key(title);
+      writeSection(reader, framed(text_, body, bannerFollows));
+    }
+    if (!bannerFollows) break;
+    number = body.number + lineBreaks(text_, body.begin, body.end);
+    at = body.end;
+  }
+  nullsUpTo(std::size(kOrder));
+}
+
+std::size_t SectionWalk::sectionEnd(const Range& rest, Reader reader) const {
+  if (reader == Reader::Header) return headerEnd(text_, rest.begin);
+  if (reader == Reader::Processes) return processListEnd(text_, rest.begin);
+  // The machine's lines hold no banner: the next one in the report's order ends the section.
+  Line line{};
+  for (Lines lines(text_, rest); lines.next(line);) {
+    const std::string_view next = titleOf(line.text);
+    if (next.empty()) continue;
+    const std::optional<std::size_t> nextPlace = placeOf(next);
+    if (nextPlace ? *nextPlace > place_ : !unknownTitles_.contains(next)) return line.begin;
+  }
+  return text_.size();
+}
+
+void SectionWalk::writeSection(Reader reader, const Range& lines) {
+  switch (reader) {
+    case Reader::Header:
+      writeHeader(json_, text_, lines, notes_);
+      break;
+    case Reader::Mixer:
+      writeMixer(json_, text_, lines, notes_);
+      break;
+    case Reader::Profile:
+      writeProfile(json_, text_, lines, separators_, notes_);
+      break;
+    case Reader::Processes:
+      writeProcesses(json_, text_, lines);
+      break;
+    case Reader::Findings:
+      writeFindings(json_, text_, lines, notes_);
+      break;
+    default:
+      writeLabelled(json_, text_, lines, reader, separators_, notes_);
+      break;
+  }
+}
+
+void SectionWalk::nullsUpTo(std::size_t end) {
+  for (; unwritten_ < end; ++unwritten_) {
+    if (unwritten_ == kDetailsPlace) continue;
+    json_.key(titleOf(kOrder[unwritten_].banner));
+    json_.null();
+  }
+}
+
 }  // namespace
 
 ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, const JsonForm& form) {
@@ -181,36 +310,14 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   const bool marked = startsWith(bytes, kByteOrderMark);
   const std::string_view text = bytes.substr(marked ? kByteOrderMark.size() : 0);
-  auto fail = [&](std::size_t number, const std::string& why) {
-    result.errorLine = number;
-    result.error = lineNote(number, why);
+  if (std::optional<Refusal> refusal = refusalOf(text)) {
+    result.errorLine = refusal->line;
+    result.error = lineNote(refusal->line, refusal->why);
     return result;
-  };
-  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    return fail(1, "the text is far larger than any report");
   }
-  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    return fail(1 + lineBreaks(text, 0, at), "holds a NUL byte: this is no text report");
-  }
-  if (text.empty()) {
-    return fail(1, "the file is empty: a report begins with \"" +
-                       std::string(banner::kProblemReport) + "\"");
-  }
-  if (titleOf(lineAt(text, 0)).empty()) {
-    return fail(
-        1, "a report begins with a banner such as \"" + std::string(banner::kProblemReport) + "\"");
-  }
-
   TextDecoding decoding = decodingOf(text, marked);
   result.notUtf8 = std::move(decoding.notes);
   JsonWriter json(decoding.encoding, write, form.layout);
-  Notes notes;
-  TitleSet unknownTitles(text);
-  // The place in kOrder of the last known section: a known banner counts only after it.
-  std::size_t place = 0;
-  std::size_t at = 0, number = 1;  // the banner's line
-  ReportSeparators separators;
   json.beginObject();
   if (form.file) {
     json.key("File");
@@ -220,81 +327,9 @@ ReportReading writeReportJson(std::string_view bytes, const JsonSink& write, con
   // last in the text, and so do the notes on them.
   Notes detailNotes;
   writeDetails(json, text, detailsSection(text), detailNotes);
-  // Every known section is a member of every document: null where the report has none.
-  std::size_t unwritten = 0;  // the first place in kOrder whose section is not written yet
-  auto nullsUpTo = [&](std::size_t end) {
-    for (; unwritten < end; ++unwritten) {
-      if (unwritten == kDetailsPlace) continue;
-      json.key(titleOf(kOrder[unwritten].banner));
-      json.null();
-    }
-  };
-  for (;;) {
-    const std::string_view title = titleOf(lineAt(text, at));
-    const std::optional<std::size_t> known = placeOf(title);
-    const Reader reader = known ? kOrder[*known].reader : Reader::Unknown;
-    if (known) {
-      place = *known;
-    } else {
-      unknownTitles.insert(at);
-    }
-    Range body{nextLineAt(text, at), text.size(), number + 1};
-    if (reader == Reader::Header) {
-      body.end = headerEnd(text, body.begin);
-    } else if (reader == Reader::Processes) {
-      body.end = processListEnd(text, body.begin);
-    } else {
-      // The machine's lines hold no banner: the next one in the report's order ends the section.
-      Line line{};
-      for (Lines lines(text, body); lines.next(line);) {
-        const std::string_view next = titleOf(line.text);
-        if (next.empty()) continue;
-        const std::optional<std::size_t> nextPlace = placeOf(next);
-        if (nextPlace ? *nextPlace > place : !unknownTitles.contains(next)) {
-          body.end = line.begin;
-          break;
-        }
-      }
-    }
-    const bool bannerFollows = body.end < text.size();
-    const Range lines = framed(text, body, bannerFollows);
-    if (known) {
-      nullsUpTo(*known);
-      unwritten = *known + 1;
-    }
-    if (reader == Reader::Details) {
-      // Written first, above.
-      if (!bannerFollows) break;
-      number = body.number + lineBreaks(text, body.begin, body.end);
-      at = body.end;
-      continue;
-    }
-    json.key(title);
-    switch (reader) {
-      case Reader::Header:
-        writeHeader(json, text, lines, notes);
-        break;
-      case Reader::Mixer:
-        writeMixer(json, text, lines, notes);
-        break;
-      case Reader::Profile:
-        writeProfile(json, text, lines, separators, notes);
-        break;
-      case Reader::Processes:
-        writeProcesses(json, text, lines);
-        break;
-      case Reader::Findings:
-        writeFindings(json, text, lines, notes);
-        break;
-      default:
-        writeLabelled(json, text, lines, reader, separators, notes);
-        break;
-    }
-    if (!bannerFollows) break;
-    number = body.number + lineBreaks(text, body.begin, body.end);
-    at = body.end;
-  }
-  nullsUpTo(std::size(kOrder));
+  SectionWalk sections(text, json);
+  sections.writeAll();
+  Notes notes = std::move(sections).takeNotes();
   notes.append(std::move(detailNotes));
   json.end();
   json.finish();

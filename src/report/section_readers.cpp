@@ -408,6 +408,30 @@ void writeMixer(JsonWriter& json, std::string_view text, Range body, Notes& note
   MixerReader(json, text, notes).write(body);
 }
 
+namespace {
+
+// What a report whose personal details were hidden says of them: "kind, kind, ..." and, after a
+// semicolon, a note on what was hidden.
+void writeHidden(JsonWriter& json, std::string_view hidden) {
+  const std::size_t semicolon = hidden.find(';');
+  const std::string_view kinds = hidden.substr(0, semicolon);
+  json.key("Hidden");
+  json.beginArray();
+  for (std::size_t at = 0; at <= kinds.size();) {
+    const std::size_t comma = std::min(kinds.find(',', at), kinds.size());
+    const std::string_view kind = trimBlanks(kinds.substr(at, comma - at));
+    if (!kind.empty()) json.text(kind);
+    at = comma + 1;
+  }
+  json.end();
+  if (semicolon != kNone) {
+    json.key("Hidden Note");
+    json.text(trimBlanks(hidden.substr(semicolon + 1)));
+  }
+}
+
+}  // namespace
+
 // The typed texts, in the order the report writes them: "Name:\t" and the name on one line,
 // "Description:\t" and "Triggers:\t", each followed by the lines of a text that may hold any
 // line at all. Only the line right under the report's first banner can be
@@ -443,25 +467,7 @@ void writeHeader(JsonWriter& json, std::string_view text, Range body, Notes& not
   }
 
   json.beginObject();
-  if (hidden) {
-    // "kind, kind, ..." and, after a semicolon, a note on what was hidden.
-    const std::string_view rest = *hidden;
-    const std::size_t semicolon = rest.find(';');
-    const std::string_view kinds = rest.substr(0, semicolon);
-    json.key("Hidden");
-    json.beginArray();
-    for (std::size_t at = 0; at <= kinds.size();) {
-      const std::size_t comma = std::min(kinds.find(',', at), kinds.size());
-      const std::string_view kind = trimBlanks(kinds.substr(at, comma - at));
-      if (!kind.empty()) json.text(kind);
-      at = comma + 1;
-    }
-    json.end();
-    if (semicolon != kNone) {
-      json.key("Hidden Note");
-      json.text(trimBlanks(rest.substr(semicolon + 1)));
-    }
-  }
+  if (hidden) writeHidden(json, *hidden);
   // Each text is there in every report: null when nothing was typed (or the line is missing).
   auto textOrNull = [&](std::string_view typed) {
     if (typed.empty()) {

@@ -157,6 +157,41 @@ bool betterMount(const MountEntry& a, const MountEntry& b) {
   return a.mountPoint.size() < b.mountPoint.size();
 }
 
+using DiskKinds = std::map<std::pair<unsigned, unsigned>, DiskKind>;
+
+// The kind of the disk behind a device, looked up in sysfs once per device. The system's own "/"
+// without a device, and a device sysfs does not show, count as fixed.
+DiskKind diskKindOf(const FileRoot& root, DeviceNumber device, DiskKinds& kinds) {
+  const auto key = std::make_pair(device.major, device.minor);
+  if (auto known = kinds.find(key); known != kinds.end()) return known->second;
+  DiskKind kind = DiskKind::Fixed;
+  if (device != kSourceWithoutDevice) {
+    std::error_code error;
+    fs::path sysDevice = fs::canonical(
+        root.path("sys/dev/block/" + decimalText(device.major) + ":" + decimalText(device.minor)),
+        error);
+    if (!error) kind = classifyDisk(sysDevice, 0);
+  }
+  kinds.emplace(key, kind);
+  return kind;
+}
+
+// The drive a chosen mount is: its place, its label and its space.
+FixedDrive driveOf(const FileRoot& root, MountProbe& probe, const Candidate& chosen) {
+  FixedDrive drive;
+  drive.place = chosen.mount.mountPoint;
+  if (auto label = probe.fileSystemLabel(chosen.mount.mountPoint)) {
+    drive.volumeName = *label;
+  } else {
+    drive.volumeName = labelByLink(root, chosen.mount.source);
+  }
+  if (auto space = probe.space(chosen.mount.mountPoint)) {
+    drive.totalSize = space->total;
+    drive.freeSpace = space->available;
+  }
+  return drive;
+}
+
 }  // namespace
 
 std::string unescapeMountField(std::string_view field) {
@@ -238,7 +273,7 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
 
   // Field 3 (major:minor) is not used: btrfs reports an anonymous device there.
   std::vector<Candidate> chosen;
-  std::map<std::pair<unsigned, unsigned>, DiskKind> kinds;
+  DiskKinds kinds;
   for (MountEntry& mount : parseMountInfo(*mountInfo)) {
     if (std::find(kImageFileSystems.begin(), kImageFileSystems.end(), mount.fsType) !=
         kImageFileSystems.end()) {
@@ -251,19 +286,7 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
     if (!device) continue;
     // Docker and others bind single files such as /etc/hosts.
     if (!probe_->isDirectory(mount.mountPoint)) continue;
-    auto key = std::make_pair(device->major, device->minor);
-    auto known = kinds.find(key);
-    if (known == kinds.end() && *device == kSourceWithoutDevice) {
-      known = kinds.emplace(key, DiskKind::Fixed).first;
-    } else if (known == kinds.end()) {
-      std::error_code error;
-      fs::path sysDevice = fs::canonical(root_.path("sys/dev/block/" + decimalText(device->major) +
-                                                    ":" + decimalText(device->minor)),
-                                         error);
-      DiskKind kind = error ? DiskKind::Fixed : classifyDisk(sysDevice, 0);
-      known = kinds.emplace(key, kind).first;
-    }
-    if (known->second == DiskKind::Skipped) continue;
+    if (diskKindOf(root_, *device, kinds) == DiskKind::Skipped) continue;
     auto same = std::find_if(chosen.begin(), chosen.end(),
                              [&](const Candidate& c) { return c.device == *device; });
     if (same == chosen.end()) {
@@ -277,20 +300,7 @@ Expected<std::vector<FixedDrive>> PosixDriveInfo::fixedDrives() {
   });
 
   std::vector<FixedDrive> drives;
-  for (const Candidate& c : chosen) {
-    FixedDrive drive;
-    drive.place = c.mount.mountPoint;
-    if (auto label = probe_->fileSystemLabel(c.mount.mountPoint)) {
-      drive.volumeName = *label;
-    } else {
-      drive.volumeName = labelByLink(root_, c.mount.source);
-    }
-    if (auto space = probe_->space(c.mount.mountPoint)) {
-      drive.totalSize = space->total;
-      drive.freeSpace = space->available;
-    }
-    drives.push_back(std::move(drive));
-  }
+  for (const Candidate& c : chosen) drives.push_back(driveOf(root_, *probe_, c));
   return drives;
 }
 

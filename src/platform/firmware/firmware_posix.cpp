@@ -71,6 +71,33 @@ std::optional<std::string> acpiBiosVersion(std::string_view header) {
   return oemId + " - " + hex;
 }
 
+namespace {
+
+// The BIOS version the ACPI root table's header names: the XSDT's, or without one the RSDT's.
+std::optional<std::string> acpiVersionOf(const FileRoot& root) {
+  auto acpiTable = readTable(root, "sys/firmware/acpi/tables/XSDT");
+  if (!acpiTable) acpiTable = readTable(root, "sys/firmware/acpi/tables/RSDT");
+  if (!acpiTable) return std::nullopt;
+  return acpiBiosVersion(*acpiTable);
+}
+
+// What only the raw SMBIOS tables tell: the serial number when the kernel's own file lacks it,
+// the languages and the characteristics.
+void addTableFacts(BiosFacts& bios, const SmbiosFacts& tables) {
+  if (!bios.serialNumber) bios.serialNumber = tables.systemSerialNumber;
+  if (tables.installableLanguages) {
+    bios.installableLanguages = *tables.installableLanguages;
+    bios.currentLanguage = tables.currentLanguage;
+    bios.languages = tables.languages;
+  }
+  if (tables.hasBiosInformation) {
+    bios.characteristics.assign(tables.biosCharacteristics.begin(),
+                                tables.biosCharacteristics.end());
+  }
+}
+
+}  // namespace
+
 PosixFirmware::PosixFirmware(FileRoot root) : root_(std::move(root)) {}
 
 Expected<std::vector<BiosFacts>> PosixFirmware::bioses() {
@@ -85,10 +112,7 @@ Expected<std::vector<BiosFacts>> PosixFirmware::bioses() {
   const auto date = readAttribute(root_, "sys/class/dmi/id/bios_date");
 
   // Root-only sources: the raw tables and the ACPI root table.
-  std::optional<std::string> acpiVersion;
-  auto acpiTable = readTable(root_, "sys/firmware/acpi/tables/XSDT");
-  if (!acpiTable) acpiTable = readTable(root_, "sys/firmware/acpi/tables/RSDT");
-  if (acpiTable) acpiVersion = acpiBiosVersion(*acpiTable);
+  const std::optional<std::string> acpiVersion = acpiVersionOf(root_);
 
   std::optional<SmbiosVersion> smbiosVersion;
   if (auto ep = readTable(root_, "sys/firmware/dmi/tables/smbios_entry_point")) {
@@ -114,7 +138,6 @@ Expected<std::vector<BiosFacts>> PosixFirmware::bioses() {
   if (date) bios.releaseDate = biosDateFromDmi(*date);
 
   bios.serialNumber = readAttribute(root_, "sys/class/dmi/id/product_serial");
-  if (!bios.serialNumber && tables) bios.serialNumber = tables->systemSerialNumber;
   if (smbiosVersion) {
     bios.smbiosMajorVersion = smbiosVersion->major;
     bios.smbiosMinorVersion = smbiosVersion->minor;
@@ -122,16 +145,7 @@ Expected<std::vector<BiosFacts>> PosixFirmware::bioses() {
   bios.smbiosPresent = true;
   bios.softwareElementState = SoftwareElementState::Running;
   bios.version = acpiVersion;
-
-  if (tables && tables->installableLanguages) {
-    bios.installableLanguages = *tables->installableLanguages;
-    bios.currentLanguage = tables->currentLanguage;
-    bios.languages = tables->languages;
-  }
-  if (tables && tables->hasBiosInformation) {
-    bios.characteristics.assign(tables->biosCharacteristics.begin(),
-                                tables->biosCharacteristics.end());
-  }
+  if (tables) addTableFacts(bios, *tables);
   found.push_back(std::move(bios));
   return found;
 }

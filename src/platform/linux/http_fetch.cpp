@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "common/number_format.h"
@@ -100,6 +101,7 @@ constexpr int kCancelCheckMs = 50;
 struct Transfer {
   std::size_t maxBody = 0;
   std::string body;
+  char errorText[CURL_ERROR_SIZE] = {};  ///< libcurl's own words on a failure
   bool tooLarge = false;
   bool badStatusLine = false;
   bool atResponseStart = true;  ///< the next header line is a status line
@@ -180,23 +182,12 @@ CURLcode perform(const CurlApi& curl, CURL* handle, const std::atomic<bool>* can
   return result;
 }
 
-}  // namespace
-
-Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits,
-                                const std::atomic<bool>* cancelled) {
-  Expected<CurlApi> loaded = loadCurl(limits.library);
-  if (!loaded) return loaded.error();
-  const CurlApi& curl = *loaded;
-
-  CURL* handle = curl.easyInit();
-  if (handle == nullptr) return fetchFailure("transfer", "libcurl made no handle");
-  curl_slist* headers = curl.slistAppend(nullptr, "Cache-Control: no-cache");
-
-  Transfer transfer;
-  transfer.maxBody = limits.maxBodyBytes;
-  char errorText[CURL_ERROR_SIZE] = {};
+/// The handle's options: the address, the limits, the header, and the callbacks that fill
+/// `transfer`, which outlives the handle.
+void setOptions(const CurlApi& curl, CURL* handle, const std::string& url,
+                const FetchLimits& limits, curl_slist* headers, Transfer& transfer) {
   curl.easySetopt(handle, CURLOPT_URL, url.c_str());
-  curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl.easySetopt(handle, CURLOPT_ERRORBUFFER, transfer.errorText);
   curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // the fetch runs beside other threads
   // A name lookup that outlives the connect limit is left to finish on its own: without this,
   // cleaning up the handle waits for the resolver thread, as long as the name servers take.
@@ -214,26 +205,15 @@ Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limit
   curl.easySetopt(handle, CURLOPT_HEADERDATA, &transfer);
   curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
   curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+}
 
-  CURLcode result = perform(curl, handle, cancelled);
-  long status = 0;
-  curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  long redirects = 0;
-  curl.easyGetinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
-  curl.easyCleanup(handle);
-  if (headers != nullptr) curl.slistFreeAll(headers);
-
-  if (result == CURLE_ABORTED_BY_CALLBACK) return fetchFailure("cancelled", "the run was stopped");
-  std::string detail = errorText[0] != '\0' ? errorText : curl.easyStrerror(result);
-  if (transfer.badStatusLine) return fetchFailure("status", "a malformed status line");
-  if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    return fetchFailure("size", "the page is larger than " +
-                                    decimal(static_cast<std::uint64_t>(limits.maxBodyBytes)) +
-                                    " bytes");
-  }
+/// The failure a transfer's outcome stands for, named by its kind ("lookup", "connect" ...);
+/// none when libcurl finished it.
+std::optional<PlatformError> curlFailure(CURLcode result, const std::string& detail,
+                                         long redirects) {
   switch (result) {
     case CURLE_OK:
-      break;
+      return std::nullopt;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
       return fetchFailure("lookup", detail);
@@ -259,6 +239,41 @@ Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limit
     default:
       return fetchFailure("transfer", detail, result);
   }
+}
+
+}  // namespace
+
+Expected<std::string> fetchPage(const std::string& url, const FetchLimits& limits,
+                                const std::atomic<bool>* cancelled) {
+  Expected<CurlApi> loaded = loadCurl(limits.library);
+  if (!loaded) return loaded.error();
+  const CurlApi& curl = *loaded;
+
+  CURL* handle = curl.easyInit();
+  if (handle == nullptr) return fetchFailure("transfer", "libcurl made no handle");
+  curl_slist* headers = curl.slistAppend(nullptr, "Cache-Control: no-cache");
+  Transfer transfer;
+  transfer.maxBody = limits.maxBodyBytes;
+  setOptions(curl, handle, url, limits, headers, transfer);
+
+  CURLcode result = perform(curl, handle, cancelled);
+  long status = 0;
+  curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  long redirects = 0;
+  curl.easyGetinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
+  curl.easyCleanup(handle);
+  if (headers != nullptr) curl.slistFreeAll(headers);
+
+  if (result == CURLE_ABORTED_BY_CALLBACK) return fetchFailure("cancelled", "the run was stopped");
+  std::string detail =
+      transfer.errorText[0] != '\0' ? transfer.errorText : curl.easyStrerror(result);
+  if (transfer.badStatusLine) return fetchFailure("status", "a malformed status line");
+  if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    return fetchFailure("size", "the page is larger than " +
+                                    decimal(static_cast<std::uint64_t>(limits.maxBodyBytes)) +
+                                    " bytes");
+  }
+  if (std::optional<PlatformError> failed = curlFailure(result, detail, redirects)) return *failed;
   if (status < 200 || status > 299) {
     std::string text = "the server answered " + decimal(static_cast<std::int64_t>(status));
     // A redirect without a usable Location header ends here too.

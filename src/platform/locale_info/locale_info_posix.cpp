@@ -116,6 +116,45 @@ std::string windowsGrouping(std::string_view glibcBytes) {
 
 int glibcDayOfWindowsDay(int windowsDay) { return windowsDay % 7 + 1; }
 
+namespace {
+
+// The LCTYPEs whose answer is one langinfo item as it stands: the names of the months and days,
+// the signs, the pictures and the symbols.
+std::optional<nl_item> plainItem(std::uint32_t lcType) {
+  using namespace lctype;
+  if (lcType >= kMonthName1 && lcType < kMonthName1 + 12) {
+    // The nominative forms: MON_n is the genitive in Slavic and Greek locales.
+    return static_cast<nl_item>(ALTMON_1 + (lcType - kMonthName1));
+  }
+  if (lcType >= kAbbrevMonthName1 && lcType < kAbbrevMonthName1 + 12) {
+    return static_cast<nl_item>(_NL_ABALTMON_1 + (lcType - kAbbrevMonthName1));
+  }
+  if (lcType >= kDayName1 && lcType < kDayName1 + 7) {
+    int glibcDay = glibcDayOfWindowsDay(static_cast<int>(lcType - kDayName1) + 1);
+    return static_cast<nl_item>(DAY_1 + glibcDay - 1);
+  }
+  if (lcType >= kAbbrevDayName1 && lcType < kAbbrevDayName1 + 7) {
+    int glibcDay = glibcDayOfWindowsDay(static_cast<int>(lcType - kAbbrevDayName1) + 1);
+    return static_cast<nl_item>(ABDAY_1 + glibcDay - 1);
+  }
+  struct Plain {
+    std::uint32_t lcType;
+    nl_item item;
+  };
+  constexpr Plain kPlain[] = {
+      {kNegativeSign, NEGATIVE_SIGN}, {kPositiveSign, POSITIVE_SIGN},
+      {kTimeFormat, T_FMT},           {kShortDate, D_FMT},
+      {kThousand, THOUSEP},           {kCurrency, CURRENCY_SYMBOL},
+      {kDecimal, RADIXCHAR},
+  };
+  for (const Plain& plain : kPlain) {
+    if (plain.lcType == lcType) return plain.item;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 PosixLocaleInfo::PosixLocaleInfo(const std::string& name) : name_(name) {}
 
 PosixLocaleInfo::~PosixLocaleInfo() {
@@ -166,24 +205,8 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
   auto byteOf = [this](nl_item item) {
     return static_cast<unsigned char>(nl_langinfo_l(item, locale_)[0]);
   };
+  if (std::optional<nl_item> plain = plainItem(lcType)) return langinfo(*plain);
   using namespace lctype;
-
-  if (lcType >= kMonthName1 && lcType < kMonthName1 + 12) {
-    // The nominative forms: MON_n is the genitive in Slavic and Greek locales.
-    return langinfo(static_cast<nl_item>(ALTMON_1 + (lcType - kMonthName1)));
-  }
-  if (lcType >= kAbbrevMonthName1 && lcType < kAbbrevMonthName1 + 12) {
-    return langinfo(static_cast<nl_item>(_NL_ABALTMON_1 + (lcType - kAbbrevMonthName1)));
-  }
-  if (lcType >= kDayName1 && lcType < kDayName1 + 7) {
-    int glibcDay = glibcDayOfWindowsDay(static_cast<int>(lcType - kDayName1) + 1);
-    return langinfo(static_cast<nl_item>(DAY_1 + glibcDay - 1));
-  }
-  if (lcType >= kAbbrevDayName1 && lcType < kAbbrevDayName1 + 7) {
-    int glibcDay = glibcDayOfWindowsDay(static_cast<int>(lcType - kAbbrevDayName1) + 1);
-    return langinfo(static_cast<nl_item>(ABDAY_1 + glibcDay - 1));
-  }
-
   switch (lcType) {
     case kPositiveSignPosition:
     case kNegativeSignPosition: {
@@ -192,14 +215,6 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
       if (position > 4) return std::nullopt;
       return digits(position);
     }
-    case kNegativeSign:
-      return langinfo(NEGATIVE_SIGN);
-    case kPositiveSign:
-      return langinfo(POSITIVE_SIGN);
-    case kTimeFormat:
-      return langinfo(T_FMT);
-    case kShortDate:
-      return langinfo(D_FMT);
     case kTimeSeparator:
       return separatorFromPicture(langinfo(T_FMT), langinfo(T_FMT_AMPM));
     case kDateSeparator:
@@ -213,10 +228,6 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
     }
     case kGrouping:
       return windowsGrouping(langinfo(GROUPING));
-    case kThousand:
-      return langinfo(THOUSEP);
-    case kCurrency:
-      return langinfo(CURRENCY_SYMBOL);
     case kEnglishLanguage:
     case kEnglishCountry: {
       // C and POSIX name no language; C's territory "ISO" is no country.
@@ -225,8 +236,6 @@ std::optional<std::string> PosixLocaleInfo::derive(std::uint32_t lcType) {
       return langinfo(lcType == kEnglishLanguage ? _NL_IDENTIFICATION_LANGUAGE
                                                  : _NL_IDENTIFICATION_TERRITORY);
     }
-    case kDecimal:
-      return langinfo(RADIXCHAR);
     default:
       return std::nullopt;  // the long date picture among them: glibc has none
   }

@@ -136,13 +136,29 @@ std::string durationWords(std::chrono::milliseconds duration) {
   return decimal(count) + " ms";
 }
 
-// Frees what posix_spawn was given, however the call ends.
+// How the helper is started, and freed however the call ends. It reads nothing and writes
+// nothing over the caller's own output. It has its own process group, so that a Ctrl+C meant for
+// this program does not close the mail program; the signals this program ignores (SIGPIPE) or
+// blocks get their usual disposition there.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   SpawnSetup() {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   }
   ~SpawnSetup() {
     posix_spawn_file_actions_destroy(&actions);
@@ -152,49 +168,8 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-}  // namespace
-
-Status PosixMailClient::compose(const MailMessage& message, std::chrono::milliseconds answerBound) {
-  // An address that begins with '-' would be read as an option by the echo in xdg-email that
-  // decodes it; the caller checks the address fully, this only keeps the command what it says.
-  if (message.to.empty() || message.to.front() == '-') {
-    return failure(ErrorKind::Failed, "'" + message.to + "' is no e-mail address");
-  }
-  Expected<std::string> file = attachableReport(message.attachmentPath);
-  if (!file) return file.error();
-  std::vector<std::string> args = {kHelper, mailtoUri(message, *file)};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  SpawnSetup setup;
-  // Nothing to read, and nothing written over the caller's own output.
-  posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  // Its own process group: a Ctrl+C meant for this program does not close the mail program. The
-  // signals this program ignores (SIGPIPE) or blocks get their usual disposition there.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigset_t noneBlocked;
-  sigemptyset(&noneBlocked);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setsigmask(&setup.attributes, &noneBlocked);
-  posix_spawnattr_setpgroup(&setup.attributes, 0);
-  posix_spawnattr_setflags(&setup.attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  pid_t child = 0;
-  // posix_spawnp searches PATH itself and never involves a shell: the URI is one argument.
-  int spawned =
-      posix_spawnp(&child, kHelper, &setup.actions, &setup.attributes, argv.data(), environ);
-  if (spawned == ENOENT) return fromExitStatus(127);
-  if (spawned != 0) {
-    return failure(ErrorKind::Failed,
-                   std::string("xdg-email did not start: ") + std::strerror(spawned));
-  }
-
+// What the helper answered within the bound, by its exit status.
+Status awaitAnswer(pid_t child, std::chrono::milliseconds answerBound) {
   const auto deadline = std::chrono::steady_clock::now() + answerBound;
   while (true) {
     int status = 0;
@@ -220,6 +195,34 @@ Status PosixMailClient::compose(const MailMessage& message, std::chrono::millise
                  "xdg-email has not answered within " + durationWords(answerBound) +
                      ", so whether your e-mail program took the report is not known (if it "
                      "shows a new message with the report attached, you may send that one)");
+}
+
+}  // namespace
+
+Status PosixMailClient::compose(const MailMessage& message, std::chrono::milliseconds answerBound) {
+  // An address that begins with '-' would be read as an option by the echo in xdg-email that
+  // decodes it; the caller checks the address fully, this only keeps the command what it says.
+  if (message.to.empty() || message.to.front() == '-') {
+    return failure(ErrorKind::Failed, "'" + message.to + "' is no e-mail address");
+  }
+  Expected<std::string> file = attachableReport(message.attachmentPath);
+  if (!file) return file.error();
+  std::vector<std::string> args = {kHelper, mailtoUri(message, *file)};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  SpawnSetup setup;
+  pid_t child = 0;
+  // posix_spawnp searches PATH itself and never involves a shell: the URI is one argument.
+  int spawned =
+      posix_spawnp(&child, kHelper, &setup.actions, &setup.attributes, argv.data(), environ);
+  if (spawned == ENOENT) return fromExitStatus(127);
+  if (spawned != 0) {
+    return failure(ErrorKind::Failed,
+                   std::string("xdg-email did not start: ") + std::strerror(spawned));
+  }
+  return awaitAnswer(child, answerBound);
 }
 
 }  // namespace profiler

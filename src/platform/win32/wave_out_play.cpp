@@ -108,34 +108,8 @@ std::optional<DWORD> playedFrames(HWAVEOUT device, const WAVEFORMATEX& format) {
   }
 }
 
-}  // namespace
-
-std::optional<std::uint32_t> matchingWaveOut(const std::string& endpoint,
-                                             const std::vector<std::string>& waveNames) {
-  for (std::uint32_t i = 0; i < waveNames.size(); ++i) {
-    if (!endpoint.empty() && waveNames[i] == endpoint) return i;
-  }
-  // A name cut short is a prefix of the endpoint's, as long as the field holds.
-  const std::wstring wide = wideFromUtf8(endpoint);
-  if (wide.size() <= kWaveNameLength) return std::nullopt;
-  const std::string cut = utf8FromWide(wide.substr(0, kWaveNameLength));
-  for (std::uint32_t i = 0; i < waveNames.size(); ++i) {
-    if (waveNames[i] == cut) return i;
-  }
-  return std::nullopt;
-}
-
-Status playOnWaveOut(const std::string& endpoint, const PcmSound& sound) {
-  if (sound.rate == 0 || sound.channels == 0 || sound.channels > 8 ||
-      sound.samples.size() % sound.channels != 0) {
-    return failure(ErrorKind::Failed, "the sound is not one the output can play");
-  }
-  UINT device = WAVE_MAPPER;
-  if (!endpoint.empty()) {
-    std::optional<std::uint32_t> found = matchingWaveOut(endpoint, waveOutNames());
-    if (!found) return failure(ErrorKind::NotFound, "no wave-output device has that name");
-    device = *found;
-  }
+// 16-bit PCM at the sound's rate and channels.
+WAVEFORMATEX pcmFormat(const PcmSound& sound) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = static_cast<WORD>(sound.channels);
@@ -143,40 +117,50 @@ Status playOnWaveOut(const std::string& endpoint, const PcmSound& sound) {
   format.wBitsPerSample = 16;
   format.nBlockAlign = static_cast<WORD>(sound.channels * 2);
   format.nAvgBytesPerSec = sound.rate * format.nBlockAlign;
-  Event done;
-  if (done.get() == nullptr) return lastError();
-  OpenWaveOut wave;
-  MMRESULT result = waveOutOpen(wave.out(), device, &format,
-                                reinterpret_cast<DWORD_PTR>(done.get()), 0, CALLBACK_EVENT);
-  if (result != MMSYSERR_NOERROR) return waveFailure("waveOutOpen", result);
-  // The sound in buffers of a tenth of a second, all queued at once, as players do: a driver
-  // (Wine's) may take one buffer of the whole sound at once and play only part of it.
+  return format;
+}
+
+// The sound in buffers of a tenth of a second, to be queued all at once, as players do: a driver
+// (Wine's) may take one buffer of the whole sound at once and play only part of it.
+std::vector<WAVEHDR> buffersOf(const PcmSound& sound) {
   const std::size_t chunk = std::size_t{sound.rate} / 10 * sound.channels;
   std::vector<WAVEHDR> headers((sound.samples.size() + chunk - 1) / chunk);
   for (std::size_t i = 0; i < headers.size(); ++i) {
-    WAVEHDR& header = headers[i];
     const std::size_t first = i * chunk;
     const std::size_t count = std::min(chunk, sound.samples.size() - first);
     // The buffer is only read; WAVEHDR asks for a mutable pointer.
-    header.lpData =
+    headers[i].lpData =
         reinterpret_cast<LPSTR>(const_cast<std::int16_t*>(sound.samples.data() + first));
-    header.dwBufferLength = static_cast<DWORD>(count * sizeof(std::int16_t));
-    result = waveOutPrepareHeader(wave.get(), &header, sizeof header);
+    headers[i].dwBufferLength = static_cast<DWORD>(count * sizeof(std::int16_t));
+  }
+  return headers;
+}
+
+// Every buffer prepared, then every one written.
+Status queue(OpenWaveOut& wave, std::vector<WAVEHDR>& headers) {
+  for (WAVEHDR& header : headers) {
+    MMRESULT result = waveOutPrepareHeader(wave.get(), &header, sizeof header);
     if (result != MMSYSERR_NOERROR) return waveFailure("waveOutPrepareHeader", result);
     wave.prepared(&header);
   }
   for (WAVEHDR& header : headers) {
-    result = waveOutWrite(wave.get(), &header, sizeof header);
+    MMRESULT result = waveOutWrite(wave.get(), &header, sizeof header);
     if (result != MMSYSERR_NOERROR) return waveFailure("waveOutWrite", result);
   }
+  return Done{};
+}
+
+// Until the last sample has played, within the sound's length and a margin from now. The event
+// is also set when the device opens; WHDR_DONE says the driver is done with the buffer, which it
+// may still be playing from its own (Wine's): the device's position says when the last sample
+// has played, and closing the device sooner would cut it off.
+Status awaitPlayed(const OpenWaveOut& wave, const WAVEFORMATEX& format, const PcmSound& sound,
+                   const std::vector<WAVEHDR>& headers, const Event& done) {
   const auto length =
       std::chrono::milliseconds(sound.samples.size() / sound.channels * 1000 / sound.rate);
-  const auto deadline = std::chrono::steady_clock::now() + length + kPlayMargin;
-  // The event is also set when the device opens; WHDR_DONE says the driver is done with the
-  // buffer, which it may still be playing from its own (Wine's): the device's position says when
-  // the last sample has played, and closing the device sooner would cut it off.
-  const DWORD frames = static_cast<DWORD>(sound.samples.size() / sound.channels);
   const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + length + kPlayMargin;
+  const DWORD frames = static_cast<DWORD>(sound.samples.size() / sound.channels);
   // Never before the sound's own length from the write on: Wine's position runs ahead of what
   // its driver has played, and closing then cuts the rest off.
   auto played = [&] {
@@ -198,6 +182,48 @@ Status playOnWaveOut(const std::string& endpoint, const PcmSound& sound) {
       Sleep(20);
     }
   }
+  return Done{};
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> matchingWaveOut(const std::string& endpoint,
+                                             const std::vector<std::string>& waveNames) {
+  for (std::uint32_t i = 0; i < waveNames.size(); ++i) {
+    if (!endpoint.empty() && waveNames[i] == endpoint) return i;
+  }
+  // A name cut short is a prefix of the endpoint's, as long as the field holds.
+  const std::wstring wide = wideFromUtf8(endpoint);
+  if (wide.size() <= kWaveNameLength) return std::nullopt;
+  const std::string cut = utf8FromWide(wide.substr(0, kWaveNameLength));
+  for (std::uint32_t i = 0; i < waveNames.size(); ++i) {
+    if (waveNames[i] == cut) return i;
+  }
+  return std::nullopt;
+}
+
+Status playOnWaveOut(const std::string& endpoint, const PcmSound& sound) {
+  // A buffer holds a tenth of a second, at least one frame: below 10 Hz it would hold none.
+  if (sound.rate < 10 || sound.channels == 0 || sound.channels > 8 ||
+      sound.samples.size() % sound.channels != 0) {
+    return failure(ErrorKind::Failed, "the sound is not one the output can play");
+  }
+  UINT device = WAVE_MAPPER;
+  if (!endpoint.empty()) {
+    std::optional<std::uint32_t> found = matchingWaveOut(endpoint, waveOutNames());
+    if (!found) return failure(ErrorKind::NotFound, "no wave-output device has that name");
+    device = *found;
+  }
+  const WAVEFORMATEX format = pcmFormat(sound);
+  Event done;
+  if (done.get() == nullptr) return lastError();
+  OpenWaveOut wave;
+  MMRESULT result = waveOutOpen(wave.out(), device, &format,
+                                reinterpret_cast<DWORD_PTR>(done.get()), 0, CALLBACK_EVENT);
+  if (result != MMSYSERR_NOERROR) return waveFailure("waveOutOpen", result);
+  std::vector<WAVEHDR> headers = buffersOf(sound);
+  if (Status queued = queue(wave, headers); !queued) return queued;
+  if (Status played = awaitPlayed(wave, format, sound, headers, done); !played) return played;
   wave.unprepare();
   return Done{};
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/linux/smbios_table.h"
+#include "support/temp_folder.h"
 
 namespace profiler {
 namespace {
@@ -178,6 +179,24 @@ TEST(PosixFirmware, WithoutRootTheRootOnlyFactsAreUnknown) {
   EXPECT_TRUE(bios.languages.empty());
   EXPECT_TRUE(bios.characteristics.empty());
   EXPECT_EQ(bios.manufacturer, "American Megatrends Inc.");
+}
+
+// A machine whose kernel shows no serial number file and only the older ACPI root table: the
+// serial comes from the SMBIOS table, the version from the RSDT.
+TEST(PosixFirmware, FallsBackToTheTableSerialAndTheRsdt) {
+  test::TempFolder root;
+  namespace fs = std::filesystem;
+  fs::copy(std::string(PROFILER_FIXTURES "/linux/bios-root"), root.path(),
+           fs::copy_options::recursive);
+  fs::remove(root.path() / "sys/class/dmi/id/product_serial");
+  const fs::path tables = root.path() / "sys/firmware/acpi/tables";
+  fs::rename(tables / "XSDT", tables / "RSDT");
+  PosixFirmware firmware(FileRoot::fixture(root.string()));
+  auto bioses = firmware.bioses();
+  ASSERT_TRUE(bioses.ok());
+  ASSERT_EQ(bioses->size(), 1u);
+  EXPECT_EQ((*bioses)[0].serialNumber, "System Serial Number");
+  EXPECT_EQ((*bioses)[0].version, "ALASKA - 1072009");
 }
 
 TEST(PosixFirmware, NoDmiMeansNoBios) { EXPECT_TRUE(biosOf("no-dmi").empty()); }

@@ -180,6 +180,30 @@ TEST(Win32SoundSystem, AChangeIsMadeOrSaidToBeUnsupported) {
   EXPECT_EQ(gone.error().kind, ErrorKind::NotFound) << gone.error().message;
 }
 
+// A sound the output cannot play is refused before any device is opened, whatever the machine
+// has: no rate, too few frames a second for a buffer of a tenth of a second, channels that do not
+// divide the samples.
+TEST(Win32SoundSystem, RefusesASoundTheOutputCannotPlay) {
+  Win32SoundSystem sound;
+  struct Case {
+    const char* name;
+    PcmSound pcm;
+  };
+  const Case cases[] = {
+      {"no rate", PcmSound{0, 1, std::vector<std::int16_t>(4)}},
+      {"five frames a second", PcmSound{5, 1, std::vector<std::int16_t>(5)}},
+      {"no channel", PcmSound{48000, 0, std::vector<std::int16_t>(4)}},
+      {"nine channels", PcmSound{48000, 9, std::vector<std::int16_t>(9)}},
+      {"a frame cut short", PcmSound{48000, 2, std::vector<std::int16_t>(3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status played = sound.play("", c.pcm);
+    ASSERT_FALSE(played.ok());
+    EXPECT_EQ(played.error().message, "the sound is not one the output can play");
+  }
+}
+
 TEST(Win32SoundSystem, ListsTheMediaDevicesDriverProblems) {
   auto problems = win32::soundDriverProblems();
   ASSERT_TRUE(problems) << problems.error().message;
