@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -151,6 +152,37 @@ TEST(QtFace, ALongSystemInfoValueShowsWholeInsideItsPage) {
   toolkit.label("InfoCaption6").setCaption("Operating System and its kernel :");
   EXPECT_LT(caption->geometry().right(), os->geometry().left());
   EXPECT_GE(caption->width(), caption->sizeHint().width());
+}
+
+// A finding longer than the findings' list is wide goes on over more lines of its item, never
+// behind the list's edge; its whole text is the item's tooltip and what copying it gives.
+TEST(QtFace, ALongFindingWrapsInsideTheListAndKeepsItsWholeText) {
+  QtToolkit toolkit;
+  toolkit.build(form1Layout());
+  toolkit.window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolkit.window()));
+  auto* list = static_cast<QListWidget*>(&toolkit.widget("txtFindings"));
+  const std::string line =
+      "Problem: Quellar II is set to use the sound card 'Speakers (Realtek High Definition Audio "
+      "with a name longer than any line of the list)', which this computer does not seem to have.";
+  const std::string whole = line + " If it is a USB interface, check that it is plugged in.";
+  toolkit.listBox("txtFindings").clear();
+  toolkit.listBox("txtFindings").addDetailedItem(line, whole);
+  toolkit.listBox("txtFindings").addItem("Note: short.");
+  ASSERT_EQ(list->count(), 2);
+  QListWidgetItem* item = list->item(0);
+  const QStringList lines = item->text().split(QLatin1Char('\n'));
+  EXPECT_GT(lines.size(), 1) << item->text().toStdString();
+  EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), line);  // every word, in order
+  for (const QString& shown : lines) {
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(shown), list->viewport()->width())
+        << shown.toStdString();
+  }
+  EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(item->toolTip().toStdString(), whole);
+  EXPECT_EQ(item->data(Qt::UserRole).toString().toStdString(), whole);
+  EXPECT_EQ(list->item(1)->text().toStdString(), "Note: short.");
+  EXPECT_EQ(list->item(1)->toolTip().toStdString(), "");
 }
 
 // Only the page on the screen at start is made before the window shows; the others are made once

@@ -1,6 +1,7 @@
 // What a screen reader is handed by the Win32 window through MSAA (oleacc; Wine's under Wine):
 // the focus on the name when the window opens and on the closing text after a run the keyboard
-// started, and the status, a status bar that announces its new name.
+// started, the status, a status bar that announces its new name, and the findings, each an item
+// read whole.
 
 #include <windows.h>
 // Needs the types of windows.h above.
@@ -165,6 +166,66 @@ TEST(Win32Accessibility, TheStatusIsAStatusBarThatAnnouncesItsNewName) {
   EXPECT_TRUE(IsWindowVisible(status));
   f.toolkit.label(control::kRunStatus).setCaption("");
   EXPECT_FALSE(IsWindowVisible(status));  // the findings' count in its place shows again
+}
+
+bool underWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string clipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = win32::utf8FromWide(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A finding longer than the list is wide takes more lines of its item, never a sideways scroll;
+// a screen reader reads each item's text, and Ctrl+C copies a finding's whole text.
+TEST(Win32Accessibility, EachFindingIsAnItemReadWholeAndCopiedWhole) {
+  ShownForm f;
+  HWND list = f.toolkit.control(control::kFindingsList);
+  const std::string line =
+      "Problem: Quellar II is set to use the sound card 'Speakers (Realtek High Definition Audio "
+      "with a name longer than any line of the list)', which this computer does not seem to have.";
+  const std::string whole = line + " If it is a USB interface, check that it is plugged in.";
+  ListBox& findings = f.toolkit.listBox(control::kFindingsList);
+  findings.clear();
+  findings.addDetailedItem(line, whole);
+  findings.addItem("Note: short.");
+  EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL, 0);
+  const LRESULT tall = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  const LRESULT shortOne = SendMessageW(list, LB_GETITEMHEIGHT, 1, 0);
+  EXPECT_GE(tall, 2 * shortOne - 4) << tall << " " << shortOne;
+
+  // Windows' oleacc reads a list box's items as its children; Wine's (8.0) has no proxy for the
+  // class, and reads none of any list box.
+  if (!underWine()) {
+    IAccessible* accessible = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(list, static_cast<DWORD>(OBJID_CLIENT),
+                                                     __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&accessible))));
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_I4;
+    first.lVal = 1;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(first, &name), S_OK);
+    EXPECT_EQ(name != nullptr ? win32::utf8FromWide(name) : std::string(), line);
+    SysFreeString(name);
+    accessible->Release();
+  }
+
+  SetFocus(list);
+  SendMessageW(list, LB_SETSEL, TRUE, 0);
+  typeKeys({VK_CONTROL}, 'C');
+  EXPECT_TRUE(f.settle([&] { return clipboardText() == whole; })) << clipboardText();
 }
 
 }  // namespace
