@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faces/win32/copyable_lines.h"
+#include "faces/win32/item_tooltips.h"
 #include "faces/win32/status_role.h"
 #include "faces/win32/tabbing_edit.h"
 #include "faces/win32/win32_list_view.h"
@@ -113,6 +114,8 @@ Native listBoxNative(const ControlLayout& control, const Impl&) {
 }
 void wrapListBox(Impl& window, const ControlLayout& control, HWND hwnd, HFONT font) {
   makeLinesCopyable(hwnd);
+  // The list whose items wrap is the one whose items stand for longer texts.
+  if (control.wrapItems) showItemDetailsAsTooltips(hwnd, window.instance);
   window.set.add(control.name, std::make_unique<Win32ListBox>(hwnd, font, control.wrapItems));
 }
 

@@ -119,7 +119,8 @@ class Win32ListBox final : public ListBox {
   int tabStop_ = 0;                 // pixels
   std::vector<std::string> items_;  // the exact texts, as the report copies them
   std::vector<std::string> details_;
-  // What copying a detailed item gives; each item's data points at its own, which never moves.
+  // What copying a detailed item gives, and its tooltip; each item's data points at its own,
+  // which never moves.
   std::vector<std::unique_ptr<std::wstring>> copied_;
 };
 

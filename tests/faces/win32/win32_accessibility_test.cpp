@@ -186,8 +186,28 @@ std::string clipboardText() {
   return text;
 }
 
+// The text the list's tooltip gives with the mouse over the item.
+std::string tooltipOver(HWND list, int item) {
+  RECT place{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&place));
+  SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(place.left + 5, (place.top + place.bottom) / 2));
+  for (HWND tip = nullptr; (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr));) {
+    if (GetWindow(tip, GW_OWNER) != GetAncestor(list, GA_ROOT)) continue;
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return win32::utf8FromWide(text);
+  }
+  return "<no tooltip>";
+}
+
 // A finding longer than the list is wide takes more lines of its item, never a sideways scroll;
-// a screen reader reads each item's text, and Ctrl+C copies a finding's whole text.
+// a screen reader reads each item's text, and Ctrl+C copies a finding's whole text, which is its
+// tooltip too.
 TEST(Win32Accessibility, EachFindingIsAnItemReadWholeAndCopiedWhole) {
   ShownForm f;
   HWND list = f.toolkit.control(control::kFindingsList);
@@ -226,6 +246,10 @@ TEST(Win32Accessibility, EachFindingIsAnItemReadWholeAndCopiedWhole) {
   SendMessageW(list, LB_SETSEL, TRUE, 0);
   typeKeys({VK_CONTROL}, 'C');
   EXPECT_TRUE(f.settle([&] { return clipboardText() == whole; })) << clipboardText();
+
+  // The mouse over an item: its whole text is the tooltip; over a plain item, none.
+  EXPECT_EQ(tooltipOver(list, 0), whole);
+  EXPECT_EQ(tooltipOver(list, 1), "");
 }
 
 }  // namespace
