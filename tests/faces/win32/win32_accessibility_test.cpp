@@ -17,6 +17,7 @@
 #include "app/form_layout.h"
 #include "app/main_window.h"
 #include "faces/win32/screen_turn.h"
+#include "faces/win32/user_input.h"
 #include "faces/win32/win32_toolkit.h"
 #include "fakes/fake_platform.h"
 #include "platform/win32/text.h"
@@ -56,22 +57,6 @@ Msaa msaaOf(HWND hwnd) {
   }
   accessible->Release();
   return read;
-}
-
-void typeKeys(std::initializer_list<WORD> modifiers, WORD key) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  for (WORD m : modifiers) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) add(*m, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 struct ShownForm {
@@ -116,10 +101,10 @@ TEST(Win32Accessibility, TheFocusIsOnTheNameAtStartAndOnTheClosingTextAfterARun)
   EXPECT_EQ(atStart.role, ROLE_SYSTEM_TEXT);
   EXPECT_EQ(atStart.name, "Name");
 
-  for (WORD key : {'J', 'A', 'N', 'E'}) typeKeys({}, key);
+  for (WORD key : {'J', 'A', 'N', 'E'}) test::typeKeys({}, key);
   ASSERT_TRUE(f.settle([&] { return f.toolkit.textBox(control::kName).text().size() == 4; }));
   f.toolkit.textBox(control::kProblem).setText("Crashes");
-  typeKeys({VK_MENU}, 'C');
+  test::typeKeys({VK_MENU}, 'C');
   ASSERT_TRUE(f.settle([&] { return f.form->outcome() == ReportOutcome::Written; }))
       << f.messages.size();
   HWND closing = f.toolkit.control(control::kProblemFile);
@@ -171,19 +156,6 @@ TEST(Win32Accessibility, TheStatusIsAStatusBarThatAnnouncesItsNewName) {
 bool underWine() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::string clipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = win32::utf8FromWide(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 // The text the list's tooltip gives with the mouse over the item.
@@ -244,8 +216,9 @@ TEST(Win32Accessibility, EachFindingIsAnItemReadWholeAndCopiedWhole) {
 
   SetFocus(list);
   SendMessageW(list, LB_SETSEL, TRUE, 0);
-  typeKeys({VK_CONTROL}, 'C');
-  EXPECT_TRUE(f.settle([&] { return clipboardText() == whole; })) << clipboardText();
+  test::emptyClipboard();
+  test::typeKeys({VK_CONTROL}, 'C');
+  EXPECT_TRUE(f.settle([&] { return test::clipboardText() == whole; })) << test::clipboardText();
 
   // The mouse over an item: its whole text is the tooltip; over a plain item, none.
   EXPECT_EQ(tooltipOver(list, 0), whole);

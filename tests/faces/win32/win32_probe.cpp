@@ -15,6 +15,7 @@
 
 #include "app/form_layout.h"
 #include "faces/win32/screen_turn.h"
+#include "faces/win32/user_input.h"
 #include "faces/win32/win32_toolkit.h"
 #include "platform/win32/text.h"
 #include "toolkit/face_probe.h"
@@ -47,44 +48,6 @@ std::string listViewText(HWND view, int row, int column) {
   item.cchTextMax = 256;
   SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   return win32::utf8FromWide(text);
-}
-
-// Keys as a user types them, through the system's input queue; each is pressed and released
-// in order, with the modifiers held around them.
-void typeKeys(std::initializer_list<WORD> modifiers, WORD key) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  for (WORD m : modifiers) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) add(*m, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-std::string clipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return "<clipboard busy>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = win32::utf8FromWide(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-void emptyClipboard() {
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
 }
 
 // The rightmost inked column of a row of a list box drawn into memory, -1 when blank.
