@@ -11,16 +11,12 @@ for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/packages.txt)"; exit 1; }
 done
 dir=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/../support/window_close.sh"
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill -9 "${pids[$i]}" 2>/dev/null
-    wait "${pids[$i]}" 2>/dev/null
-  done
+  stop_started
   rm -rf "$dir"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/../support/window_close.sh"
 export XDG_CONFIG_HOME="$dir/config" HOME="$dir"
 
 # The program's own folder is where a window run writes its report: a copy, so that it is ours.

@@ -13,16 +13,12 @@ emulator=("$@")
 command -v xdotool >/dev/null || { echo "FAIL: no xdotool (scripts/packages-windows.txt)"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run through scripts/test-windows)"; exit 1; }
 dir=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/../support/window_close.sh"
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill -9 "${pids[$i]}" 2>/dev/null
-    wait "${pids[$i]}" 2>/dev/null
-  done
+  stop_started
   rm -rf "$dir"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/../support/window_close.sh"
 
 # The program's own folder is where a window run writes its report: a copy, so that it is ours
 # (the program is linked statically).

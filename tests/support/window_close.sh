@@ -1,7 +1,16 @@
 # Sourced by the window-close program tests: a page that answers late, the window found and its
 # run started as a user starts it, and the time from a close to the program's end.
-# The caller keeps the ids of what it starts in its array `pids` and ends them itself.
+# The caller adds the ids of what it starts to the array `pids`; stop_started ends them all.
 title="Computer Profiler for Troubleshooting"
+pids=()
+
+# stop_started: ends what the test started, the newest first, and waits for each.
+stop_started() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -9 "${pids[$i]}" 2>/dev/null
+    wait "${pids[$i]}" 2>/dev/null
+  done
+}
 
 # start_late_page DIR DELAY: the public-IP page, answering after DELAY seconds, in $late_page
 # (host:port); its requests are counted in DIR/late.port.requests.
