@@ -231,6 +231,20 @@ class LiveSoundServer : public ::testing::TestWithParam<ServerKind> {
     environment_.reset();
   }
 
+  // Stops the daemon as a crash would: its socket stays behind, bound by no one.
+  void stopLeavingItsSocket() {
+    std::string socket = (folder_.path() / "run" / "pulse" / "native").string();
+    server_->stop();
+    if (!fs::exists(socket)) {
+      int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      socket.copy(address.sun_path, sizeof address.sun_path - 1);
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ::close(fd);
+    }
+  }
+
   test::TempFolder folder_{"profiler-sound-server"};
   std::unique_ptr<ClientEnvironment> environment_;
   std::unique_ptr<PrivateServer> server_;
@@ -290,17 +304,7 @@ TEST_P(LiveSoundServer, ADefaultChangedIsSeenByTheNextSurvey) {
 }
 
 TEST_P(LiveSoundServer, AServerThatHasGoneIsExpectedButDoesNotAnswer) {
-  // A daemon killed outright leaves its socket behind.
-  std::string socket = (folder_.path() / "run" / "pulse" / "native").string();
-  server_->stop();
-  if (!fs::exists(socket)) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socket.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-  }
+  ASSERT_NO_FATAL_FAILURE(stopLeavingItsSocket());
   SoundSurvey survey = PosixSoundSystem().survey();
   ASSERT_TRUE(survey.server.has_value());
   EXPECT_TRUE(survey.server->expected);
@@ -386,17 +390,7 @@ TEST_P(LiveSoundServer, APlayedSoundReturnsOnceItHasPlayed) {
 }
 
 TEST_P(LiveSoundServer, AServerThatHasGoneIsSaidWhenPlaying) {
-  // A daemon killed outright leaves its socket behind.
-  std::string socket = (folder_.path() / "run" / "pulse" / "native").string();
-  server_->stop();
-  if (!fs::exists(socket)) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socket.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-  }
+  ASSERT_NO_FATAL_FAILURE(stopLeavingItsSocket());
   Status played = PosixSoundSystem().play("", PcmSound{48000, 2, std::vector<std::int16_t>(960)});
   ASSERT_FALSE(played.ok());
   EXPECT_EQ(played.error().message, "the sound server does not answer (Connection refused)");
